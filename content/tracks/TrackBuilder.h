@@ -1,0 +1,19 @@
+#pragma once
+// Turns an authored circuit into its geometry: lines every 10 to 15 m, the road on the ground
+// layers with kerbs and run-off, continuous walls along both edges, the finish trigger on line 0,
+// the start pose with the grid's straight behind it and the tutorial's triggers.
+#include "content/tracks/TrackDefinition.h"
+#include "content/tracks/TrackGeometry.h"
+
+class TrackBuilder {
+public:
+    static constexpr float FINISH_HEIGHT = 8;
+    static constexpr float FINISH_DEPTH = 0.2f;
+    static constexpr float GRID_LENGTH = 45;  // metres behind the start line kept straight and wide
+    static constexpr int GRID_CHECK_SLOTS = 12;
+
+    static TrackGeometry Build(const TrackDefinition& def);
+    // A starting-grid slot relative to the start line (x: to the right, z: forward), as the race
+    // manager lays it out: rows of three, staggered, 9 m and more behind the line.
+    static engine::Vector3 GridSlotOffset(int index);
+};
