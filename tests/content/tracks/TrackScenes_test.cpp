@@ -1,0 +1,157 @@
+#include "content/tracks/MapLook.h"
+#include "content/tracks/TrackLayers.h"
+#include "content/tracks/TrackMeshPiece.h"
+#include "content/tracks/TrackScenes.h"
+#include "race/RoadData.h"
+#include "engine/testing/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class RaceScenes : public ::testing::Test {
+protected:
+    engine::testing::TestWorld tw;
+    void SetUp() override { TrackScenes::RegisterAll(); }
+
+    static RoadData* Road(const std::string& track) {
+        GameObject* road = GameObject::Find(track + "/Road");
+        return road ? road->GetComponent<RoadData>() : nullptr;
+    }
+};
+
+TEST_F(RaceScenes, EveryTrackInEveryMapTypeHasItsScene) {
+    int n = 0;
+    for (const auto& [track, file] : TrackScenes::TrackFiles())
+        for (const auto& m : MapLook::MapTypes()) {
+            EXPECT_TRUE(SceneManager::HasScene("InGame - " + track + " (" + m + ")")) << track << " " << m;
+            ++n;
+        }
+    EXPECT_EQ(n, 19 * 8);
+}
+
+TEST_F(RaceScenes, ARaceSceneHoldsWhatTheRaceFindsByNameAndTag) {
+    std::string seen;
+    TrackScenes::SetRaceSetup([&](const TrackScenes::BuiltTrack& b, const std::string& mapType) {
+        seen = b.root->name() + "|" + mapType;
+        EXPECT_NE(b.roadData, nullptr);
+        EXPECT_NE(b.motorbikeStartPosition, nullptr);
+        EXPECT_NE(b.finishLine, nullptr);
+    });
+    SceneManager::LoadScene("InGame - Dust Raceway (Sand)");
+    TrackScenes::SetRaceSetup(nullptr);
+    EXPECT_EQ(seen, "Dust Raceway|Sand");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "InGame - Dust Raceway (Sand)");
+
+    ASSERT_NE(GameObject::Find("Dust Raceway"), nullptr) << "the root is named after the track";
+    RoadData* road = Road("Dust Raceway");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->gameObject()->layer(), TrackLayers::Normal);
+    EXPECT_EQ(road->count, static_cast<int>(TrackScenes::Geometry("Dust Raceway")->lines.size()));
+    for (const auto& d : road->datas) ASSERT_GT(d.lineForwardDirection.sqrMagnitude(), 0.99f) << "filled on load";
+
+    GameObject* finish = GameObject::FindWithTag("Finish Line");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_EQ(finish->name(), "Finish Line");
+    EXPECT_EQ(finish->layer(), TrackLayers::FinishLine);
+    Vector3 f = finish->transform()->position() - road->datas[0].drivings[1].point;
+    f.y = 0;
+    EXPECT_LT(f.magnitude(), 1e-3f) << "on line 0";
+    EXPECT_GT(Vector3::Dot(finish->transform()->forward(), road->datas[0].lineForwardDirection), 0.999f);
+
+    GameObject* start = GameObject::Find("Dust Raceway/Motorbike Position");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->transform()->position(), road->datas[0].drivings[1].point);
+    EXPECT_NE(GameObject::Find("Directional light"), nullptr);
+    EXPECT_NE(GameObject::Find("Lens Flare"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Tut Brake"), nullptr) << "no tutorial here";
+    EXPECT_EQ(GameObject::Find("Dust Raceway/Tutorial Finish Line"), nullptr);
+
+    // Walls and the ground layers carry their meshes for rendering and colliders.
+    for (const char* name : {"Wall Left", "Wall Right", "Road", "Ground Dirt", "Ground NormalDirt"}) {
+        GameObject* go = GameObject::Find(std::string("Dust Raceway/") + name);
+        ASSERT_NE(go, nullptr) << name;
+        auto* piece = go->GetComponent<TrackMeshPiece>();
+        ASSERT_NE(piece, nullptr) << name;
+        EXPECT_TRUE(piece->collider) << name;
+        EXPECT_GT(piece->mesh->triangleCount(), 0) << name;
+    }
+    EXPECT_EQ(GameObject::Find("Dust Raceway/Wall Left")->layer(), TrackLayers::RoadLimit);
+    EXPECT_EQ(GameObject::Find("Dust Raceway/Ground NormalDirt")->layer(), TrackLayers::NormalDirt);
+}
+
+TEST_F(RaceScenes, TheTutorialSceneHasItsFinishAndBrakeTriggers) {
+    SceneManager::LoadScene("InGame - Training RaceWay (Normal)");
+    RoadData* road = Road("Training RaceWay");
+    ASSERT_NE(road, nullptr);
+    ASSERT_GE(road->count, 71) << "the tutorial counts 70 lines and finishes on line 70";
+    GameObject* tut = GameObject::Find("Training RaceWay/Tutorial Finish Line");
+    ASSERT_NE(tut, nullptr);
+    EXPECT_EQ(tut->layer(), TrackLayers::TutorialFinish);
+    Vector3 d = tut->transform()->position() - road->datas[70].drivings[1].point;
+    d.y = 0;
+    EXPECT_LT(d.magnitude(), 1e-3f);
+    GameObject* brake = GameObject::FindWithTag("Tut Brake");
+    ASSERT_NE(brake, nullptr);
+    // The brake hint comes before the tutorial's finish.
+    int brakeLine = -1;
+    for (int i = 0; i < road->count; ++i) {
+        Vector3 e = brake->transform()->position() - road->datas[static_cast<size_t>(i)].drivings[1].point;
+        e.y = 0;
+        if (e.magnitude() < 1e-3f) brakeLine = i;
+    }
+    EXPECT_GT(brakeLine, 0);
+    EXPECT_LT(brakeLine, 70);
+    EXPECT_GT(road->TotalRoadDistanceMapTutorial(), 800);
+}
+
+TEST_F(RaceScenes, TheMapTypeChangesTheLookNotTheRoad) {
+    SceneManager::LoadScene("InGame - The Forest Ring (Normal)");
+    std::vector<RoadData::Data> normal = Road("The Forest Ring")->datas;
+    Color groundNormal = GameObject::Find("The Forest Ring/Ground")->GetComponent<TrackMeshPiece>()->color;
+    Quaternion sunNormal = GameObject::Find("Directional light")->transform()->rotation();
+    EXPECT_NE(GameObject::Find("The Forest Ring/Scenery/trees 0"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Tut Brake"), nullptr);
+
+    SceneManager::LoadScene("InGame - The Forest Ring (City)");
+    EXPECT_EQ(GameObject::Find("The Forest Ring/Scenery/trees 0"), nullptr) << "the old scene is gone";
+    EXPECT_NE(GameObject::Find("The Forest Ring/Scenery/buildings 0"), nullptr);
+    const auto& city = Road("The Forest Ring")->datas;
+    ASSERT_EQ(city.size(), normal.size());
+    for (size_t i = 0; i < city.size(); ++i) ASSERT_EQ(city[i].lineLeft, normal[i].lineLeft);
+    Color groundCity = GameObject::Find("The Forest Ring/Ground")->GetComponent<TrackMeshPiece>()->color;
+    EXPECT_NE(groundCity, groundNormal);
+    EXPECT_NE(GameObject::Find("Directional light")->transform()->rotation(), sunNormal);
+}
+
+TEST_F(RaceScenes, SceneryStaysClearOfTheCircuit) {
+    SceneManager::LoadScene("InGame - Central Park Circuit (City)");
+    const TrackGeometry* g = TrackScenes::Geometry("Central Park Circuit");
+    GameObject* scenery = GameObject::Find("Central Park Circuit/Scenery");
+    ASSERT_NE(scenery, nullptr);
+    ASSERT_GT(scenery->transform()->childCount(), 10);
+    for (Transform* t : scenery->transform()->children()) {
+        Vector3 p = t->position();
+        EXPECT_FALSE(g->OnRoad(p, -6)) << t->gameObject()->name() << " sits on the road";
+    }
+}
+
+TEST(MapLooks, EveryMapTypeHasItsOwnLook) {
+    engine::testing::LogCapture log;
+    std::vector<std::string> scenery;
+    for (const auto& m : MapLook::MapTypes()) {
+        MapLook look = MapLook::Load(m);
+        EXPECT_EQ(look.mapType, m);
+        scenery.push_back(look.scenery);
+    }
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    EXPECT_EQ(MapLook::Load("Normal").ground, MapLook::Load("Normal").SurfaceColor(0));
+    EXPECT_NE(MapLook::Load("Sand").ground, MapLook::Load("Jungle").ground);
+    MapLook unknown = MapLook::Load("Moon");
+    EXPECT_TRUE(log.Contains("no look for map type \"Moon\""));
+    EXPECT_EQ(unknown.scenery, "trees") << "defaults";
+}
+
+}  // namespace
