@@ -114,10 +114,18 @@ bool DataJsonTool::Read(const Json& j, const char* key, std::vector<int>& out, c
     if (!v) return false;
     std::vector<int> values;
     for (std::size_t i = 0; i < v->size(); ++i) {
-        Json holder = {{"v", (*v)[i]}};
-        int n = 0;
-        if (!Read(holder, "v", n, where + "." + key + "[" + std::to_string(i) + "]")) return false;
-        values.push_back(n);
+        const Json& e = (*v)[i];
+        const bool whole = e.is_number_integer()
+                               ? e.get<long long>() >= std::numeric_limits<int>::min() &&
+                                     e.get<long long>() <= std::numeric_limits<int>::max()
+                               : e.is_number() && std::floor(e.get<double>()) == e.get<double>() &&
+                                     std::abs(e.get<double>()) <= std::numeric_limits<int>::max();
+        if (!whole) {
+            Complain(where + "." + key + "[" + std::to_string(i) + "]",
+                     "should be a 32-bit whole number; the list keeps its default");
+            return false;
+        }
+        values.push_back(e.is_number_integer() ? static_cast<int>(e.get<long long>()) : static_cast<int>(e.get<double>()));
     }
     out = std::move(values);
     return true;
