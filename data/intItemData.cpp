@@ -28,13 +28,16 @@ std::int32_t intItemData::value() const {
     return _verified;
 }
 
-void intItemData::value(std::int32_t v) {
+void intItemData::value(std::int64_t v) {
     const std::int32_t old = value();
     if (v == old) return;
-    different = saturate(static_cast<std::int64_t>(v) - old);
+    std::int64_t change = 0;
+    if (__builtin_sub_overflow(v, static_cast<std::int64_t>(old), &change))
+        change = v < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    different = saturate(change);
     if (v < 0) v = 0;
     else if (max != -1 && v > max) v = max;
-    SetSealed(v);
+    SetSealed(saturate(v));
     Save();
 }
 

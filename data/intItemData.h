@@ -20,8 +20,9 @@ public:
 
     // The value, checked against its seal.
     std::int32_t value() const;
-    // Clamps to 0..max, seals and saves; writing the current value does nothing.
-    void value(std::int32_t v);
+    // Clamps to 0..max, seals and saves; writing the current value does nothing. Takes 64 bits so
+    // that a sum such as value() + reward saturates at the 32-bit limit instead of wrapping.
+    void value(std::int64_t v);
 
     virtual void Initialize();
     virtual void Load();

@@ -149,7 +149,7 @@ void load(Prefs& p) {
     if (damaged > 0) {
         const std::string copy = path + ".damaged";
         bool kept = AtomicFile::Write(copy, *bytes, nullptr);
-        engine::Debug::LogWarning("[PlayerPrefs] skipped " + std::to_string(damaged) + " damaged line(s) of " + path +
+        engine::Debug::LogWarning("[PlatformPrefs] skipped " + std::to_string(damaged) + " damaged line(s) of " + path +
                                   " (first: line " + std::to_string(firstDamaged) + "); kept " +
                                   std::to_string(p.table.size()) + " value(s)" +
                                   (kept ? "; the file is copied to " + copy : std::string()));
@@ -166,7 +166,7 @@ bool write(Prefs& p) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string error;
     if (!AtomicFile::Write(path, render(p), &error)) {
-        if (!p.failureReported) engine::Debug::LogWarning("[PlayerPrefs] could not save the preferences: " + error);
+        if (!p.failureReported) engine::Debug::LogWarning("[PlatformPrefs] could not save the preferences: " + error);
         p.failureReported = true;
         p.dirty = true;
         return false;

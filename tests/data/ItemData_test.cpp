@@ -55,6 +55,26 @@ TEST_F(SavedValues, WritesClampSaveAndRecordTheChange) {
     }
 }
 
+TEST_F(SavedValues, SumsBeyondThirtyTwoBitsSaturate) {
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    intItemData coin("coin", top - 10);
+    coin.Initialize();
+    coin.value(std::int64_t{coin.value()} + 100);
+    EXPECT_EQ(coin.value(), top);
+    EXPECT_EQ(coin.different, 100);
+    coin.value(std::int64_t{coin.value()} + top);
+    EXPECT_EQ(coin.value(), top);
+    EXPECT_EQ(coin.different, top);
+    coin.value(std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(coin.value(), 0);
+    EXPECT_EQ(coin.different, std::numeric_limits<std::int32_t>::min());
+
+    intItemData capped("oil", 5, 1000);
+    capped.Initialize();
+    capped.value(std::int64_t{1} << 40);
+    EXPECT_EQ(capped.value(), 1000);
+}
+
 TEST_F(SavedValues, WritingTheCurrentValueWritesNothing) {
     intItemData coin("coin", 50);
     coin.Initialize();
