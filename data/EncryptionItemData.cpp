@@ -3,6 +3,7 @@
 #include "data/PlayerPrefsTool.h"
 #include "engine/core/Debug.h"
 
+#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -38,7 +39,27 @@ Digest digestOf(std::string_view bytes) {
     return out;
 }
 
+template <class T>
+void readAuthored(const nlohmann::json& json, const char* name, T& field) {
+    if (!json.is_object()) return;
+    auto it = json.find(name);
+    if (it == json.end()) return;
+    try {
+        field = it->template get<T>();
+    } catch (const nlohmann::json::exception&) {
+        engine::Debug::LogWarning(std::string("[EncryptionItemData] authored field \"") + name +
+                                  "\" has the wrong type: " + it->dump());
+    }
+}
+
 }  // namespace
+
+void EncryptionItemData::ReadAuthored(const nlohmann::json& json, const char* name, std::int32_t& field) {
+    readAuthored(json, name, field);
+}
+void EncryptionItemData::ReadAuthored(const nlohmann::json& json, const char* name, std::string& field) {
+    readAuthored(json, name, field);
+}
 
 std::function<std::string()> EncryptionItemData::playerPrefsCategory = [] { return std::string("[GameData] "); };
 

@@ -3,7 +3,10 @@
 // through the value's own operations seals it with an MD5 digest of the value and a secret drawn once
 // per run; every read checks the seal. A value that fails is reported once and reads as its last
 // verified value. Nothing of the seal is stored in the save file.
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -26,6 +29,11 @@ protected:
     bool Verify(std::string_view bytes) const;
     // Logs the first failure of this value in the run.
     void ReportFailure(std::string_view what) const;
+
+    // Reads an authored field of a data asset's record when present; one of the wrong type keeps
+    // the current value (logged) rather than failing the asset.
+    static void ReadAuthored(const nlohmann::json& json, const char* name, std::int32_t& field);
+    static void ReadAuthored(const nlohmann::json& json, const char* name, std::string& field);
 
     template <class T>
         requires std::is_trivially_copyable_v<T>

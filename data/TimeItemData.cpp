@@ -4,11 +4,12 @@
 #include "engine/core/Debug.h"
 #include "engine/time/Clock.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
 
 // Day of the month (1-31) of the local wall clock.
 std::int32_t todayDayOfMonth() {
@@ -47,6 +48,14 @@ std::string TimeItemData::viewTime() const {
     if (t.Hour() > 0) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.Hour(), t.Minute(), t.Second());
     else std::snprintf(buf, sizeof buf, "%02d:%02d", t.Minute(), t.Second());
     return buf;
+}
+
+void TimeItemData::Deserialize(const nlohmann::json& json) {
+    intItemData::Deserialize(json);
+    if (!json.is_object()) return;
+    ReadAuthored(json, "dayMaxTry", dayMaxTry);
+    ReadAuthored(json, "chargeTime", chargeTime);
+    ReadAuthored(json, "maxCharge", maxCharge);
 }
 
 void TimeItemData::Initialize() {

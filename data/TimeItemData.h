@@ -26,6 +26,8 @@ public:
     std::string viewTime() const;
     const TimeToCount& timeToCount() const { return _timeToCount; }
 
+    // Also reads "dayMaxTry", "chargeTime" and "maxCharge".
+    void Deserialize(const nlohmann::json& json) override;
     void Initialize() override;
     void Load() override;
     void Save() override;

@@ -1,6 +1,9 @@
 #include "data/intItemData.h"
 
 #include "data/PlayerPrefsTool.h"
+#include "engine/core/Debug.h"
+
+#include <nlohmann/json.hpp>
 
 #include <limits>
 
@@ -49,6 +52,13 @@ void intItemData::SealValue() {
 void intItemData::SetSealed(std::int32_t v) {
     _value = v;
     SealValue();
+}
+
+void intItemData::Deserialize(const nlohmann::json& json) {
+    if (!json.is_object()) return;
+    ReadAuthored(json, "key", key);
+    ReadAuthored(json, "default_", default_);
+    ReadAuthored(json, "max", max);
 }
 
 void intItemData::Initialize() {

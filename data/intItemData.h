@@ -3,6 +3,8 @@
 // to 0..max, sealed against changes in memory and saved at once under key + ".value".
 #include "data/EncryptionItemData.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -23,6 +25,9 @@ public:
     // Clamps to 0..max, seals and saves; writing the current value does nothing. Takes 64 bits so
     // that a sum such as value() + reward saturates at the 32-bit limit instead of wrapping.
     void value(std::int64_t v);
+
+    // Reads the authored fields ("key", "default_", "max") present in a data asset's record.
+    virtual void Deserialize(const nlohmann::json& json);
 
     virtual void Initialize();
     virtual void Load();

@@ -1,6 +1,10 @@
 #include "data/stringItemData.h"
 
 #include "data/PlayerPrefsTool.h"
+#include "engine/core/Debug.h"
+
+#include <nlohmann/json.hpp>
+
 
 stringItemData::stringItemData(std::string key_, std::string defaultValue)
     : key(std::move(key_)), default_(std::move(defaultValue)) {
@@ -26,6 +30,12 @@ void stringItemData::SetSealed(std::string v) {
     _value = std::move(v);
     Seal(_value);
     _verified = _value;
+}
+
+void stringItemData::Deserialize(const nlohmann::json& json) {
+    if (!json.is_object()) return;
+    ReadAuthored(json, "key", key);
+    ReadAuthored(json, "default_", default_);
 }
 
 void stringItemData::Initialize() { SetSealed(default_); }

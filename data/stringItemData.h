@@ -3,6 +3,8 @@
 // key + ".value".
 #include "data/EncryptionItemData.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,9 @@ public:
     const std::string& value() const;
     // Seals and saves; writing the current text does nothing.
     void value(std::string_view v);
+
+    // Reads the authored fields ("key", "default_") present in a data asset's record.
+    void Deserialize(const nlohmann::json& json);
 
     void Initialize();
     void Load();

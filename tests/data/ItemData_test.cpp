@@ -186,3 +186,31 @@ TEST_F(SavedValues, SavedTexts) {
 }
 
 }  // namespace
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+TEST_F(SavedValues, AuthoredFieldsComeFromTheAssetRecord) {
+    intItemData coin;
+    coin.Deserialize(nlohmann::json::parse(R"({"key": "coin", "default_": 500, "max": 999999999})"));
+    EXPECT_EQ(coin.key, "coin");
+    EXPECT_EQ(coin.default_, 500);
+    EXPECT_EQ(coin.max, 999999999);
+
+    intItemData level("level", 1, 60);
+    level.Deserialize(nlohmann::json::parse(R"({"default_": "one", "max": 80})"));
+    EXPECT_EQ(level.default_, 1);  // the wrong type keeps the value
+    EXPECT_EQ(level.max, 80);
+    EXPECT_EQ(level.key, "level");
+    EXPECT_EQ(warnings.size(), 1u);
+
+    stringItemData text("t", "x");
+    text.Deserialize(nlohmann::json::parse(R"({"default_": "y"})"));
+    text.Initialize();
+    EXPECT_EQ(text.value(), "y");
+    text.Deserialize(nlohmann::json::parse("[1, 2]"));
+    EXPECT_EQ(text.key, "t");
+}
+
+}  // namespace

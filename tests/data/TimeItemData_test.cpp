@@ -6,6 +6,8 @@
 
 #include "StoreTestFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 #include <memory>
 
@@ -42,6 +44,18 @@ protected:
 
     std::shared_ptr<engine::ManualClock> clock;
 };
+
+TEST_F(Recharge, AuthoredFieldsComeFromTheAssetRecord) {
+    TimeItemData h;
+    h.Deserialize(nlohmann::json::parse(
+        R"({"key": "helmet", "default_": 5, "max": -1, "chargeTime": 1800, "maxCharge": 5, "dayMaxTry": 2})"));
+    h.Initialize();
+    EXPECT_EQ(h.key, "helmet");
+    EXPECT_EQ(h.value(), 5);
+    EXPECT_EQ(h.timeToCount().checkTicks, 1800);
+    EXPECT_EQ(h.maxCharge, 5);
+    EXPECT_EQ(h.dayTry(), 2);
+}
 
 TEST_F(Recharge, InitializeLeavesChargingStopped) {
     auto h = helmet(3);
