@@ -1,7 +1,6 @@
 #include "data/intItemData.h"
 
 #include "data/PlayerPrefsTool.h"
-#include "engine/core/Debug.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,8 @@
 #include "data/stringItemData.h"
 
 #include "data/PlayerPrefsTool.h"
-#include "engine/core/Debug.h"
 
 #include <nlohmann/json.hpp>
-
 
 stringItemData::stringItemData(std::string key_, std::string defaultValue)
     : key(std::move(key_)), default_(std::move(defaultValue)) {
