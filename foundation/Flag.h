@@ -1,6 +1,7 @@
 #pragma once
 // A set of bit flags.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 class Flag {
 public:
@@ -15,3 +16,6 @@ public:
     void Set(std::int32_t flag) { value |= flag; }
     void Remove(std::int32_t flag) { value &= ~flag; }
 };
+
+inline void from_json(const nlohmann::json& j, Flag& f) { f.value = j.value("value", f.value); }
+inline void to_json(nlohmann::json& j, const Flag& f) { j = {{"value", f.value}}; }

@@ -2,6 +2,7 @@
 // Chance checks that draw only every count-th call (every call when count <= 1); the other calls
 // answer false.
 #include "foundation/floatRandomBox.h"
+#include <nlohmann/json.hpp>
 
 class RandomCheck {
 public:
@@ -42,3 +43,9 @@ private:
     int _count = 0;
     floatRandomBox _percentRandomBox;
 };
+
+inline void from_json(const nlohmann::json& j, RandomCheck& c) {
+    c.count = j.value("count", c.count);
+    c.percent = j.value("percent", c.percent);
+}
+inline void to_json(nlohmann::json& j, const RandomCheck& c) { j = {{"count", c.count}, {"percent", c.percent}}; }

@@ -2,6 +2,7 @@
 // Ranges. random() includes both ends; a range with max equal to min yields min. A float range
 // given the wrong way round draws between its ends; an int one yields min.
 #include "engine/math/Color.h"
+#include <nlohmann/json.hpp>
 
 class floatMinMax {
 public:
@@ -40,3 +41,15 @@ public:
     // Each channel from min to max, t clamped to 0..1 first.
     engine::Color Lerp(float t) const { return engine::Color::Lerp(min, max, t); }
 };
+
+// Authored in data assets as {"min": .., "max": ..}; a missing field keeps its value.
+inline void from_json(const nlohmann::json& j, floatMinMax& r) {
+    r.min = j.value("min", r.min);
+    r.max = j.value("max", r.max);
+}
+inline void to_json(nlohmann::json& j, const floatMinMax& r) { j = {{"min", r.min}, {"max", r.max}}; }
+inline void from_json(const nlohmann::json& j, intMinMax& r) {
+    r.min = j.value("min", r.min);
+    r.max = j.value("max", r.max);
+}
+inline void to_json(nlohmann::json& j, const intMinMax& r) { j = {{"min", r.min}, {"max", r.max}}; }

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "foundation/Flag.h"
 #include "foundation/RandomCheck.h"
+#include "foundation/TimeCount.h"
 #include "foundation/floatAverage.h"
 #include "foundation/floatBeforeNow.h"
 #include "foundation/floatFollow.h"
@@ -319,6 +320,27 @@ TEST_F(ValueTypes, FlagBits) {
     f.Set(2);
     EXPECT_TRUE(f.Check(6));
     EXPECT_EQ(Flag().value, 0);
+}
+
+TEST_F(ValueTypes, AuthoredFieldsReadFromDataAndMissingOnesKeepTheirValues) {
+    floatMinMax r(-80, 80);
+    nlohmann::json::parse(R"({"max": 45.5})").get_to(r);
+    EXPECT_FLOAT_EQ(r.min, -80.0f);
+    EXPECT_FLOAT_EQ(r.max, 45.5f);
+    intMinMax oil(1, 5);
+    nlohmann::json::parse(R"({"min": 2})").get_to(oil);
+    EXPECT_EQ(oil.min, 2);
+    EXPECT_EQ(oil.max, 5);
+    TimeCount t(3.0f);
+    nlohmann::json::parse(R"({"checkTime": 0.5})").get_to(t);
+    EXPECT_FLOAT_EQ(t.checkTime, 0.5f);
+    EXPECT_FLOAT_EQ(t.elapsedTime, 0.0f);
+    RandomCheck c(2, 0.3f);
+    nlohmann::json::parse(R"({"percent": 1})").get_to(c);
+    EXPECT_EQ(c.count, 2);
+    EXPECT_FLOAT_EQ(c.percent, 1.0f);
+    nlohmann::json back = r;
+    EXPECT_EQ(back.dump(), R"({"max":45.5,"min":-80.0})");
 }
 
 }  // namespace
