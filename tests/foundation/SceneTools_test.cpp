@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/AssetTool.h"
+#include "foundation/HierarchyOrganizer.h"
 #include "foundation/SceneObjectFinder.h"
 #include "foundation/SceneObjectTool.h"
 #include "foundation/TransformHelper.h"
@@ -234,6 +235,19 @@ TEST_F(SceneTools, AssetPaths) {
     EXPECT_EQ(AssetTool::rootFullPath(), "/game/");
     EXPECT_EQ(AssetTool::GetPath("x", "f.png", true), "/game/Assets/x/f.png");
     EXPECT_EQ(AssetTool::Instantiate("x", "f"), nullptr);
+}
+
+TEST_F(SceneTools, HierarchyOrganizerIsLoadedOnceAndNullWhenMissing) {
+    EXPECT_EQ(HierarchyOrganizer::instance(), nullptr);
+    auto asset = std::make_unique<HierarchyOrganizer>();
+    asset->Deserialize(Json::parse(R"({"items": [{"name": "Managers", "separator": true}, {"name": "Track"}, 3]})"));
+    ASSERT_EQ(asset->items.size(), 2u);
+    EXPECT_TRUE(asset->items[0].separator);
+    EXPECT_EQ(asset->items[1].name, "Track");
+    EXPECT_FALSE(asset->items[1].separator);
+    Resources::RegisterAsset(HierarchyOrganizer::ASSET_PATH, std::move(asset));
+    // the first access found nothing, and the asset is looked up only once
+    EXPECT_EQ(HierarchyOrganizer::instance(), nullptr);
 }
 
 }  // namespace
