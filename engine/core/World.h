@@ -1,0 +1,206 @@
+#pragma once
+// The running world: every scene object, the loaded scenes, the frame loop and the routine
+// scheduler. One world is current at a time (the game's, or a test's).
+//
+// One frame (Step): time update; finished asynchronous scene operations; fixed steps (each:
+// pending Starts, FixedUpdate, the physics hooks, routines waiting for the fixed step); input hooks;
+// pending Starts; Update; routines waiting for the next frame, for seconds or for a condition;
+// animation hooks; LateUpdate; render hooks; routines waiting for the end of the frame; deferred
+// destroys.
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Routine.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+enum class FramePhase { Physics, Input, Animation, Render, EndOfFrame };
+
+namespace detail {
+struct RoutineEntry {
+    Ref<Behaviour> owner;
+    RoutineCoro root;
+    bool done = false;
+    ~RoutineEntry();
+    RoutineCoro leaf() const;
+};
+}  // namespace detail
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* current();
+
+    // Advances one frame by `deltaTime` seconds of unscaled time.
+    void Step(float deltaTime);
+    // OnApplicationQuit on every behaviour, the quitting notification, then every object destroyed.
+    void Shutdown();
+    bool isShutDown() const { return shutDown_; }
+
+    using Hook = std::function<void()>;
+    int AddHook(FramePhase phase, Hook hook);
+    void RemoveHook(int id);
+
+    // Visits every behaviour that is active and enabled (in creation order).
+    void ForEachActiveBehaviour(const std::function<void(Behaviour*)>& fn);
+    // Visits the objects of every loaded scene (the kept-across-loads scene last), roots in order,
+    // depth first. `fn` returns false to stop.
+    void ForEachGameObject(bool includeInactive, const std::function<bool(GameObject*)>& fn);
+
+    // ---- used by the engine's own classes ----
+    struct TimeState {
+        float deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0;
+        double realtime = 0;
+        float fixedDeltaTime = 0.02f, fixedTime = 0, timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
+        long long frameCount = 0;
+        bool inFixedStep = false;
+        float fixedAccumulator = 0;
+    };
+    TimeState& time() { return time_; }
+    long long endOfFrameIndex() const { return eofIndex_; }
+    long long fixedStepIndex() const { return fixedIndex_; }
+
+    GameObject* NewGameObject(std::string name, Transform* parent);
+    void OnComponentAttached(GameObject* go, Component* c);
+    void RefreshActive(GameObject* go);
+    void SetBehaviourEnabled(Behaviour* b, bool enabled);
+    void QueueDestroy(Object* o, float delay);
+    void DestroyNow(Object* o);
+    void KeepAcrossLoads(GameObject* go);
+    void MoveRootToScene(GameObject* go, int sceneHandle);
+    void RemoveRoot(GameObject* go);
+    void AddRoot(GameObject* go, int sceneHandle);
+
+    // Lifecycle callbacks of objects created while a build is open run when the outermost build ends.
+    void BeginBuild();
+    void EndBuild();
+    bool building() const { return buildDepth_ > 0; }
+
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutines(Behaviour* owner);
+    void MarkRoutineDone(detail::RoutineCoro root);
+
+    // Scenes
+    struct SceneData {
+        int handle = 0;
+        std::string name;
+        bool loaded = false;
+        std::vector<GameObject*> roots;
+    };
+    SceneData* FindScene(int handle);
+    int targetSceneHandle();  // where new objects go
+    int activeSceneHandle() const { return activeScene_; }
+    void SetActiveSceneHandle(int handle);
+    int dontDestroyHandle();
+    std::vector<SceneData*> loadedScenes(bool includeDontDestroy = false);
+    void LoadSceneNow(const std::string& name, LoadSceneMode mode, SceneManager::Builder& builder,
+                      std::shared_ptr<AsyncOperation> op);
+    void UnloadSceneNow(int handle);
+    void QueueSceneOperation(std::function<void()> op, std::shared_ptr<AsyncOperation> async);
+
+    std::map<std::string, SceneManager::Builder>& sceneBuilders() { return sceneBuilders_; }
+    Event<Scene, LoadSceneMode> sceneLoadedEvent;
+    Event<Scene> sceneUnloadedEvent;
+    Event<Scene, Scene> activeSceneChangedEvent;
+
+private:
+    void RunHooks(FramePhase phase);
+    void RunPendingStarts();
+    void ActivateBehaviour(Behaviour* b);
+    void DeactivateBehaviour(Behaviour* b);
+    void UpdateActiveRecursive(GameObject* go, bool parentActive);
+    void DestroyTree(GameObject* go);
+    void DestroyComponent(Component* c);
+    void ResumeRoutines(WaitKind kindGroup);
+    void ProcessDestroys();
+    void CompactBehaviours();
+    void ProcessSceneOperations();
+    void OnFocus(bool focus);
+    void OnPause(bool pause);
+
+    TimeState time_;
+    long long eofIndex_ = 0;
+    long long fixedIndex_ = 0;
+    bool shutDown_ = false;
+
+    std::unordered_map<int, std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<std::pair<Ref<Object>, float>> destroyQueue_;  // object, due time (scaled)
+    int buildDepth_ = 0;
+    std::vector<Ref<GameObject>> pendingActivation_;
+
+    std::vector<std::shared_ptr<detail::RoutineEntry>> routines_;
+
+    std::vector<std::unique_ptr<SceneData>> scenes_;
+    int nextSceneHandle_ = 1;
+    int activeScene_ = 0;
+    int dontDestroyScene_ = 0;
+    std::map<std::string, SceneManager::Builder> sceneBuilders_;
+    struct PendingSceneOp {
+        std::function<void()> run;
+        std::shared_ptr<AsyncOperation> op;
+    };
+    std::vector<PendingSceneOp> sceneOps_;
+
+    struct HookEntry {
+        int id;
+        FramePhase phase;
+        Hook hook;
+    };
+    std::vector<HookEntry> hooks_;
+    int nextHookId_ = 1;
+    int focusListener_ = 0;
+    World* previous_ = nullptr;
+};
+
+// RAII build scope: objects made inside get Awake/OnEnable only when the outermost scope closes,
+// so a builder can wire a whole tree first.
+struct BuildScope {
+    BuildScope() { if (auto* w = World::current()) w->BeginBuild(); }
+    ~BuildScope() { if (auto* w = World::current()) w->EndBuild(); }
+};
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    if (auto* w = World::current())
+        w->ForEachGameObject(includeInactive, [&](GameObject* g) {
+            if (T* c = g->GetComponent<T>()) {
+                if (includeInactive) { found = c; return false; }
+                auto* b = dynamic_cast<Behaviour*>(c);
+                if (!b || b->enabled()) { found = c; return false; }
+            }
+            return true;
+        });
+    return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    if (auto* w = World::current())
+        w->ForEachGameObject(includeInactive, [&](GameObject* g) {
+            for (T* c : g->GetComponents<T>()) {
+                auto* b = dynamic_cast<Behaviour*>(c);
+                if (includeInactive || !b || b->enabled()) out.push_back(c);
+            }
+            return true;
+        });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Mesh data shared by rendering and mesh colliders: positions, normals, colours, UVs and triangle
+// lists per submesh. A dynamic mesh is rewritten every frame (skid marks, trails); the renderer
+// re-uploads it when its version changes.
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Mesh : public Object {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : Object(std::move(name)) {}
+
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Color> colors;
+    std::vector<Vector2> uv;
+    // Triangles as vertex indices, three per triangle, one list per submesh (material slot).
+    std::vector<std::vector<std::uint32_t>> submeshes{{}};
+    bool dynamic = false;
+
+    std::vector<std::uint32_t>& triangles() { return submeshes[0]; }
+    const std::vector<std::uint32_t>& triangles() const { return submeshes[0]; }
+    int subMeshCount() const { return static_cast<int>(submeshes.size()); }
+    void SetSubMeshCount(int n) { submeshes.resize(static_cast<size_t>(n < 1 ? 1 : n)); }
+    int vertexCount() const { return static_cast<int>(vertices.size()); }
+    // Triangle count over all submeshes.
+    int triangleCount() const;
+
+    void Clear();
+    void RecalculateNormals();
+    void RecalculateBounds();
+    const Bounds& bounds() const { return bounds_; }
+    // Bumped by every change the renderer must upload; call after editing the arrays.
+    void MarkChanged() { ++version_; }
+    std::uint64_t version() const { return version_; }
+
+private:
+    Bounds bounds_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

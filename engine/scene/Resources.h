@@ -1,0 +1,64 @@
+#pragma once
+// Resources by path. Data assets are read once from assets/Resources/<path>.json into the asset's
+// C++ class (whose defaults stand where the file says nothing); templates are C++ builders
+// registered under their resource path.
+#include "engine/core/Object.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+namespace engine {
+
+using Json = nlohmann::json;
+class GameObject;
+class Transform;
+
+// The base of data assets.
+class ScriptableObject : public Object {
+public:
+    ScriptableObject() = default;
+    // Applies the fields that the JSON holds; the rest keep their defaults.
+    virtual void Deserialize(const Json& json) {}
+};
+
+class Template final : public Object {
+public:
+    using Builder = std::function<GameObject*()>;
+    Template(std::string path, Builder builder);
+    const std::string& path() const { return path_; }
+    // Builds a fresh object tree; lifecycle callbacks run once the whole tree exists.
+    GameObject* Build(Transform* parent = nullptr) const;
+
+private:
+    std::string path_;
+    Builder builder_;
+};
+
+class Resources {
+public:
+    template <class T>
+    static T* Load(const std::string& path) {
+        return dynamic_cast<T*>(LoadAsset(path, typeid(T), [] { return std::unique_ptr<ScriptableObject>(new T()); }));
+    }
+    // Registers an asset made in code at a path (tests, generated assets); replaces a cached one.
+    static void RegisterAsset(const std::string& path, std::unique_ptr<ScriptableObject> asset);
+    static void RegisterTemplate(const std::string& path, Template::Builder builder);
+    static const Template* LoadTemplate(const std::string& path);
+    static bool Exists(const std::string& path);
+    // Reads assets/Resources/<path>.json; null json when missing or unreadable (logged).
+    static Json ReadJson(const std::string& path);
+    static std::string FilePath(const std::string& path);
+    // Drops cached data assets (they are read again on the next Load).
+    static void UnloadAll();
+    static void UnloadUnusedAssets() {}
+
+private:
+    static Object* LoadAsset(const std::string& path, const std::type_info& type,
+                             const std::function<std::unique_ptr<ScriptableObject>()>& make);
+};
+
+}  // namespace engine

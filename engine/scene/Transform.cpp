@@ -1,0 +1,234 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
+}
+
+void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quaternion Transform::rotation() const {
+    Quaternion q = localRotation_;
+    for (Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    return q;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(t->localScale_, s);
+    return s;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * m : m;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    Vector3 r = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
+    return parent_ ? parent_->TransformPoint(r) : r;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    Vector3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Vector3 r = Quaternion::Inverse(localRotation_) * (local - localPosition_);
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
+}
+
+Vector3 Transform::TransformVector(Vector3 v) const {
+    Vector3 r = localRotation_ * Vector3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(r) : r;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+    Vector3 local = parent_ ? parent_->InverseTransformVector(v) : v;
+    Vector3 r = Quaternion::Inverse(localRotation_) * local;
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
+}
+
+void Transform::Translate(Vector3 v, Space space) {
+    if (space == Space::World)
+        SetPosition(position() + v);
+    else
+        SetPosition(position() + TransformDirection(v));
+}
+
+void Transform::Translate(Vector3 v, const Transform* relativeTo) {
+    if (relativeTo)
+        SetPosition(position() + relativeTo->TransformDirection(v));
+    else
+        SetPosition(position() + v);
+}
+
+void Transform::Rotate(Vector3 euler, Space space) {
+    Quaternion q = Quaternion::Euler(euler);
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).normalized();
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space space) {
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * Quaternion::AngleAxis(angle, axis)).normalized();
+    else
+        SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 dir = target - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) {
+        auto* w = World::current();
+        if (!w) return 0;
+        auto* s = w->FindScene(gameObject()->scene().handle());
+        if (!s) return 0;
+        auto it = std::find(s->roots.begin(), s->roots.end(), gameObject());
+        return it == s->roots.end() ? 0 : static_cast<int>(it - s->roots.begin());
+    }
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    std::vector<Transform*>* list = nullptr;
+    if (parent_) {
+        list = &parent_->children_;
+        auto it = std::find(list->begin(), list->end(), this);
+        if (it == list->end()) return;
+        list->erase(it);
+        index = std::clamp(index, 0, static_cast<int>(list->size()));
+        list->insert(list->begin() + index, this);
+        return;
+    }
+    auto* w = World::current();
+    if (!w) return;
+    auto* s = w->FindScene(gameObject()->scene().handle());
+    if (!s) return;
+    auto it = std::find(s->roots.begin(), s->roots.end(), gameObject());
+    if (it == s->roots.end()) return;
+    s->roots.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(s->roots.size()));
+    s->roots.insert(s->roots.begin() + index, gameObject());
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform* p) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == p) return true;
+    return false;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject()->alive() && c->gameObject()->name() == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(cur);
+}
+
+void Transform::DetachChildren() {
+    auto copy = children_;
+    for (Transform* c : copy) c->SetParent(nullptr, true);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    World* w = World::current();
+    int sceneHandle = gameObject()->scene().handle();
+    Detach();
+    if (!parent_ && w) w->RemoveRoot(gameObject());
+    if (newParent) {
+        AttachTo(newParent, -1);
+    } else if (w) {
+        w->AddRoot(gameObject(), sceneHandle);
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        if (parent_) {
+            Vector3 ps = parent_->lossyScale();
+            auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+            localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        } else {
+            localScale_ = ws;
+        }
+    }
+    if (w) w->RefreshActive(gameObject());
+}
+
+void Transform::AttachTo(Transform* p, int index) {
+    parent_ = p;
+    if (index < 0 || index >= static_cast<int>(p->children_.size()))
+        p->children_.push_back(this);
+    else
+        p->children_.insert(p->children_.begin() + index, this);
+}
+
+void Transform::Detach() {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    gameObject()->sceneHandle_ = parent_->root()->gameObject()->sceneHandle_;
+    parent_ = nullptr;
+}
+
+Component* Transform::CloneInto(GameObject* target) const {
+    Transform* t = target->transform();
+    t->localPosition_ = localPosition_;
+    t->localRotation_ = localRotation_;
+    t->localScale_ = localScale_;
+    return t;
+}
+
+}  // namespace engine
