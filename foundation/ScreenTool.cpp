@@ -36,3 +36,11 @@ void ScreenTool::SetSizeQuery(SizeQuery q) {
     query() = std::move(q);
     Refresh();
 }
+
+engine::Vector2 ScreenTool::ToRatio(engine::Vector2 v) {
+    return {v.x / static_cast<float>(width), v.y / static_cast<float>(height)};
+}
+
+engine::Vector3 ScreenTool::ToRatio(engine::Vector3 v) {
+    return {v.x / static_cast<float>(width), v.y / static_cast<float>(height), v.z};
+}

@@ -2,6 +2,8 @@
 // The screen size, cached, and screen points as fractions of it (touch and tilt controls, the lobby
 // orbit). The size comes from a query that the window layer installs; without one (headless runs,
 // tests) it is the design size 1920 x 1080.
+#include "engine/math/Vector.h"
+
 #include <functional>
 #include <utility>
 
@@ -29,11 +31,7 @@ public:
     // An empty query goes back to the design size.
     static void SetSizeQuery(SizeQuery query);
 
-    // (v.x / width, v.y / height), any further component unchanged: a screen point as fractions 0..1.
-    template <class V>
-    static V ToRatio(V v) {
-        v.x = v.x / static_cast<float>(width);
-        v.y = v.y / static_cast<float>(height);
-        return v;
-    }
+    // (v.x / width, v.y / height): a screen point as fractions 0..1; z is kept.
+    static engine::Vector2 ToRatio(engine::Vector2 v);
+    static engine::Vector3 ToRatio(engine::Vector3 v);
 };

@@ -1,13 +1,12 @@
 #include "foundation/Utility.h"
 
 #include "engine/core/Debug.h"
+#include "engine/time/Clock.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <optional>
 
@@ -293,18 +292,9 @@ std::string Utility::ConvertTime2(std::int64_t second) {
     return fmt::format("{:02}:{:02}:{:02}:{:02}", days, hours, minutes, seconds);
 }
 
-std::int64_t Utility::UtcNowTicks() {
-    using namespace std::chrono;
-    const auto since = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-    return UnixEpochTicks + since / 100;
-}
+std::int64_t Utility::UtcNowTicks() { return engine::Clock::UtcNowTicks(); }
 
-std::int64_t Utility::LocalOffsetTicks() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local)) return 0;
-    return static_cast<std::int64_t>(local.tm_gmtoff) * TicksPerSecond;
-}
+std::int64_t Utility::LocalOffsetTicks() { return engine::Clock::UtcOffsetTicks(); }
 
 int Utility::Offline(std::string_view dateTime) { return Offline(dateTime, UtcNowTicks()); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Number and time texts for the screens. Everything is in the invariant culture: "." as the decimal
 // point, no grouping unless a format asks for it ("," then).
+#include "engine/time/Clock.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -41,11 +43,12 @@ public:
     static std::string PlainText(double value);
     static std::string PlainText(float value);
 
-    // Ticks (100 ns since 0001-01-01) of now in universal time, and the local zone's current offset.
+    // Ticks (100 ns since 0001-01-01) of now in universal time, and the local zone's current offset,
+    // from the engine's wall clock (a hand-driven one in tests).
     static std::int64_t UtcNowTicks();
     static std::int64_t LocalOffsetTicks();
 
-    static constexpr std::int64_t TicksPerSecond = 10'000'000;
-    static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
+    static constexpr std::int64_t TicksPerSecond = engine::Clock::TicksPerSecond;
+    static constexpr std::int64_t UnixEpochTicks = engine::Clock::UnixEpochTicks;
     static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;
 };

@@ -221,11 +221,47 @@ float XMLVariableConverter::Component(const XMLNode& node, std::string_view chil
     return value;
 }
 
-std::string XMLVariableConverter::Open(std::string_view name) { return "<" + std::string(name) + ">\n"; }
+namespace {
 
-std::string XMLVariableConverter::Close(std::string_view name) { return "</" + std::string(name) + ">\n"; }
+std::string Line(const char* component, float value) {
+    return std::string("<") + component + ">" + Utility::PlainText(value) + "</" + component + ">\n";
+}
 
-std::string XMLVariableConverter::Line(std::string_view component, float value) {
-    const std::string c(component);
-    return "<" + c + ">" + Utility::PlainText(value) + "</" + c + ">\n";
+std::string Wrap(std::string_view name, const std::string& lines) {
+    const std::string n(name);
+    return "<" + n + ">\n" + lines + "</" + n + ">\n";
+}
+
+}  // namespace
+
+std::string XMLVariableConverter::ToXML(engine::Vector2 v, std::string_view name) {
+    return Wrap(name, Line("x", v.x) + Line("y", v.y));
+}
+
+std::string XMLVariableConverter::ToXML(engine::Vector3 v, std::string_view name) {
+    return Wrap(name, Line("x", v.x) + Line("y", v.y) + Line("z", v.z));
+}
+
+std::string XMLVariableConverter::ToXML(engine::Quaternion q, std::string_view name) {
+    return Wrap(name, Line("x", q.x) + Line("y", q.y) + Line("z", q.z) + Line("w", q.w));
+}
+
+std::string XMLVariableConverter::ToXML(engine::Color c, std::string_view name) {
+    return Wrap(name, Line("r", c.r) + Line("g", c.g) + Line("b", c.b) + Line("a", c.a));
+}
+
+engine::Vector2 XMLVariableConverter::FromXMLVector2(const XMLNode& node) {
+    return {Component(node, "x"), Component(node, "y")};
+}
+
+engine::Vector3 XMLVariableConverter::FromXMLVector3(const XMLNode& node) {
+    return {Component(node, "x"), Component(node, "y"), Component(node, "z")};
+}
+
+engine::Quaternion XMLVariableConverter::FromXMLQuaternion(const XMLNode& node) {
+    return {Component(node, "x"), Component(node, "y"), Component(node, "z"), Component(node, "w")};
+}
+
+engine::Color XMLVariableConverter::FromXMLtoColour(const XMLNode& node) {
+    return {Component(node, "r"), Component(node, "g"), Component(node, "b"), Component(node, "a")};
 }

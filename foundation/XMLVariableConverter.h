@@ -5,6 +5,10 @@
 //   <y>0</y>
 //   </position>
 // Floats are written as the shortest invariant text that reads back to the same float.
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,60 +33,18 @@ class XMLVariableConverter {
 public:
     // Lines "<name>", one "<c>value</c>" per component, "</name>", each ending in "\n". Components are
     // x, y (, z, w) for vectors and rotations, r, g, b, a for colours.
-    template <class V>
-    static std::string ToXML(const V& variable, std::string_view variableName) {
-        std::string out = Open(variableName);
-        if constexpr (requires { variable.r; variable.g; variable.b; variable.a; }) {
-            out += Line("r", variable.r) + Line("g", variable.g) + Line("b", variable.b) + Line("a", variable.a);
-        } else {
-            out += Line("x", variable.x) + Line("y", variable.y);
-            if constexpr (requires { variable.z; }) out += Line("z", variable.z);
-            if constexpr (requires { variable.w; }) out += Line("w", variable.w);
-        }
-        return out + Close(variableName);
-    }
+    static std::string ToXML(engine::Vector2 variable, std::string_view variableName);
+    static std::string ToXML(engine::Vector3 variable, std::string_view variableName);
+    static std::string ToXML(engine::Quaternion variable, std::string_view variableName);
+    static std::string ToXML(engine::Color variable, std::string_view variableName);
 
-    // Reads the child elements "x", "y" (, "z", "w") or "r", "g", "b", "a" of the element as floats
-    // into a value of type V. A missing element or one that is not a number reads as 0, with a warning.
-    template <class V>
-    static V FromXMLVector2(const XMLNode& node) {
-        V v{};
-        v.x = Component(node, "x");
-        v.y = Component(node, "y");
-        return v;
-    }
-    template <class V>
-    static V FromXMLVector3(const XMLNode& node) {
-        V v{};
-        v.x = Component(node, "x");
-        v.y = Component(node, "y");
-        v.z = Component(node, "z");
-        return v;
-    }
-    template <class Q>
-    static Q FromXMLQuaternion(const XMLNode& node) {
-        Q q{};
-        q.x = Component(node, "x");
-        q.y = Component(node, "y");
-        q.z = Component(node, "z");
-        q.w = Component(node, "w");
-        return q;
-    }
-    template <class C>
-    static C FromXMLtoColour(const XMLNode& node) {
-        C c{};
-        c.r = Component(node, "r");
-        c.g = Component(node, "g");
-        c.b = Component(node, "b");
-        c.a = Component(node, "a");
-        return c;
-    }
+    // Read the child elements "x", "y" (, "z", "w") or "r", "g", "b", "a" of the element as floats.
+    // A missing element, or one that is not a number, reads as 0 with a warning.
+    static engine::Vector2 FromXMLVector2(const XMLNode& node);
+    static engine::Vector3 FromXMLVector3(const XMLNode& node);
+    static engine::Quaternion FromXMLQuaternion(const XMLNode& node);
+    static engine::Color FromXMLtoColour(const XMLNode& node);
 
     // The float text of the named child element; 0 with a warning when it is missing or not a number.
     static float Component(const XMLNode& node, std::string_view childName);
-
-private:
-    static std::string Open(std::string_view name);
-    static std::string Close(std::string_view name);
-    static std::string Line(std::string_view component, float value);
 };

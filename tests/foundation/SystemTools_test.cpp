@@ -13,12 +13,8 @@
 
 namespace {
 
-struct Point2 {
-    float x, y;
-};
-struct Point3 {
-    float x, y, z;
-};
+using Point2 = engine::Vector2;
+using Point3 = engine::Vector3;
 
 }  // namespace
 

@@ -3,11 +3,13 @@
 #include "foundation/Utility.h"
 
 #include "engine/core/Debug.h"
+#include "engine/time/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,4 +216,15 @@ TEST(UtilityOfflineV2, EmptyAndBadValuesGiveZero) {
         EXPECT_EQ(Utility::OfflineV2(bad, kEpoch, 0), 0) << bad;
         EXPECT_EQ(log.lines.size(), 1u) << bad;
     }
+}
+
+TEST(UtilityOffline, NowComesFromTheEngineClock) {
+    auto clock = std::make_shared<engine::ManualClock>(kEpoch + 100 * kSecond, 3600 * kSecond);
+    engine::Clock::SetSource(clock);
+    EXPECT_EQ(Utility::Offline("1970-01-01T00:00:00Z"), 100);
+    // A packed value of unspecified kind is the local wall clock, an hour ahead here.
+    EXPECT_EQ(Utility::OfflineV2(std::to_string(kEpoch + 3600 * kSecond)), 100);
+    clock->AdvanceSeconds(5);
+    EXPECT_EQ(Utility::Offline("1970-01-01T00:00:00Z"), 105);
+    engine::Clock::SetSource(nullptr);
 }

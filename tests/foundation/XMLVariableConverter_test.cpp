@@ -9,18 +9,10 @@
 
 namespace {
 
-struct V2 {
-    float x, y;
-};
-struct V3 {
-    float x, y, z;
-};
-struct Q4 {
-    float x, y, z, w;
-};
-struct Rgba {
-    float r, g, b, a;
-};
+using V2 = engine::Vector2;
+using V3 = engine::Vector3;
+using Q4 = engine::Quaternion;
+using Rgba = engine::Color;
 
 class XMLTest : public ::testing::Test {
 protected:
@@ -55,17 +47,17 @@ TEST_F(XMLTest, ReadsBackTheSameFloats) {
     const float values[] = {0.1f, -1e-7f, 3.4028235e38f, 123456.789f, 1.17549435e-38f, -0.0f};
     for (float v : values) {
         const V3 in{v, -v, v / 3};
-        V3 out = XMLVariableConverter::FromXMLVector3<V3>(ParseOk(XMLVariableConverter::ToXML(in, "p")));
+        V3 out = XMLVariableConverter::FromXMLVector3(ParseOk(XMLVariableConverter::ToXML(in, "p")));
         EXPECT_EQ(out.x, in.x);
         EXPECT_EQ(out.y, in.y);
         EXPECT_EQ(out.z, in.z);
     }
     const Q4 q{0.1f, 0.2f, 0.3f, 0.9f};
-    Q4 q2 = XMLVariableConverter::FromXMLQuaternion<Q4>(ParseOk(XMLVariableConverter::ToXML(q, "q")));
+    Q4 q2 = XMLVariableConverter::FromXMLQuaternion(ParseOk(XMLVariableConverter::ToXML(q, "q")));
     EXPECT_EQ(q2.w, q.w);
     EXPECT_EQ(q2.x, q.x);
     const Rgba c{0.2f, 0.4f, 0.6f, 0.8f};
-    Rgba c2 = XMLVariableConverter::FromXMLtoColour<Rgba>(ParseOk(XMLVariableConverter::ToXML(c, "c")));
+    Rgba c2 = XMLVariableConverter::FromXMLtoColour(ParseOk(XMLVariableConverter::ToXML(c, "c")));
     EXPECT_EQ(c2.b, c.b);
     EXPECT_EQ(c2.a, c.a);
     EXPECT_EQ(warnings, 0);
@@ -73,7 +65,7 @@ TEST_F(XMLTest, ReadsBackTheSameFloats) {
 
 TEST_F(XMLTest, ToleratesLayoutOfHandWrittenFiles) {
     XMLNode n = ParseOk("<?xml version=\"1.0\"?>\n<!-- saved -->\n<v kind='2d'>\n  <y> 2.5 </y>\n  <x>+1e2</x><!-- x -->\n</v>");
-    V2 v = XMLVariableConverter::FromXMLVector2<V2>(n);
+    V2 v = XMLVariableConverter::FromXMLVector2(n);
     EXPECT_EQ(v.x, 100.0f);
     EXPECT_EQ(v.y, 2.5f);
     XMLNode e = ParseOk("<name>a &lt;b&gt; &amp; &#x41;&#66;<![CDATA[<raw>]]></name>");
@@ -82,7 +74,7 @@ TEST_F(XMLTest, ToleratesLayoutOfHandWrittenFiles) {
 }
 
 TEST_F(XMLTest, MissingOrBadComponentsReadAsZeroWithAWarning) {
-    V3 v = XMLVariableConverter::FromXMLVector3<V3>(ParseOk("<p><x>1</x><y>abc</y></p>"));
+    V3 v = XMLVariableConverter::FromXMLVector3(ParseOk("<p><x>1</x><y>abc</y></p>"));
     EXPECT_EQ(v.x, 1.0f);
     EXPECT_EQ(v.y, 0.0f);
     EXPECT_EQ(v.z, 0.0f);
