@@ -1,0 +1,85 @@
+#include "foundation/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class D>
+void Add(std::unordered_map<int, std::vector<D>>& table, int key, D listener) {
+    auto [it, made] = table.try_emplace(key);
+    auto& list = it->second;
+    if (!made) {
+        auto same = std::find(list.begin(), list.end(), listener);
+        if (same != list.end()) list.erase(same);
+    }
+    list.push_back(std::move(listener));
+}
+
+template <class D>
+void Drop(std::unordered_map<int, std::vector<D>>& table, int key, const D& listener) {
+    auto it = table.find(key);
+    if (it == table.end()) return;
+    std::erase(it->second, listener);
+}
+
+template <class D, class... A>
+void Dispatch(std::unordered_map<int, std::vector<D>>& table, int key, const A&... args) {
+    auto it = table.find(key);
+    if (it == table.end()) return;
+    // Lists are never removed from the table and its nodes do not move, so the list stays valid
+    // while listeners add keys. Each listener is copied out before it runs: it may add to its own
+    // list, which can move the entries.
+    auto& list = it->second;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        D listener = list[i];
+        listener(args...);
+    }
+}
+
+template <class D>
+std::size_t Count(const std::unordered_map<int, std::vector<D>>& table, int key) {
+    auto it = table.find(key);
+    return it == table.end() ? 0 : it->second.size();
+}
+
+}  // namespace
+
+EventDispatcher::EventDispatcher() : _tables(std::make_shared<Tables>()) {}
+
+void EventDispatcher::addListener(int evtKey, EventDispatcherDelegate listener) {
+    Add(_tables->m_listeners, evtKey, std::move(listener));
+}
+
+void EventDispatcher::addListener(int evtKey, EventDispatcherDelegateNonParams listener) {
+    Add(_tables->m_listenersNonParams, evtKey, std::move(listener));
+}
+
+void EventDispatcher::dropListener(int evtKey, EventDispatcherDelegate listener) {
+    Drop(_tables->m_listeners, evtKey, listener);
+}
+
+void EventDispatcher::dropListener(int evtKey, EventDispatcherDelegateNonParams listener) {
+    Drop(_tables->m_listenersNonParams, evtKey, listener);
+}
+
+void EventDispatcher::dispatch(int evtKey, const std::any& evt) {
+    auto tables = _tables;
+    Dispatch(tables->m_listeners, evtKey, evt);
+}
+
+void EventDispatcher::dispatch(int evtKey) {
+    auto tables = _tables;
+    Dispatch(tables->m_listenersNonParams, evtKey);
+}
+
+std::size_t EventDispatcher::ListenerCount(int evtKey) const { return Count(_tables->m_listeners, evtKey); }
+
+std::size_t EventDispatcher::NonParamsListenerCount(int evtKey) const {
+    return Count(_tables->m_listenersNonParams, evtKey);
+}
+
+bool EventDispatcher::HasListenerList(int evtKey) const { return _tables->m_listeners.contains(evtKey); }
+
+bool EventDispatcher::HasNonParamsListenerList(int evtKey) const {
+    return _tables->m_listenersNonParams.contains(evtKey);
+}
