@@ -1,5 +1,9 @@
 #include "foundation/EventDispatcher.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
 #include <algorithm>
 
 namespace {
@@ -82,4 +86,50 @@ bool EventDispatcher::HasListenerList(int evtKey) const { return _tables->m_list
 
 bool EventDispatcher::HasNonParamsListenerList(int evtKey) const {
     return _tables->m_listenersNonParams.contains(evtKey);
+}
+
+namespace {
+
+// The bus as the extension reaches it; none while quitting or once the bus is destroyed.
+EventDispatcher* Bus() {
+    // Stand-in until the singleton base is in.
+    static engine::Ref<EventDispatcher> bus;
+    static bool made = false;
+    if (engine::Application::isQuitting()) return nullptr;
+    if (!bus && !made && engine::World::current()) {
+        made = true;
+        bus = engine::FindObjectOfType<EventDispatcher>();
+        if (!bus) {
+            auto* go = engine::GameObject::Create("__EventDispatcher (Singleton)");
+            bus = go->AddComponent<EventDispatcher>();
+            engine::Object::DontDestroyOnLoad(go);
+        }
+    }
+    return bus.get();
+}
+
+}  // namespace
+
+void EventDispatcherExtension::AddEvent(const engine::Component*, int evtKey, EventDispatcherDelegate listener) {
+    if (EventDispatcher* bus = Bus()) bus->addListener(evtKey, std::move(listener));
+}
+
+void EventDispatcherExtension::AddEvent(const engine::Component*, int evtKey, EventDispatcherDelegateNonParams listener) {
+    if (EventDispatcher* bus = Bus()) bus->addListener(evtKey, std::move(listener));
+}
+
+void EventDispatcherExtension::DropEvent(const engine::Component*, int evtKey, EventDispatcherDelegate listener) {
+    if (EventDispatcher* bus = Bus()) bus->dropListener(evtKey, std::move(listener));
+}
+
+void EventDispatcherExtension::DropEvent(const engine::Component*, int evtKey, EventDispatcherDelegateNonParams listener) {
+    if (EventDispatcher* bus = Bus()) bus->dropListener(evtKey, std::move(listener));
+}
+
+void EventDispatcherExtension::DispatchEvent(const engine::Component*, int evtKey) {
+    if (EventDispatcher* bus = Bus()) bus->dispatch(evtKey);
+}
+
+void EventDispatcherExtension::DispatchEvent(const engine::Component*, int evtKey, const std::any& evt) {
+    if (EventDispatcher* bus = Bus()) bus->dispatch(evtKey, evt);
 }

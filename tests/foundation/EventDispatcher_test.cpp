@@ -208,3 +208,57 @@ TEST_F(EventDispatcherTest, ListenerThatDestroysTheBusDoesNotBreakTheDispatch) {
     bus->dispatch(4);
     EXPECT_EQ(calls, (Calls{"destroyer", "b"}));
 }
+
+namespace {
+
+// A component that talks to the bus the way the game's screens and bikes do.
+class Listener : public engine::Behaviour {
+public:
+    void Awake() override {
+        EventDispatcherExtension::AddEvent(this, EventKey::RequestAutoDriveOn, EventDispatcherDelegateNonParams(this, &Listener::OnAutoDrive));
+        EventDispatcherExtension::AddEvent(this, EventKey::RequestOpenMapPanelV2, EventDispatcherDelegate(this, &Listener::OnOpenMap));
+    }
+    void OnDestroy() override {
+        EventDispatcherExtension::DropEvent(this, EventKey::RequestAutoDriveOn, EventDispatcherDelegateNonParams(this, &Listener::OnAutoDrive));
+        EventDispatcherExtension::DropEvent(this, EventKey::RequestOpenMapPanelV2, EventDispatcherDelegate(this, &Listener::OnOpenMap));
+    }
+    void OnAutoDrive() { ++autoDrive; }
+    void OnOpenMap(const std::any& evt) { season = std::any_cast<int>(evt); }
+    int autoDrive = 0;
+    int season = -100;
+};
+
+}  // namespace
+
+TEST(EventDispatcherExtension, ComponentsReachTheBusCreatedOnFirstUse) {
+    engine::testing::TestWorld world;
+    auto* listener = engine::GameObject::Create("listener")->AddComponent<Listener>();
+    EventDispatcherExtension::DispatchEvent(listener, EventKey::RequestAutoDriveOn);
+    EventDispatcherExtension::DispatchEvent(listener, EventKey::RequestOpenMapPanelV2, std::any(-1));
+    EXPECT_EQ(listener->autoDrive, 1);
+    EXPECT_EQ(listener->season, -1);
+
+    // After its owner is gone its listeners are gone too.
+    engine::Object::DestroyImmediate(listener->gameObject());
+    auto* other = engine::GameObject::Create("other")->AddComponent<engine::Behaviour>();
+    EventDispatcherExtension::DispatchEvent(other, EventKey::RequestAutoDriveOn);
+    auto* bus = engine::FindObjectOfType<EventDispatcher>();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->NonParamsListenerCount(EventKey::RequestAutoDriveOn), 0u);
+    EXPECT_EQ(bus->ListenerCount(EventKey::RequestOpenMapPanelV2), 0u);
+}
+
+TEST(EventDispatcherExtension, NothingHappensOnceTheBusIsDestroyed) {
+    engine::testing::TestWorld world;
+    auto* caller = engine::GameObject::Create("caller")->AddComponent<engine::Behaviour>();
+    int calls = 0;
+    auto counter = EventDispatcherDelegateNonParams::Keyed(caller, "count", [&] { ++calls; });
+    EventDispatcherExtension::AddEvent(caller, 7, counter);
+    EventDispatcherExtension::DispatchEvent(caller, 7);
+    ASSERT_EQ(calls, 1);
+    engine::Object::DestroyImmediate(engine::FindObjectOfType<EventDispatcher>()->gameObject());
+    EventDispatcherExtension::AddEvent(caller, 7, counter);
+    EventDispatcherExtension::DispatchEvent(caller, 7);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(engine::FindObjectOfType<EventDispatcher>(), nullptr);  // not made again
+}
