@@ -8,26 +8,30 @@
 
 namespace {
 
-template <class D>
-void Add(std::unordered_map<int, std::vector<D>>& table, int key, D listener) {
+template <class E, class D>
+void Add(std::unordered_map<int, std::vector<E>>& table, int key, D listener, const engine::Object* owner) {
     auto [it, made] = table.try_emplace(key);
     auto& list = it->second;
     if (!made) {
         auto same = std::find(list.begin(), list.end(), listener);
         if (same != list.end()) list.erase(same);
     }
-    list.push_back(std::move(listener));
+    E entry;
+    entry.listener = std::move(listener);
+    entry.owned = owner != nullptr;
+    entry.owner = owner;
+    list.push_back(std::move(entry));
 }
 
-template <class D>
-void Drop(std::unordered_map<int, std::vector<D>>& table, int key, const D& listener) {
+template <class E, class D>
+void Drop(std::unordered_map<int, std::vector<E>>& table, int key, const D& listener) {
     auto it = table.find(key);
     if (it == table.end()) return;
     std::erase(it->second, listener);
 }
 
-template <class D, class... A>
-void Dispatch(std::unordered_map<int, std::vector<D>>& table, int key, const A&... args) {
+template <class E, class... A>
+void Dispatch(std::unordered_map<int, std::vector<E>>& table, int key, const A&... args) {
     auto it = table.find(key);
     if (it == table.end()) return;
     // Lists are never removed from the table and its nodes do not move, so the list stays valid
@@ -35,13 +39,14 @@ void Dispatch(std::unordered_map<int, std::vector<D>>& table, int key, const A&.
     // list, which can move the entries.
     auto& list = it->second;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        D listener = list[i];
+        if (list[i].owned && !list[i].owner) continue;
+        auto listener = list[i].listener;
         listener(args...);
     }
 }
 
-template <class D>
-std::size_t Count(const std::unordered_map<int, std::vector<D>>& table, int key) {
+template <class E>
+std::size_t Count(const std::unordered_map<int, std::vector<E>>& table, int key) {
     auto it = table.find(key);
     return it == table.end() ? 0 : it->second.size();
 }
@@ -51,11 +56,19 @@ std::size_t Count(const std::unordered_map<int, std::vector<D>>& table, int key)
 EventDispatcher::EventDispatcher() : _tables(std::make_shared<Tables>()) {}
 
 void EventDispatcher::addListener(int evtKey, EventDispatcherDelegate listener) {
-    Add(_tables->m_listeners, evtKey, std::move(listener));
+    Add(_tables->m_listeners, evtKey, std::move(listener), nullptr);
 }
 
 void EventDispatcher::addListener(int evtKey, EventDispatcherDelegateNonParams listener) {
-    Add(_tables->m_listenersNonParams, evtKey, std::move(listener));
+    Add(_tables->m_listenersNonParams, evtKey, std::move(listener), nullptr);
+}
+
+void EventDispatcher::addListener(int evtKey, EventDispatcherDelegate listener, const engine::Object* owner) {
+    Add(_tables->m_listeners, evtKey, std::move(listener), owner);
+}
+
+void EventDispatcher::addListener(int evtKey, EventDispatcherDelegateNonParams listener, const engine::Object* owner) {
+    Add(_tables->m_listenersNonParams, evtKey, std::move(listener), owner);
 }
 
 void EventDispatcher::dropListener(int evtKey, EventDispatcherDelegate listener) {
@@ -110,12 +123,13 @@ EventDispatcher* Bus() {
 
 }  // namespace
 
-void EventDispatcherExtension::AddEvent(const engine::Component*, int evtKey, EventDispatcherDelegate listener) {
-    if (EventDispatcher* bus = Bus()) bus->addListener(evtKey, std::move(listener));
+void EventDispatcherExtension::AddEvent(const engine::Component* self, int evtKey, EventDispatcherDelegate listener) {
+    if (EventDispatcher* bus = Bus()) bus->addListener(evtKey, std::move(listener), self);
 }
 
-void EventDispatcherExtension::AddEvent(const engine::Component*, int evtKey, EventDispatcherDelegateNonParams listener) {
-    if (EventDispatcher* bus = Bus()) bus->addListener(evtKey, std::move(listener));
+void EventDispatcherExtension::AddEvent(const engine::Component* self, int evtKey,
+                                        EventDispatcherDelegateNonParams listener) {
+    if (EventDispatcher* bus = Bus()) bus->addListener(evtKey, std::move(listener), self);
 }
 
 void EventDispatcherExtension::DropEvent(const engine::Component*, int evtKey, EventDispatcherDelegate listener) {

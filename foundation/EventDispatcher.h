@@ -9,6 +9,7 @@
 // before the current place, the listener that moves into that place is skipped this once.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 
 #include <any>
 #include <cstddef>
@@ -37,6 +38,10 @@ public:
     // Appends the listener to the key's list; one already there is moved to the end, not doubled.
     void addListener(int evtKey, EventDispatcherDelegate listener) override;
     void addListener(int evtKey, EventDispatcherDelegateNonParams listener);
+    // The same, for a listener that belongs to a scene object: should the owner be destroyed without
+    // dropping it, the listener is passed over instead of being called into a destroyed object.
+    void addListener(int evtKey, EventDispatcherDelegate listener, const engine::Object* owner);
+    void addListener(int evtKey, EventDispatcherDelegateNonParams listener, const engine::Object* owner);
     // Removes every entry equal to the listener; the key's list stays, possibly empty.
     void dropListener(int evtKey, EventDispatcherDelegate listener) override;
     void dropListener(int evtKey, EventDispatcherDelegateNonParams listener);
@@ -52,18 +57,25 @@ public:
     bool HasNonParamsListenerList(int evtKey) const;
 
 private:
+    template <class D>
+    struct Entry {
+        D listener;
+        bool owned = false;
+        engine::Ref<const engine::Object> owner;
+        bool operator==(const D& d) const { return listener == d; }
+    };
     struct Tables {
-        std::unordered_map<int, std::vector<EventDispatcherDelegate>> m_listeners;
-        std::unordered_map<int, std::vector<EventDispatcherDelegateNonParams>> m_listenersNonParams;
+        std::unordered_map<int, std::vector<Entry<EventDispatcherDelegate>>> m_listeners;
+        std::unordered_map<int, std::vector<Entry<EventDispatcherDelegateNonParams>>> m_listenersNonParams;
     };
     // Shared with running dispatches, so a listener that destroys the bus does not pull the lists
     // from under the dispatch that called it.
     std::shared_ptr<Tables> _tables;
 };
 
-// The bus operations as any component calls them on itself (the component itself is not used).
-// Each fetches the bus (creating it on the first call of a run) and does nothing while the app
-// quits or after the bus was destroyed.
+// The bus operations as any component calls them on itself. Each fetches the bus (creating it on the
+// first call of a run) and does nothing while the app quits or after the bus was destroyed. The
+// component is remembered as the listener's owner only to pass over listeners of destroyed owners.
 class EventDispatcherExtension {
 public:
     static void AddEvent(const engine::Component* self, int evtKey, EventDispatcherDelegate listener);

@@ -262,3 +262,15 @@ TEST(EventDispatcherExtension, NothingHappensOnceTheBusIsDestroyed) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(engine::FindObjectOfType<EventDispatcher>(), nullptr);  // not made again
 }
+
+TEST(EventDispatcherExtension, ListenerOfADestroyedOwnerThatForgotToDropIsPassedOver) {
+    engine::testing::TestWorld world;
+    auto* forgetful = engine::GameObject::Create("forgetful")->AddComponent<engine::Behaviour>();
+    auto* keeper = engine::GameObject::Create("keeper")->AddComponent<engine::Behaviour>();
+    std::vector<std::string> calls;
+    EventDispatcherExtension::AddEvent(forgetful, 1003, EventDispatcherDelegateNonParams::Keyed(forgetful, "f", [&] { calls.push_back("forgetful"); }));
+    EventDispatcherExtension::AddEvent(keeper, 1003, EventDispatcherDelegateNonParams::Keyed(keeper, "k", [&] { calls.push_back("keeper"); }));
+    engine::Object::DestroyImmediate(forgetful->gameObject());
+    EventDispatcherExtension::DispatchEvent(keeper, 1003);
+    EXPECT_EQ(calls, (std::vector<std::string>{"keeper"}));
+}
