@@ -115,25 +115,31 @@ TEST(DoubleToolToStringN, OneGroupedDecimalWithZeroDropped) {
         {1234.0, "1,234"},
         {-1234.5, "-1,234.5"},
         {999.96, "1,000"},
+        {99999.95, "100,000"},
         {100, "100"},
         {1234567.89, "1,234,567.9"},
-        {0.25, "0.3"},   // exact ties go away from zero
+        {0.25, "0.3"},  // halves go away from zero
         {-0.25, "-0.3"},
         {0.75, "0.8"},
         {1234.25, "1,234.3"},
-        {2.45, "2.5"},   // just above the tie in binary
-        {0.15, "0.1"},   // just below it
-        {-0.04, "0"},    // rounds to zero: no sign
+        {2.45, "2.5"},  // decided on 15 digits, not on the binary value's tail
+        {0.15, "0.2"},
+        {0.149, "0.1"},
+        {-0.04, "0"},   // rounds to zero: no sign
         {-0.05, "-0.1"},
+        {0.0004, "0"},
         {1e21, "1,000,000,000,000,000,000,000"},
+        {123456789012345678.0, "123,456,789,012,346,000"},
     };
     for (const auto& c : cases) EXPECT_EQ(DoubleTool::ToStringN_(c.input), c.text) << "input " << c.input;
 }
 
-TEST(DoubleToolToStringN, SinglePrecisionValuesWidenExactly) {
-    EXPECT_EQ(DoubleTool::ToStringN_(1000.04f), "1,000");
-    EXPECT_EQ(DoubleTool::ToStringN_(123.45f), "123.4");  // 123.45f is 123.44999694...
-    EXPECT_EQ(DoubleTool::ToStringN_(0.35f), "0.3");       // 0.35f is 0.34999999...
+TEST(DoubleToolToStringN, SinglePrecisionValuesUseSevenDigits) {
+    EXPECT_EQ(DoubleTool::FormatN1(1000.04f, 7), "1,000");
+    EXPECT_EQ(DoubleTool::FormatN1(123.45f, 7), "123.5");  // 123.4499969... reads 123.4500 in 7 digits
+    EXPECT_EQ(DoubleTool::ToStringN_(123.45f), "123.4");   // but 123.449996948242 in 15
+    EXPECT_EQ(DoubleTool::FormatN1(0.35f, 7), "0.4");
+    EXPECT_EQ(DoubleTool::FormatN1(-87.25f, 7), "-87.3");
     EXPECT_EQ(DoubleTool::ToStringN_(std::numeric_limits<double>::quiet_NaN()), "NaN");
 }
 
