@@ -1,9 +1,5 @@
 #include "foundation/EventDispatcher.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-
 #include <algorithm>
 
 namespace {
@@ -103,23 +99,8 @@ bool EventDispatcher::HasNonParamsListenerList(int evtKey) const {
 
 namespace {
 
-// The bus as the extension reaches it; none while quitting or once the bus is destroyed.
-EventDispatcher* Bus() {
-    // Stand-in until the singleton base is in.
-    static engine::Ref<EventDispatcher> bus;
-    static bool made = false;
-    if (engine::Application::isQuitting()) return nullptr;
-    if (!bus && !made && engine::World::current()) {
-        made = true;
-        bus = engine::FindObjectOfType<EventDispatcher>();
-        if (!bus) {
-            auto* go = engine::GameObject::Create("__EventDispatcher (Singleton)");
-            bus = go->AddComponent<EventDispatcher>();
-            engine::Object::DontDestroyOnLoad(go);
-        }
-    }
-    return bus.get();
-}
+// The bus as the extension reaches it: none while quitting or once the bus is destroyed.
+EventDispatcher* Bus() { return EventDispatcher::Instance(); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
-// The game's event bus: a run-long singleton mapping integer keys (EventKey) to ordered listener
+// The game's event bus: a run-long singleton (reach it through EventDispatcher::Instance(), which
+// creates it on first use) mapping integer keys (EventKey) to ordered listener
 // lists. Listeners without a payload and listeners with one live in two separate tables, and a
 // dispatch reaches only its own kind. Main thread only; other threads go through RunOnGameThread.
 //
@@ -7,6 +8,8 @@
 // listeners run in the order they were (last) added; one added to the key during the dispatch runs
 // later in that dispatch; one dropped during it shifts those behind it forward, and if it stood at or
 // before the current place, the listener that moves into that place is skipped this once.
+#include "foundation/SSingleton.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -31,7 +34,7 @@ public:
     virtual void dispatch(int evtKey, const std::any& evt) = 0;
 };
 
-class EventDispatcher : public engine::Behaviour, public IEventDispatcher {
+class EventDispatcher : public SSingleton<EventDispatcher>, public IEventDispatcher {
 public:
     EventDispatcher();
 

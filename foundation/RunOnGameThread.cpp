@@ -1,7 +1,6 @@
 #include "foundation/RunOnGameThread.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/GameObject.h"
 
 #include <exception>
 #include <memory>
@@ -70,17 +69,6 @@ void RunOnGameThread::Drain() {
 void RunOnGameThread::Update() { Drain(); }
 
 RunOnGameThread* RunOnGameThread::instance() {
-    static engine::Ref<RunOnGameThread> service;
-    if (!service) {
-        // Stand-in until the service base is in: find or make the object named after the class.
-        engine::GameObject* go = engine::GameObject::Find("RunOnGameThread");
-        RunOnGameThread* found = go ? go->GetComponent<RunOnGameThread>() : nullptr;
-        if (!found) {
-            go = engine::GameObject::Create("RunOnGameThread");
-            found = go->AddComponent<RunOnGameThread>();
-        }
-        engine::Object::DontDestroyOnLoad(go);
-        service = found;
-    }
-    return service.get();
+    if (!_instance.get()) _instance = NewInstance();
+    return _instance.get();
 }

@@ -8,7 +8,8 @@
 // find a scene object off the main thread. The service itself is made on the main thread by
 // instance(); start-up touches it once so the list is drained from the first frame on. Work queued
 // before it exists waits in the list.
-#include "engine/core/Component.h"
+#include "foundation/SingletonService.h"
+
 #include "engine/time/Routine.h"
 
 #include <atomic>
@@ -16,11 +17,12 @@
 #include <mutex>
 #include <vector>
 
-class RunOnGameThread : public engine::Behaviour {
+class RunOnGameThread : public SingletonService<RunOnGameThread> {
 public:
     using Action = std::function<void()>;
 
-    // The service (main thread only): found or made on first use, kept across scene loads.
+    // The service (main thread only): found (an object named "RunOnGameThread") or made on first
+    // use, kept across scene loads; none once the app quits.
     static RunOnGameThread* instance();
 
     // Any thread: runs the action on the main thread, on the next frame.
@@ -45,6 +47,8 @@ private:
     };
     static Queue& shared();
     static engine::Routine DelayedRun(Action action, float delay);
+
+    static inline engine::Ref<RunOnGameThread> _instance;
 
     std::vector<Action> _queue;  // the batch being run
     int _f = 0;

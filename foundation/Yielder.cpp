@@ -1,8 +1,5 @@
 #include "foundation/Yielder.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-
 #include <bit>
 #include <cmath>
 
@@ -39,33 +36,22 @@ std::uint32_t Yielder::KeyOf(float seconds) {
 
 const engine::Wait& Yielder::WaitForSeconds(float seconds) {
     const std::uint32_t key = KeyOf(seconds);
-    if (Yielder* y = Self()) return Pooled(y->_yieldSecondsPool, key, seconds);
+    if (Yielder* y = Instance()) return Pooled(y->_yieldSecondsPool, key, seconds);
     return Pooled(fallback().seconds, key, seconds);
 }
 
 const engine::Wait& Yielder::WaitForSecondsRealtime(float seconds) {
     const std::uint32_t key = KeyOf(seconds);
-    if (Yielder* y = Self()) return Pooled(y->_yieldSecondsRealTimePool, key, seconds);
+    if (Yielder* y = Instance()) return Pooled(y->_yieldSecondsRealTimePool, key, seconds);
     return Pooled(fallback().realtime, key, seconds);
 }
 
 const engine::Wait& Yielder::WaitForFixedUpdate() {
-    if (Yielder* y = Self()) return y->_yieldFixedFrame;
+    if (Yielder* y = Instance()) return y->_yieldFixedFrame;
     return fallback().fixedFrame;
 }
 
 const engine::Wait& Yielder::WaitForEndOfFrame() {
-    if (Yielder* y = Self()) return y->_yieldEndOfFrame;
+    if (Yielder* y = Instance()) return y->_yieldEndOfFrame;
     return fallback().endOfFrame;
-}
-
-Yielder* Yielder::Self() {
-    // Stand-in until the singleton base is in.
-    static engine::Ref<Yielder> self;
-    if (!self && engine::World::current()) {
-        auto* go = engine::GameObject::Create("__Yielder (Singleton)");
-        self = go->AddComponent<Yielder>();
-        engine::Object::DontDestroyOnLoad(go);
-    }
-    return self.get();
 }

@@ -5,14 +5,15 @@
 // full length from the moment it starts waiting. Seconds are engine time (the game clock's time
 // scale does not touch them, so they run on while a race is paused); real seconds ignore every time
 // scale. Main thread only.
-#include "engine/core/Component.h"
+#include "foundation/SSingleton.h"
+
 #include "engine/time/Routine.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
-class Yielder : public engine::Behaviour {
+class Yielder : public SSingleton<Yielder> {
 public:
     // The descriptor for exactly that length, made on its first request. Lengths are keys by exact
     // value (0.2 and 0.2000001 are two entries); the pools only grow.
@@ -30,7 +31,6 @@ private:
     // Float keys by bit pattern, with both zeros one key and every NaN one key, so that no length
     // (not even a broken one from data) adds a new entry on every request.
     static std::uint32_t KeyOf(float seconds);
-    static Yielder* Self();
 
     std::unordered_map<std::uint32_t, engine::WaitForSeconds> _yieldSecondsPool;
     std::unordered_map<std::uint32_t, engine::WaitForSecondsRealtime> _yieldSecondsRealTimePool;

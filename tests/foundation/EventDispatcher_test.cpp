@@ -1,7 +1,10 @@
 #include "foundation/EventDispatcher.h"
+#include "foundation/ApplicationState.h"
 #include "foundation/EventKey.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +276,35 @@ TEST(EventDispatcherExtension, ListenerOfADestroyedOwnerThatForgotToDropIsPassed
     engine::Object::DestroyImmediate(forgetful->gameObject());
     EventDispatcherExtension::DispatchEvent(keeper, 1003);
     EXPECT_EQ(calls, (std::vector<std::string>{"keeper"}));
+}
+
+TEST(EventDispatcherSingleton, MadeOnFirstUseAndKeptAcrossSceneLoads) {
+    engine::testing::TestWorld world;
+    engine::SceneManager::RegisterScene("A", [](engine::Scene) {});
+    engine::SceneManager::RegisterScene("B", [](engine::Scene) {});
+    engine::SceneManager::LoadScene("A");
+    EventDispatcher* bus = EventDispatcher::Instance();
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->gameObject()->name(), "__EventDispatcher (Singleton)");
+    int calls = 0;
+    auto counter = EventDispatcherDelegateNonParams::Keyed(bus, "count", [&] { ++calls; });
+    bus->addListener(EventKey::RequestGetNewBike, counter);
+    engine::SceneManager::LoadScene("B");
+    world.Step();
+    ASSERT_EQ(EventDispatcher::Instance(), bus);
+    EventDispatcherExtension::DispatchEvent(nullptr, EventKey::RequestGetNewBike);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(EventDispatcherSingleton, ComponentCallsDoNothingWhileTheAppQuits) {
+    engine::testing::TestWorld world;
+    ApplicationState::RunOnStart();
+    int calls = 0;
+    auto counter = EventDispatcherDelegateNonParams::Keyed(&calls, "count", [&] { ++calls; });
+    EventDispatcherExtension::AddEvent(nullptr, EventKey::RequestRace, counter);
+    engine::Application::NotifyQuitting();
+    EventDispatcherExtension::AddEvent(nullptr, EventKey::RequestRace, counter);
+    EventDispatcherExtension::DispatchEvent(nullptr, EventKey::RequestRace);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(EventDispatcher::Instance(), nullptr);
 }

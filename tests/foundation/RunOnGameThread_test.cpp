@@ -1,5 +1,8 @@
 #include "foundation/RunOnGameThread.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +143,25 @@ TEST_F(RunOnGameThreadTest, ServiceIsOneObjectKeptAcrossSceneLoads) {
     RunOnGameThread* service = RunOnGameThread::instance();
     EXPECT_EQ(RunOnGameThread::instance(), service);
     EXPECT_EQ(service->gameObject()->name(), "RunOnGameThread");
+}
+
+TEST_F(RunOnGameThreadTest, ServiceSurvivesSceneLoadsAndIsNotMadeAgainAfterQuit) {
+    engine::SceneManager::RegisterScene("A", [](engine::Scene) {});
+    engine::SceneManager::LoadScene("A");
+    RunOnGameThread* service = RunOnGameThread::instance();
+    ASSERT_NE(service, nullptr);
+    engine::SceneManager::LoadScene("A");
+    world.Step();
+    EXPECT_EQ(RunOnGameThread::instance(), service);
+    int runs = 0;
+    RunOnGameThread::Run([&] { ++runs; });
+    world.Step();
+    EXPECT_EQ(runs, 1);
+
+    engine::Application::NotifyQuitting();
+    engine::Object::DestroyImmediate(service->gameObject());
+    EXPECT_EQ(RunOnGameThread::instance(), nullptr);
+    RunOnGameThread::Run([&] { ++runs; }, 0.1f);  // nothing left to run it: dropped, no crash
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(runs, 1);
 }

@@ -1,5 +1,8 @@
 #include "foundation/Yielder.h"
 
+#include "foundation/ApplicationState.h"
+
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/time/Time.h"
@@ -87,5 +90,21 @@ TEST_F(YielderTest, EndOfFrameResumesWithinTheFrame) {
     host->StartCoroutine(WaitThen(Yielder::WaitForEndOfFrame(), done));
     EXPECT_EQ(done, 0);
     world.Step();
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(YielderTest, WaitsStillWorkWhenNoYielderCanBeHad) {
+    ApplicationState::RunOnStart();
+    engine::Application::NotifyQuitting();
+    ASSERT_EQ(Yielder::Instance(), nullptr);
+    const engine::Wait& w = Yielder::WaitForSeconds(0.3f);
+    EXPECT_EQ(&Yielder::WaitForSeconds(0.3f), &w);
+    EXPECT_EQ(w.kind, engine::WaitKind::Seconds);
+    EXPECT_EQ(w.seconds, 0.3f);
+    int done = 0;
+    host->StartCoroutine(WaitThen(w, done));
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(done, 0);
+    world.StepSeconds(0.2f);
     EXPECT_EQ(done, 1);
 }
