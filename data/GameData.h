@@ -5,8 +5,11 @@
 #include "data/CatalogItemData.h"
 #include "data/GameSetting.h"
 #include "data/MotorbikeData.h"
+#include "data/TimeItemData.h"
+#include "data/intItemData.h"
 #include "engine/math/Color.h"
-#include "engine/scene/Resources.h"
+#include "foundation/DataAsset.h"
+#include "foundation/floatMinMax.h"
 #include "race/ResultBoard.h"
 #include "services/LeaderboardHelper.h"
 
@@ -16,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-class GameData : public engine::ScriptableObject {
+class GameData : public DataAsset<GameData> {
 public:
     // ---- enumerations ------------------------------------------------------------------------
     enum class RaceType : int { Campaign = 0, Tournament = 1, WorldRecord = 2, Practice = 3 };
@@ -45,31 +48,6 @@ public:
     // The track list, one name per line; a race's mapID is its 1-based line.
     static const std::string MAP_NAMES;
     static const std::vector<std::string>& MAP_NAMES_ARR();
-
-    // ---- small value records -----------------------------------------------------------------
-    // A range of two values. It stands where the shared range types of the foundation
-    // (floatMinMax, intMinMax) go once they are available; the fields are theirs.
-    template <class T>
-    struct MinMax {
-        T min{};
-        T max{};
-    };
-    using floatMinMax = MinMax<float>;
-    using intMinMax = MinMax<int>;
-
-    // The authored set-up of a saved counter (key stem, starting value, upper bound, -1 none).
-    // The saved counters themselves (intItemData, TimeItemData) take these values over.
-    struct ItemDataSetup {
-        std::string key;
-        std::int32_t default_ = 0;
-        std::int32_t max = -1;
-    };
-    // A counter that recharges over real time and grants tries per day.
-    struct TimeItemDataSetup : ItemDataSetup {
-        std::int32_t dayMaxTry = -1;  // -1 = no daily tries
-        std::int32_t chargeTime = 0;  // seconds per recharged unit
-        std::int32_t maxCharge = 0;   // the value up to which time recharges
-    };
 
     // ---- race records ------------------------------------------------------------------------
     class RaceData {
@@ -299,17 +277,17 @@ public:
     CampaignETCRewardData campaignETCRewardData;
     std::vector<EventData> eventDatas;
 
-    // Authored set-up of the saved counters.
-    ItemDataSetup level{"level", 1, -1};
-    ItemDataSetup experience{"experience", 0, -1};
-    ItemDataSetup coin{"coin", 0, -1};
-    ItemDataSetup oil{"oil", 0, -1};
-    TimeItemDataSetup helmet{{"helmet", 0, -1}, -1, 0, 0};
-    ItemDataSetup mileage{"mileage", 0, -1};
-    ItemDataSetup upgradeSpeedPiece{"upgradeSpeedPiece", 0, -1};
-    ItemDataSetup upgradeTorquePiece{"upgradeTorquePiece", 0, -1};
-    ItemDataSetup upgradeCurvePiece{"upgradeCurvePiece", 0, -1};
-    ItemDataSetup upgradeBrakePiece{"upgradeBrakePiece", 0, -1};
+    // The saved counters, with their authored key stems, starting values and bounds.
+    intItemData level{"level", 1, -1};
+    intItemData experience{"experience", 0, -1};
+    intItemData coin{"coin", 0, -1};
+    intItemData oil{"oil", 0, -1};
+    TimeItemData helmet{"helmet", 0, -1, 0, 0, -1};
+    intItemData mileage{"mileage", 0, -1};
+    intItemData upgradeSpeedPiece{"upgradeSpeedPiece", 0, -1};
+    intItemData upgradeTorquePiece{"upgradeTorquePiece", 0, -1};
+    intItemData upgradeCurvePiece{"upgradeCurvePiece", 0, -1};
+    intItemData upgradeBrakePiece{"upgradeBrakePiece", 0, -1};
 
     // ---- player state used by these records --------------------------------------------------
     int numLevelUnlock = 1;

@@ -20,19 +20,27 @@ const std::array<const char*, 2> kRaceModeNames{"CLASSIC", "KNOCKOUT"};
 const std::array<const char*, 3> kRaceRuleNames{"Free", "NPC", "TimeAttack"};
 const std::array<const char*, 2> kSpeedUnitNames{"KPH", "MPH"};
 
-template <class R>
-void readRange(const Json& j, const char* key, GameData::MinMax<R>& out, const std::string& where) {
+template <class Range>
+void readRange(const Json& j, const char* key, Range& out, const std::string& where) {
     T::ReadObject(j, key, where, [&out](const Json& o, const std::string& at) {
         T::Read(o, "min", out.min, at);
         T::Read(o, "max", out.max, at);
     });
 }
 
-void readSetup(const Json& j, const char* key, GameData::ItemDataSetup& out, const std::string& where) {
+void readCounter(const Json& j, const char* key, intItemData& out, const std::string& where) {
     T::ReadObject(j, key, where, [&out](const Json& o, const std::string& at) {
-        T::Read(o, "key", out.key, at);
-        T::Read(o, "default", out.default_, at);
-        T::Read(o, "max", out.max, at);
+        // The counter reads its own authored fields; the kinds are checked here so a wrong one is named.
+        std::string text;
+        int number = 0;
+        T::Read(o, "key", text, at);
+        for (const char* field : {"default_", "max", "dayMaxTry", "chargeTime", "maxCharge"}) T::Read(o, field, number, at);
+        Json clean = Json::object();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const bool good = it.key() == "key" ? it->is_string() : it->is_number_integer();
+            if (good) clean[it.key()] = *it;
+        }
+        out.Deserialize(clean);
     });
 }
 
@@ -55,12 +63,12 @@ void readItems(const Json& j, const char* key, std::vector<Item>& out, const std
 GameData* GameData::instance() {
     auto& ref = registered();
     if (ref) return ref.get();
-    GameData* asset = engine::Resources::Load<GameData>(ASSET_PATH);
+    GameData* asset = LoadAsset(ASSET_PATH);
     if (!asset) {
         engine::Debug::LogErrorFormat("[GameData] error: no asset at \"{}\"; an empty catalogue and campaign are used.",
                                       ASSET_PATH);
         engine::Resources::RegisterAsset(ASSET_PATH, std::make_unique<GameData>());
-        asset = engine::Resources::Load<GameData>(ASSET_PATH);
+        asset = LoadAsset(ASSET_PATH);
     }
     ref = asset;
     return asset;
@@ -219,23 +227,16 @@ void GameData::Deserialize(const Json& j) {
         T::Read(o, "oils", campaignETCRewardData.oils, at);
     });
 
-    readSetup(j, "level", level, where);
-    readSetup(j, "experience", experience, where);
-    readSetup(j, "coin", coin, where);
-    readSetup(j, "oil", oil, where);
-    T::ReadObject(j, "helmet", where, [this](const Json& o, const std::string& at) {
-        T::Read(o, "key", helmet.key, at);
-        T::Read(o, "default", helmet.default_, at);
-        T::Read(o, "max", helmet.max, at);
-        T::Read(o, "dayMaxTry", helmet.dayMaxTry, at);
-        T::Read(o, "chargeTime", helmet.chargeTime, at);
-        T::Read(o, "maxCharge", helmet.maxCharge, at);
-    });
-    readSetup(j, "mileage", mileage, where);
-    readSetup(j, "upgradeSpeedPiece", upgradeSpeedPiece, where);
-    readSetup(j, "upgradeTorquePiece", upgradeTorquePiece, where);
-    readSetup(j, "upgradeCurvePiece", upgradeCurvePiece, where);
-    readSetup(j, "upgradeBrakePiece", upgradeBrakePiece, where);
+    readCounter(j, "level", level, where);
+    readCounter(j, "experience", experience, where);
+    readCounter(j, "coin", coin, where);
+    readCounter(j, "oil", oil, where);
+    readCounter(j, "helmet", helmet, where);
+    readCounter(j, "mileage", mileage, where);
+    readCounter(j, "upgradeSpeedPiece", upgradeSpeedPiece, where);
+    readCounter(j, "upgradeTorquePiece", upgradeTorquePiece, where);
+    readCounter(j, "upgradeCurvePiece", upgradeCurvePiece, where);
+    readCounter(j, "upgradeBrakePiece", upgradeBrakePiece, where);
 
     const int problems = Validate();
     if (problems > 0)

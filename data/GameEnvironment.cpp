@@ -2,6 +2,7 @@
 
 #include "data/DataJsonTool.h"
 #include "engine/core/Debug.h"
+#include "foundation/DoubleTool.h"
 
 #include <fmt/format.h>
 
@@ -19,11 +20,11 @@ GameEnvironment::Rider::Rider()
     : breathGraph(engine::AnimationCurve({{0, 0}, {0.75f, 0.6f}, {1.5f, 0}, {2.25f, -0.6f}, {3, 0}})) {}
 
 GameEnvironment* GameEnvironment::instance() {
-    if (auto* e = engine::Resources::Load<GameEnvironment>(ASSET_PATH)) return e;
+    if (auto* e = LoadAsset(ASSET_PATH)) return e;
     engine::Debug::LogErrorFormat("[GameEnvironment] error: no asset at \"{}\"; the built-in constants are used.",
                                   ASSET_PATH);
     engine::Resources::RegisterAsset(ASSET_PATH, std::make_unique<GameEnvironment>());
-    return engine::Resources::Load<GameEnvironment>(ASSET_PATH);
+    return LoadAsset(ASSET_PATH);
 }
 
 std::string GameEnvironment::localizeSpeedUnit() {
@@ -41,33 +42,19 @@ float GameEnvironment::GravityToMotorbikeSuspensionHeightForce(float gravity, fl
 }
 
 namespace {
-// One decimal, thousands grouped with ",", a ".0" dropped; halves away from zero.
-// (The shared number formatter of the foundation takes this over once it is available.)
-std::string formatN1(double value) {
-    if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
-    const long long tenths = std::llround(value * 10.0);
-    const bool negative = tenths < 0;
-    const unsigned long long a = static_cast<unsigned long long>(negative ? -tenths : tenths);
-    std::string whole = std::to_string(a / 10);
-    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ",");
-    std::string out = (negative ? "-" : "") + whole;
-    if (a % 10 != 0) out += "." + std::to_string(a % 10);
-    return out;
-}
 bool mph() { return GameSetting::instance()->speedUnit == GameSetting::SpeedUnit::MPH; }
 }  // namespace
 
 std::string GameEnvironment::ToLocalizeSpeedString(float kph, bool unit) {
     const bool m = mph();
-    const double value = m ? static_cast<double>(kph) * static_cast<double>(KM_TO_MILE) : static_cast<double>(kph);
-    return formatN1(value) + (unit ? (m ? "MPH" : "KPH") : "");
+    const float value = m ? kph * KM_TO_MILE : kph;
+    return DoubleTool::ToStringN_(value) + (unit ? (m ? "MPH" : "KPH") : "");
 }
 
 std::string GameEnvironment::ToLocalizeDistanceString(float meter, float divUnit, bool unit) {
     const bool m = mph();
-    const double value = m ? static_cast<double>(meter) * static_cast<double>(KM_TO_MILE) / divUnit
-                           : static_cast<double>(meter) / divUnit;
-    return formatN1(value) + (unit ? (m ? "mi" : "km") : "");
+    const float value = m ? meter * KM_TO_MILE / divUnit : meter / divUnit;
+    return DoubleTool::ToStringN_(value) + (unit ? (m ? "mi" : "km") : "");
 }
 
 void GameEnvironment::Deserialize(const engine::Json& j) {

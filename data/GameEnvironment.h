@@ -3,12 +3,12 @@
 // ("Prefab/Manager/GameEnvironment"), with unit conversions and localised speed and distance texts.
 #include "data/GameSetting.h"
 #include "engine/math/AnimationCurve.h"
-#include "engine/scene/Resources.h"
+#include "foundation/DataAsset.h"
 
 #include <string>
 #include <vector>
 
-class GameEnvironment : public engine::ScriptableObject {
+class GameEnvironment : public DataAsset<GameEnvironment> {
 public:
     static constexpr const char* ASSET_PATH = "Prefab/Manager/GameEnvironment";
     static constexpr int TARGET_RESOLUTION_WIDTH = 1280;

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 GamePlaying* GamePlaying::instance() {
-    if (auto* p = engine::Resources::Load<GamePlaying>(ASSET_PATH)) return p;
+    if (auto* p = LoadAsset(ASSET_PATH)) return p;
     engine::Debug::LogWarningFormat("[GamePlaying] no asset at \"{}\"; defaults are used.", ASSET_PATH);
     engine::Resources::RegisterAsset(ASSET_PATH, std::make_unique<GamePlaying>());
-    return engine::Resources::Load<GamePlaying>(ASSET_PATH);
+    return LoadAsset(ASSET_PATH);
 }
 
 void GamePlaying::Initialize() { raceData.mapName.clear(); }
@@ -59,7 +59,7 @@ void GamePlaying::StartRace(int check, const std::function<void()>& onStart) {
     }
     // The creative build's lap override (overridedLapCount) joins here with the game manager's
     // build switch.
-    if (auto* loading = ZoreLoadingScreen::instance()) loading->OpenInGame(sceneName, GetMapName(*realRaceData));
+    if (auto* loading = ZoreLoadingScreen::Instance()) loading->OpenInGame(sceneName, GetMapName(*realRaceData));
     if (raceType == GameData::RaceType::Campaign) {
         isReplay = raceData.level < GameData::instance()->numLevelUnlock;
         isSeasonLastMatch = !isReplay && raceData.level % 7 == 0;

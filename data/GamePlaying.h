@@ -3,6 +3,7 @@
 // and the working copy that the race reads, and the replay and season-finale flags.
 #include "data/GameData.h"
 #include "engine/core/Object.h"
+#include "foundation/DataAsset.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +11,7 @@
 
 class MotorbikeController;
 
-class GamePlaying : public engine::ScriptableObject {
+class GamePlaying : public DataAsset<GamePlaying> {
 public:
     static constexpr const char* ASSET_PATH = "Prefab/Manager/GamePlaying";
     static GamePlaying* instance();

@@ -1,8 +1,8 @@
 #include "data/GameSetting.h"
 
 GameSetting* GameSetting::instance() {
-    if (auto* s = engine::Resources::Load<GameSetting>(ASSET_PATH)) return s;
+    if (auto* s = LoadAsset(ASSET_PATH)) return s;
     // No authored options: defaults, registered so every caller shares them.
     engine::Resources::RegisterAsset(ASSET_PATH, std::make_unique<GameSetting>());
-    return engine::Resources::Load<GameSetting>(ASSET_PATH);
+    return LoadAsset(ASSET_PATH);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The player's options. So far only the speed unit that the data records and the unit texts use;
 // the other options, their load, save and apply steps join this class in place.
-#include "engine/scene/Resources.h"
+#include "foundation/DataAsset.h"
 
-class GameSetting : public engine::ScriptableObject {
+class GameSetting : public DataAsset<GameSetting> {
 public:
     enum class SpeedUnit : int { KPH = 0, MPH = 1 };
 

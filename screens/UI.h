@@ -4,9 +4,9 @@
 // until then Show records what was asked (requests()) and opens nothing.
 #include "engine/core/Component.h"
 #include "engine/scene/Transform.h"
+#include "foundation/TypeNameTool.h"
 
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 class UI : public engine::Behaviour {
@@ -24,12 +24,9 @@ public:
     // when null, and returns it; none while no screen template exists.
     template <class T>
     static T* Show(engine::Transform* parent = nullptr) {
-        RecordShow(ClassName(typeid(T)), parent);
+        RecordShow(TypeNameTool::Of<T>(), parent);
         return nullptr;
     }
-
-    // The class name of a screen type, as its template is named.
-    static std::string ClassName(const std::type_info& type);
 
     static std::vector<std::string>& requests();
 

@@ -2,18 +2,14 @@
 // The loading overlay and scene switcher, one for the run, kept across scene loads. Its routines
 // (start-up, lobby and race switches) join here with the screen code; until then OpenInGame records
 // what it was asked (requests()) and switches nothing.
-#include "engine/core/Component.h"
+#include "foundation/SingletonComponent.h"
 
 #include <string>
 #include <vector>
 
-class ZoreLoadingScreen : public engine::Behaviour {
+class ZoreLoadingScreen : public SingletonComponent<ZoreLoadingScreen> {
 public:
     static constexpr const char* EMPTY_SCENE = "Empty";
-
-    // The overlay of the run: the one in the loaded scenes, or a new one kept across loads; none
-    // when no world is running.
-    static ZoreLoadingScreen* instance();
 
     // Shows `sceneBannerName` as the loading text and switches to the race scene `sceneName`.
     void OpenInGame(const std::string& sceneName, const std::string& sceneBannerName);

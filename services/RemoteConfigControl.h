@@ -2,12 +2,12 @@
 // The game's remotely tunable values as static fields with their built-in defaults. Fetching and
 // caching join here with the remote-configuration service; until then the defaults stay in force
 // and the two read steps only re-derive what depends on the values.
-#include "engine/core/Component.h"
+#include "foundation/SingletonComponent.h"
 
 #include <string>
 #include <vector>
 
-class RemoteConfigControl : public engine::Behaviour {
+class RemoteConfigControl : public SingletonComponent<RemoteConfigControl> {
 public:
     static int require_internet;
     static int interstitialAds_Interval;  // seconds

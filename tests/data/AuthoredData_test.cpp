@@ -164,8 +164,8 @@ TEST_F(Authored, LevelExperienceRisesAndCountersHaveKeys) {
     EXPECT_EQ(std::adjacent_find(xp.begin(), xp.end()), xp.end());
     EXPECT_EQ(data->level.key, "level");
     std::set<std::string> keys;
-    for (const GameData::ItemDataSetup* c : {&data->level, &data->experience, &data->coin, &data->oil,
-                          static_cast<GameData::ItemDataSetup*>(&data->helmet), &data->mileage,
+    for (const intItemData* c : {&data->level, &data->experience, &data->coin, &data->oil,
+                          static_cast<intItemData*>(&data->helmet), &data->mileage,
                           &data->upgradeSpeedPiece, &data->upgradeTorquePiece, &data->upgradeCurvePiece,
                           &data->upgradeBrakePiece})
         EXPECT_TRUE(keys.insert(c->key).second && !c->key.empty()) << c->key;

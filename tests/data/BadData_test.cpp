@@ -22,6 +22,8 @@ TEST(BadGameData, WrongKindsKeepTheirDefaultsAndTheRestIsRead) {
     engine::testing::LogCapture log;
     const auto owned = read(R"({
         "defaultMotorID": "zero",
+        "coin": {"key": 5, "default_": "lots", "max": 100},
+        "helmet": {"chargeTime": 600, "maxCharge": 5.5},
         "levelExperienceDatas": [100, "x", 300],
         "gameSpeedData": {"torqueRange": {"min": 30, "max": "high"}, "maxTimeScale": 1.3},
         "motorbikeDatas": [
@@ -33,6 +35,11 @@ TEST(BadGameData, WrongKindsKeepTheirDefaultsAndTheRestIsRead) {
     })");
     const GameData& data = *owned;
     EXPECT_EQ(data.defaultMotorID, 0);
+    EXPECT_EQ(data.coin.key, "coin");
+    EXPECT_EQ(data.coin.default_, 0);
+    EXPECT_EQ(data.coin.max, 100);
+    EXPECT_EQ(data.helmet.chargeTime, 600);
+    EXPECT_EQ(data.helmet.maxCharge, 0);
     EXPECT_TRUE(data.levelExperienceDatas.empty());
     EXPECT_EQ(data.gameSpeedData.torqueRange.min, 30);
     EXPECT_EQ(data.gameSpeedData.torqueRange.max, 0);
@@ -51,7 +58,8 @@ TEST(BadGameData, WrongKindsKeepTheirDefaultsAndTheRestIsRead) {
     EXPECT_EQ(race.mapType, GameData::MapType::Normal);
     EXPECT_EQ(race.raceMode, GameData::RaceMode::KNOCKOUT);
 
-    for (const char* where : {"GameData.defaultMotorID", "GameData.levelExperienceDatas[1]",
+    for (const char* where : {"GameData.defaultMotorID", "GameData.coin.key", "GameData.coin.default_",
+                              "GameData.helmet.maxCharge", "GameData.levelExperienceDatas[1]",
                               "GameData.gameSpeedData.torqueRange.max", "GameData.motorbikeDatas[0].speed",
                               "GameData.motorbikeDatas[0].type", "GameData.motorbikeDatas[1]",
                               "GameData.motorbikeDatas[2].ID", "mapType"})

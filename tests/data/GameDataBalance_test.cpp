@@ -34,7 +34,7 @@ TEST_F(Balance, TimeScaleRunsFromMaxAtTheBottomToOneAtTheTop) {
 }
 
 TEST_F(Balance, TimeScaleOfAnEmptyOrReversedSpanIsOneWithALogLine) {
-    for (auto range : {GameData::floatMinMax{50, 50}, GameData::floatMinMax{60, 40}}) {
+    for (auto range : {floatMinMax{50, 50}, floatMinMax{60, 40}}) {
         data.gameSpeedData.torqueRange = range;
         engine::testing::LogCapture log;
         EXPECT_EQ(data.GetTimeScale(10.0f), 1.0f);

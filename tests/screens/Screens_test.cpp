@@ -15,7 +15,6 @@ namespace {
 
 TEST(UI, ShowAsksForTheScreenByItsClassName) {
     UI::requests().clear();
-    EXPECT_EQ(UI::ClassName(typeid(UI_InGame_Intro)), "UI_InGame_Intro");
     EXPECT_EQ(UI::Show<UI_InGame_Intro>(), nullptr);
     UI::rootChannel = UI::RootChannel::_3D;
     EXPECT_EQ(UI_Wait::Show(nullptr, 2.5f), nullptr);
@@ -51,11 +50,11 @@ TEST(UI_InGame_Main, InstanceLivesWithTheHud) {
 }
 
 TEST(ZoreLoadingScreen, OneOverlayForTheRun) {
-    EXPECT_EQ(ZoreLoadingScreen::instance(), nullptr);  // no world, no overlay
+    EXPECT_EQ(ZoreLoadingScreen::Instance(), nullptr);  // no world, no overlay
     engine::testing::TestWorld world;
-    ZoreLoadingScreen* overlay = ZoreLoadingScreen::instance();
+    ZoreLoadingScreen* overlay = ZoreLoadingScreen::Instance();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(ZoreLoadingScreen::instance(), overlay);
+    EXPECT_EQ(ZoreLoadingScreen::Instance(), overlay);
     overlay->OpenInGame("InGame - Dust Raceway (Sand)", "Dust Raceway");
     EXPECT_EQ(ZoreLoadingScreen::requests(),
               (std::vector<std::string>{"OpenInGame|InGame - Dust Raceway (Sand)|Dust Raceway"}));
