@@ -235,6 +235,11 @@ public:
     };
     // Orders achievements: state Reward, then None, then Achieve; then complete first; then by index.
     static int SortEventDatas(const EventData& data1, const EventData& data2);
+    // Achievements are authored but not played in this game: these operations do nothing.
+    void InitializeEvent() {}
+    void LoadEvent() {}
+    void SaveEvent() {}
+    void ResearchEvent() {}
 
     // ---- the instance ------------------------------------------------------------------------
     // The asset of the run, loaded from ASSET_PATH on first use. Without an authored asset the
