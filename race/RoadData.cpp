@@ -1,4 +1,5 @@
 #include "race/RoadData.h"
+#include "foundation/Vector3Tool.h"
 
 #include <fmt/format.h>
 
@@ -11,34 +12,19 @@ using engine::Vector3;
 
 namespace {
 
-// Ground-plane geometry of the look-ups, with the exact edge behaviour the callers rely on:
-// strict side test, end points included in the segment test.
-bool IsLeftZ(Vector3 p, Vector3 a, Vector3 b) {
-    return ((p.z - a.z) * (b.x - a.x) - (p.x - a.x) * (b.z - a.z)) > 0;
-}
+bool IsLeftZ(Vector3 p, Vector3 a, Vector3 b) { return Vector3Tool::IsLeftZ(p, a, b); }
 
 bool IntersectionZ(Vector3 p1, Vector3 p2, Vector3 p3, Vector3 p4, Vector3& vr) {
-    float d1x = p2.x - p1.x, d1y = p2.z - p1.z;
-    float d2x = p4.x - p3.x, d2y = p4.z - p3.z;
-    float den = d1x * d2y - d1y * d2x;
-    float s = (d1x * (p1.z - p3.z) - d1y * (p1.x - p3.x)) / den;
-    float t = ((p1.z - p3.z) * d2x - (p1.x - p3.x) * d2y) / den;
-    if (!(s >= 0 && s <= 1 && t >= 0 && t <= 1)) return false;
-    vr.x = p1.x + d1x * t;
-    vr.z = p1.z + d1y * t;
-    return true;
+    return Vector3Tool::IntersectionZ(p1, p2, p3, p4, vr);
 }
 
 Vector3 ClosestPointOnLine(Vector3 a, Vector3 b, Vector3 p) {
-    Vector3 ab = b - a;
-    float sq = Vector3::Dot(ab, ab);
-    if (sq <= 0) return a;  // degenerate line: its only point
-    return a + ab * (Vector3::Dot(p - a, ab) / sq);
+    // A line whose ends coincide is that one point (no division by its zero length).
+    if ((b - a).sqrMagnitude() <= 0) return a;
+    return Vector3Tool::ClosestPointOnLine(a, b, p);
 }
 
-float AngleSigned(Vector3 from, Vector3 to, Vector3 axis) {
-    return std::atan2(Vector3::Dot(axis, Vector3::Cross(from, to)), Vector3::Dot(from, to)) * 57.29578f;
-}
+float AngleSigned(Vector3 from, Vector3 to, Vector3 axis) { return Vector3Tool::AngleSigned(from, to, axis); }
 
 // Unit vector, or zero when shorter than 1e-5.
 Vector3 Unit(Vector3 v) {

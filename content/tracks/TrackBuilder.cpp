@@ -2,6 +2,7 @@
 #include "content/mesh/MeshEditor.h"
 #include "content/tracks/TrackCentreline.h"
 #include "content/tracks/TrackLayers.h"
+#include "foundation/Vector3Tool.h"
 
 #include <fmt/format.h>
 
@@ -16,18 +17,8 @@ namespace {
 
 constexpr float kDeg = 0.017453292f;
 
-bool IsLeftZ(Vector3 p, Vector3 a, Vector3 b) {
-    return ((p.z - a.z) * (b.x - a.x) - (p.x - a.x) * (b.z - a.z)) > 0;
-}
-
-float SignZ(Vector3 a, Vector3 b, Vector3 c) {
-    return (a.x - c.x) * (b.z - c.z) - (b.x - c.x) * (a.z - c.z);
-}
-
-bool InTriangleZ(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
-    bool s1 = SignZ(p, a, b) < 0, s2 = SignZ(p, b, c) < 0, s3 = SignZ(p, c, a) < 0;
-    return s1 == s2 && s2 == s3;
-}
+bool IsLeftZ(Vector3 p, Vector3 a, Vector3 b) { return Vector3Tool::IsLeftZ(p, a, b); }
+bool InTriangleZ(Vector3 p, Vector3 a, Vector3 b, Vector3 c) { return Vector3Tool::InTriangleZ(p, a, b, c); }
 
 // Metres from the start line, wrapped into -L/2..L/2.
 float Around(float s, float length) {
@@ -97,13 +88,11 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
     const float ds = L / static_cast<float>(M);
     g.sectionsPerLine = sub;
 
-    // Cross-sections, with the kerb flags of each side.
+    // Cross-sections, with the kerb flags of each side. The surface strip is laid half a step off
+    // the lines, so no line (where lanes start and bikes respawn) falls on a seam of the meshes.
     std::vector<bool> kerbLeft(static_cast<size_t>(M)), kerbRight(static_cast<size_t>(M));
-    std::vector<float> halfWidth(static_cast<size_t>(M));
     const float kerbCurvature = def.kerbRadius > 0 ? 57.29578f / def.kerbRadius : 1e9f;
-    g.sections.resize(static_cast<size_t>(M));
-    for (int j = 0; j < M; ++j) {
-        float s = static_cast<float>(j) * ds;
+    auto cross = [&](float s, float* curvature) {
         TrackCentreline::Sample c = cl.At(def.startDistance + s);
         float around = Around(s, L);
         // The grid stretch behind the start line is kept at least `startWidth` wide, blended in.
@@ -116,9 +105,8 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
         }
         float w = c.width + (std::max(c.width, def.startWidth) - c.width) * blend;
         float hw = w * 0.5f;
-        halfWidth[static_cast<size_t>(j)] = hw;
         float cb = std::cos(c.bank * kDeg), sb = std::sin(c.bank * kDeg);
-        TrackGeometry::Section& sec = g.sections[static_cast<size_t>(j)];
+        TrackGeometry::Section sec;
         sec.s = s;
         sec.centre = c.position;
         sec.forward = c.forward;
@@ -129,9 +117,17 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
         sec.leftWall.y = sec.left.y;
         sec.rightWall = c.position + c.right * out;
         sec.rightWall.y = sec.right.y;
-        kerbRight[static_cast<size_t>(j)] = c.curvature > kerbCurvature;
-        kerbLeft[static_cast<size_t>(j)] = c.curvature < -kerbCurvature;
+        if (curvature) *curvature = c.curvature;
+        return sec;
+    };
+    g.sections.resize(static_cast<size_t>(M));
+    for (int j = 0; j < M; ++j) {
+        float curvature = 0;
+        g.sections[static_cast<size_t>(j)] = cross((static_cast<float>(j) + 0.5f) * ds, &curvature);
+        kerbRight[static_cast<size_t>(j)] = curvature > kerbCurvature;
+        kerbLeft[static_cast<size_t>(j)] = curvature < -kerbCurvature;
     }
+    for (int i = 0; i < N; ++i) g.lines.push_back(cross(static_cast<float>(i) * spacing, nullptr));
     // Kerbs: drop specks, then run each kerb a little before and after its corner.
     auto tidy = [&](std::vector<bool>& f) {
         std::vector<bool> t = f;
@@ -171,8 +167,8 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
     for (int j = 0; j < M; ++j) {
         const auto& a = g.sections[static_cast<size_t>(j)];
         const auto& b = g.sections[static_cast<size_t>((j + 1) % M)];
-        float sMid = (static_cast<float>(j) + 0.5f) * ds;
-        float v0 = a.s / 4, v1 = (j + 1 == M ? L : b.s) / 4;
+        float sMid = (static_cast<float>(j) + 1.0f) * ds;
+        float v0 = a.s / 4, v1 = (j + 1 == M ? L + b.s : b.s) / 4;
         quad(surface(sMid, "road", TrackLayers::Normal), a.left, a.right, b.left, b.right, v0, v1);
         // Left side: kerb band then run-off out to the wall (outer points first, so faces point up).
         auto band = [&](const TrackGeometry::Section& s, bool left) {
@@ -219,8 +215,7 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
     g.roadDataMesh = std::make_shared<engine::Mesh>("Road Lines");
     g.drivingPointsMesh = std::make_shared<engine::Mesh>("Driving Points");
     for (int i = 0; i < N; ++i) {
-        const auto& sec = g.sections[static_cast<size_t>(i * sub)];
-        g.lines.push_back({sec.centre, sec.left, sec.right, sec.forward});
+        const auto& sec = g.lines[static_cast<size_t>(i)];
         g.roadDataMesh->vertices.push_back(sec.left);
         g.roadDataMesh->vertices.push_back(sec.right);
         Vector3 across = (sec.right - sec.left) * 0.5f;
@@ -235,11 +230,11 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
     g.roadDataMesh->RecalculateBounds();
 
     // Start pose and finish trigger, exactly on line 0.
-    const auto& s0 = g.sections[0];
+    const auto& s0 = g.lines[0];
     g.startPosition = s0.centre;
     g.startRotation = Quaternion::LookRotation(s0.forward);
     auto lineBox = [&](int line, std::string boxName, std::string tag, int layer, float depth) {
-        const auto& sec = g.sections[static_cast<size_t>(line * sub)];
+        const auto& sec = g.lines[static_cast<size_t>(line)];
         Vector3 lw = sec.leftWall, rw = sec.rightWall;
         lw.y = rw.y = 0;
         float across = Vector3::Distance(lw, rw) + 2;

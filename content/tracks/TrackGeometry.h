@@ -23,10 +23,7 @@ struct TrackGeometry {
         engine::Quaternion rotation;
         engine::Vector3 size;
     };
-    struct Line {
-        engine::Vector3 centre, left, right, forward;
-    };
-    // One cross-section of the fine surface strip.
+    // One cross-section of the road: a line, or a section of the fine surface strip.
     struct Section {
         engine::Vector3 centre, left, right, forward, leftWall, rightWall;
         float s = 0;  // metres from the start line
@@ -35,7 +32,7 @@ struct TrackGeometry {
     std::string name;
     float length = 0;
     float lineSpacing = 0;
-    std::vector<Line> lines;
+    std::vector<Section> lines;
     std::vector<Section> sections;
     int sectionsPerLine = 1;
     // The generator's inputs: one vertex pair (left, right) per line, and the lane marks.

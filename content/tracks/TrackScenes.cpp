@@ -4,6 +4,7 @@
 #include "content/tracks/TrackLayers.h"
 #include "content/tracks/TrackMeshPiece.h"
 #include "race/RoadData.h"
+#include "engine/physics/Collider.h"
 
 #include <algorithm>
 #include <functional>
@@ -35,6 +36,7 @@ GameObject* Piece(const std::string& name, engine::Transform* parent, int layer,
     piece->mesh = std::move(mesh);
     piece->color = color;
     piece->collider = collider;
+    if (collider && piece->mesh) go->AddComponent<engine::MeshCollider>()->SetSharedMesh(piece->mesh);
     return go;
 }
 
@@ -45,6 +47,8 @@ GameObject* Box(const TrackGeometry::Box& b, engine::Transform* parent) {
     go->transform()->SetPosition(b.centre);
     go->transform()->SetRotation(b.rotation);
     go->transform()->SetLocalScale(b.size);
+    // A unit box scaled by the transform: the trigger is exactly the box the transform describes.
+    go->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
     return go;
 }
 

@@ -1,0 +1,117 @@
+#include "content/tracks/TrackLayers.h"
+#include "content/tracks/TrackScenes.h"
+#include "content/tracks/TrackBuilder.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "race/RoadData.h"
+#include "engine/testing/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+const std::vector<std::string> kTracks = {
+    "Training RaceWay", "Devil Energy Circuit", "The Forest Ring", "The Spruce Ring", "Dust Raceway",
+    "Central Park Circuit", "Lightning Speedway", "Hilary Desert Raceway", "Major Speedway",
+    "Tropic Thunder Raceway", "Rising Sun Grand Prix Circuit", "Aloha Apex Speedway", "Osaka Grand Loop",
+    "Big Island Blitz Track", "Nagano Nitro Speedway", "Roman Rush Circuit", "Lombardy Loop",
+    "Island Drift Circuit", "Bali Coastal Circuit"};
+
+constexpr int kGround = (1 << 11) | (1 << 12) | (1 << 13) | (1 << 14) | (1 << 15);
+
+class TrackPhysics : public ::testing::TestWithParam<std::string> {
+protected:
+    engine::testing::TestWorld tw;
+    RoadData* road = nullptr;
+    void SetUp() override {
+        TrackScenes::RegisterAll();
+        SceneManager::LoadScene(TrackScenes::SceneName(GetParam(), "Normal"));
+        GameObject* r = GameObject::Find(GetParam() + "/Road");
+        ASSERT_NE(r, nullptr);
+        road = r->GetComponent<RoadData>();
+        ASSERT_NE(road, nullptr);
+    }
+};
+
+TEST_P(TrackPhysics, GroundUnderEveryLineAndWallsBesideIt) {
+    for (int i = 0; i < road->count; ++i) {
+        const auto& d = road->datas[static_cast<size_t>(i)];
+        for (const auto& lane : d.drivings) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(lane.point + Vector3(0, 3, 0), Vector3::down(), hit, 10, kGround)) << "line " << i;
+            ASSERT_NEAR(hit.point.y, lane.point.y, 0.1f) << "line " << i;
+            int layer = hit.gameObject()->layer();
+            ASSERT_TRUE(layer == TrackLayers::Normal || layer == TrackLayers::NormalDirt || layer == TrackLayers::Dirt)
+                << "line " << i << " layer " << layer;
+        }
+        // Out from either edge the ray meets a wall that faces back at the road.
+        Vector3 right = (d.lineRight - d.lineLeft).normalized();
+        right.y = 0;
+        right = right.normalized();
+        for (float side : {-1.0f, 1.0f}) {
+            Vector3 edge = (side < 0 ? d.lineLeft : d.lineRight) + Vector3(0, 0.5f, 0);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(edge, right * side, hit, 40, 1 << TrackLayers::RoadLimit)) << "line " << i << " side " << side;
+            ASSERT_GT(Vector3::Dot(hit.normal, -right * side), 0.9f) << "line " << i;
+            ASSERT_GT(hit.distance, 1.0f) << "run-off between the road and the wall";
+        }
+    }
+}
+
+TEST_P(TrackPhysics, FinishLineIsHitFromBothSidesWithItsDirectionKey) {
+    GameObject* finish = GameObject::FindWithTag("Finish Line");
+    ASSERT_NE(finish, nullptr);
+    const auto& zero = road->datas[0];
+    Vector3 f = zero.lineForwardDirection;
+    Vector3 across = (zero.lineRight - zero.lineLeft).normalized();
+    for (float side : {-0.45f, 0.0f, 0.45f}) {
+        Vector3 at = zero.drivings[1].point + across * (side * Vector3::Distance(zero.lineLeft, zero.lineRight)) + Vector3(0, 0.6f, 0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(at - f * 3, f, hit, 6, 1 << TrackLayers::FinishLine, QueryTriggerInteraction::Collide));
+        EXPECT_EQ(hit.gameObject(), finish);
+        EXPECT_LT((finish->transform()->forward() + hit.normal).magnitude(), 1e-3f) << "right way: the key is zero";
+        ASSERT_TRUE(Physics::Raycast(at + f * 3, -f, hit, 6, 1 << TrackLayers::FinishLine, QueryTriggerInteraction::Collide));
+        EXPECT_LT((hit.normal - finish->transform()->forward()).magnitude(), 1e-3f) << "wrong way: the key is twice forward";
+    }
+}
+
+TEST_P(TrackPhysics, EveryGridSlotFindsTheRoadBelowIt) {
+    GameObject* start = GameObject::Find(GetParam() + "/Motorbike Position");
+    ASSERT_NE(start, nullptr);
+    Transform* t = start->transform();
+    Vector3 p0 = t->position() - t->forward() * 10;
+    for (int i = 0; i < TrackBuilder::GRID_CHECK_SLOTS; ++i) {
+        Vector3 o = TrackBuilder::GridSlotOffset(i);
+        Vector3 slot = p0 + t->forward() * (o.z + 10) + t->right() * o.x;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(slot + Vector3(0, 3, 0), Vector3::down(), hit, 10, 1 << TrackLayers::Normal)) << "slot " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackPhysics, ::testing::ValuesIn(kTracks), [](const auto& info) {
+    std::string s;
+    for (char c : info.param)
+        if (std::isalnum(static_cast<unsigned char>(c))) s += c;
+    return s;
+});
+
+TEST(TutorialPhysics, TutorialFinishIsOnItsOwnLayer) {
+    engine::testing::TestWorld tw;
+    TrackScenes::RegisterAll();
+    SceneManager::LoadScene("InGame - Training RaceWay (Normal)");
+    RoadData* road = GameObject::Find("Training RaceWay/Road")->GetComponent<RoadData>();
+    const auto& line = road->datas[70];
+    RaycastHit hit;
+    Vector3 at = line.drivings[1].point + Vector3(0, 0.6f, 0);
+    ASSERT_TRUE(Physics::Raycast(at - line.lineForwardDirection * 3, line.lineForwardDirection, hit, 6,
+                                 1 << TrackLayers::TutorialFinish, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.gameObject()->name(), "Tutorial Finish Line");
+    GameObject* brake = GameObject::FindWithTag("Tut Brake");
+    ASSERT_NE(brake, nullptr);
+    EXPECT_NE(brake->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_TRUE(brake->GetComponent<BoxCollider>()->isTrigger());
+}
+
+}  // namespace
