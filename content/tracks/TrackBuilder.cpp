@@ -169,7 +169,10 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
         const auto& b = g.sections[static_cast<size_t>((j + 1) % M)];
         float sMid = (static_cast<float>(j) + 1.0f) * ds;
         float v0 = a.s / 4, v1 = (j + 1 == M ? L + b.s : b.s) / 4;
-        quad(surface(sMid, "road", TrackLayers::Normal), a.left, a.right, b.left, b.right, v0, v1);
+        // The road in two halves, so a banked stretch keeps its centre exact.
+        int roadLayer = surface(sMid, "road", TrackLayers::Normal);
+        quad(roadLayer, a.left, a.centre, b.left, b.centre, v0, v1);
+        quad(roadLayer, a.centre, a.right, b.centre, b.right, v0, v1);
         // Left side: kerb band then run-off out to the wall (outer points first, so faces point up).
         auto band = [&](const TrackGeometry::Section& s, bool left) {
             Vector3 edge = left ? s.left : s.right;

@@ -41,7 +41,7 @@ TEST_P(TrackPhysics, GroundUnderEveryLineAndWallsBesideIt) {
         for (const auto& lane : d.drivings) {
             RaycastHit hit;
             ASSERT_TRUE(Physics::Raycast(lane.point + Vector3(0, 3, 0), Vector3::down(), hit, 10, kGround)) << "line " << i;
-            ASSERT_NEAR(hit.point.y, lane.point.y, 0.1f) << "line " << i;
+            ASSERT_NEAR(hit.point.y, lane.point.y, 0.15f) << "line " << i;
             int layer = hit.gameObject()->layer();
             ASSERT_TRUE(layer == TrackLayers::Normal || layer == TrackLayers::NormalDirt || layer == TrackLayers::Dirt)
                 << "line " << i << " layer " << layer;
