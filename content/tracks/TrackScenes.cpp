@@ -4,6 +4,7 @@
 #include "content/tracks/TrackLayers.h"
 #include "content/tracks/TrackMeshPiece.h"
 #include "race/RoadData.h"
+#include "data/GamePlaying.h"
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
@@ -181,10 +182,14 @@ TrackScenes::BuiltTrack TrackScenes::Build(const std::string& track, const std::
         GameObject* go = Box(b, rt);
         if (b.name == "Finish Line") built.finishLine = go->transform();
     }
+    // The tutorial's triggers exist in its scene but only take part in the tutorial race itself:
+    // later campaign races on the same circuit and map type must not count a lap at them.
     const auto& tm = g->tutorialMapTypes;
-    built.tutorial = std::find(tm.begin(), tm.end(), mapType) != tm.end();
-    if (built.tutorial)
-        for (const auto& b : g->tutorialTriggers) Box(b, rt);
+    if (std::find(tm.begin(), tm.end(), mapType) != tm.end()) {
+        const GamePlaying* playing = GamePlaying::instance();
+        built.tutorial = playing && playing->raceType == GameData::RaceType::Campaign && playing->raceData.level == 1;
+        for (const auto& b : g->tutorialTriggers) Box(b, rt)->SetActive(built.tutorial);
+    }
 
     // Scenery: a ground plane under everything and the map type's dressing around the walls.
     engine::Bounds bounds = g->bounds;

@@ -21,6 +21,7 @@ public:
         engine::Transform* finishLine = nullptr;
         engine::GameObject* light = nullptr;
         engine::GameObject* lensFlare = nullptr;
+        // The tutorial race (campaign level 1 in a scene that holds the tutorial's triggers).
         bool tutorial = false;
     };
     using RaceSetup = std::function<void(const BuiltTrack&, const std::string& mapType)>;

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "race/RoadData.h"
+#include "data/GamePlaying.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Tracks, TrackPhysics, ::testing::ValuesIn(kTracks), [](
 TEST(TutorialPhysics, TutorialFinishIsOnItsOwnLayer) {
     engine::testing::TestWorld tw;
     TrackScenes::RegisterAll();
+    GamePlaying::instance()->raceType = GameData::RaceType::Campaign;
+    GamePlaying::instance()->raceData.level = 1;
     SceneManager::LoadScene("InGame - Training RaceWay (Normal)");
     RoadData* road = GameObject::Find("Training RaceWay/Road")->GetComponent<RoadData>();
     const auto& line = road->datas[70];

@@ -3,6 +3,7 @@
 #include "content/tracks/TrackMeshPiece.h"
 #include "content/tracks/TrackScenes.h"
 #include "race/RoadData.h"
+#include "data/GamePlaying.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,8 @@ TEST_F(RaceScenes, ARaceSceneHoldsWhatTheRaceFindsByNameAndTag) {
 }
 
 TEST_F(RaceScenes, TheTutorialSceneHasItsFinishAndBrakeTriggers) {
+    GamePlaying::instance()->raceType = GameData::RaceType::Campaign;
+    GamePlaying::instance()->raceData.level = 1;
     SceneManager::LoadScene("InGame - Training RaceWay (Normal)");
     RoadData* road = Road("Training RaceWay");
     ASSERT_NE(road, nullptr);
@@ -105,6 +108,25 @@ TEST_F(RaceScenes, TheTutorialSceneHasItsFinishAndBrakeTriggers) {
     EXPECT_GT(brakeLine, 0);
     EXPECT_LT(brakeLine, 70);
     EXPECT_GT(road->TotalRoadDistanceMapTutorial(), 800);
+}
+
+TEST_F(RaceScenes, LaterRacesOnTheTutorialCircuitLeaveItsTriggersOut) {
+    struct Case {
+        GameData::RaceType type;
+        int level;
+        bool tutorial;
+    };
+    const Case cases[] = {{GameData::RaceType::Campaign, 1, true},
+                          {GameData::RaceType::Campaign, 20, false},
+                          {GameData::RaceType::Practice, 1, false}};
+    for (const Case& c : cases) {
+        GamePlaying::instance()->raceType = c.type;
+        GamePlaying::instance()->raceData.level = c.level;
+        SceneManager::LoadScene("InGame - Training RaceWay (Normal)");
+        EXPECT_EQ(GameObject::Find("Training RaceWay/Tutorial Finish Line") != nullptr, c.tutorial) << c.level;
+        EXPECT_EQ(GameObject::FindWithTag("Tut Brake") != nullptr, c.tutorial) << c.level;
+        EXPECT_NE(GameObject::FindWithTag("Finish Line"), nullptr);
+    }
 }
 
 TEST_F(RaceScenes, TheMapTypeChangesTheLookNotTheRoad) {
