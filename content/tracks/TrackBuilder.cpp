@@ -1,4 +1,5 @@
 #include "content/tracks/TrackBuilder.h"
+#include "content/mesh/HeightPlaneGenerator.h"
 #include "content/mesh/MeshEditor.h"
 #include "content/tracks/TrackCentreline.h"
 #include "content/tracks/TrackLayers.h"
@@ -199,17 +200,14 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
     }
     // Walls: one continuous strip along each side, closed at the start, facing the road.
     for (int side = 0; side < 2; ++side) {
-        MeshEditor wall(true);
-        wall.flipTriangles = side == 0;
-        float v = 0;
+        HeightPlaneGenerator wall(side == 0);
+        wall.height = def.wallHeight + 0.5f;
+        wall.heightUV = {0, 1};
         for (int j = 0; j <= M; ++j) {
             const auto& sec = g.sections[static_cast<size_t>(j % M)];
             Vector3 base = side == 0 ? sec.leftWall : sec.rightWall;
             base.y -= 0.5f;  // reach a little below the run-off so nothing slips under
             wall.AddVertices(base);
-            wall.AddVertices(base + Vector3(0, def.wallHeight + 0.5f, 0));
-            wall.AddUV({{v, 0}, {v, 1}});
-            v += ds / 2;
         }
         g.pieces.push_back({side == 0 ? "Wall Left" : "Wall Right", TrackLayers::RoadLimit, wall.BuildMesh()});
     }

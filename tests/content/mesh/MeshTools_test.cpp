@@ -1,5 +1,6 @@
 #include "content/mesh/ContinuousHeightModelMeshEditor.h"
 #include "content/mesh/ContinuousMeshEditor.h"
+#include "content/mesh/HeightPlaneGenerator.h"
 #include "content/mesh/MeshEditor.h"
 #include "content/mesh/ProjectUVs.h"
 
@@ -159,6 +160,41 @@ TEST(ProjectUVs, PlanarProjection) {
     auto w = ProjectUVs::Project(wall, {0, 0}, Vector3::back());
     EXPECT_NEAR(std::fabs(w[2].x), 3, 1e-4f);
     EXPECT_NEAR(std::fabs(w[2].y), 1, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeightPlaneGenerator, StripOfFixedHeightWithRunningUVs) {
+    struct Case {
+        bool flip;
+        float sign;  // the U coordinate runs forward when flipped, backward otherwise
+    };
+    for (const Case c : {Case{true, 1}, Case{false, -1}}) {
+        HeightPlaneGenerator h(c.flip);
+        h.height = 2;
+        h.heightUV = {0, 0.5f};
+        h.AddVertices({0, 0, 0});
+        h.AddVertices({0, 0, 4});
+        h.AddVertices({3, 0, 8});
+        const auto& m = h.meshEditor();
+        ASSERT_EQ(m.vertices.size(), 6u);
+        EXPECT_EQ(m.vertices[1], Vector3(0, 2, 0));
+        EXPECT_EQ(m.vertices[5], Vector3(3, 2, 8));
+        EXPECT_EQ(m.triangles.size(), 12u);
+        EXPECT_FLOAT_EQ(h.distanceUV(), c.sign * 9);
+        // k = |0.5 - 0| / 2 x a ratio of 1.
+        EXPECT_FLOAT_EQ(m.UVs[4].x, c.sign * 9 * 0.25f);
+        EXPECT_FLOAT_EQ(m.UVs[4].y, 0);
+        EXPECT_FLOAT_EQ(m.UVs[5].y, 0.5f);
+        auto mesh = h.BuildMesh();
+        // Walking +z, an unflipped strip faces left (-x), a flipped one right.
+        EXPECT_NEAR(mesh->normals[0].x, c.flip ? 1 : -1, 1e-4f);
+        h.Clear();
+        EXPECT_EQ(h.meshEditor().vertexCount(), 0);
+        EXPECT_EQ(h.distanceUV(), 0);
+    }
 }
 
 }  // namespace
