@@ -626,13 +626,14 @@ void World::ResumeRoutines(WaitKind group) {
             case WaitKind::NextFrame:
                 ready = group == WaitKind::NextFrame && p.token < time_.frameCount;
                 break;
+            // A small tolerance keeps sums of frame steps (0.1 + 0.1 + 0.1) from missing their frame.
             case WaitKind::Seconds:
                 ready = group == WaitKind::NextFrame && p.token < time_.frameCount &&
-                        time_.time >= p.startTime + p.wait.seconds;
+                        time_.time + 1e-5 >= p.startTime + p.wait.seconds;
                 break;
             case WaitKind::RealSeconds:
                 ready = group == WaitKind::NextFrame && p.token < time_.frameCount &&
-                        time_.realtime >= p.startTime + p.wait.seconds;
+                        time_.realtime + 1e-5 >= p.startTime + p.wait.seconds;
                 break;
             case WaitKind::Until:
                 ready = group == WaitKind::NextFrame && p.token < time_.frameCount && (!p.wait.until || p.wait.until());
