@@ -2,6 +2,7 @@
 // Timer records driven by a step their owner passes (as a rule CTime::deltaTime()), and a counter
 // of whole periods of the wall clock that also counts across app restarts (recharging values).
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 // Fires once per period.
 class TimeCount {
@@ -61,3 +62,15 @@ public:
     // The local wall clock in units.
     std::int64_t NowUnits() const;
 };
+
+// Authored in data assets by field name; a missing field keeps its value.
+inline void from_json(const nlohmann::json& j, TimeCount& t) {
+    t.elapsedTime = j.value("elapsedTime", t.elapsedTime);
+    t.checkTime = j.value("checkTime", t.checkTime);
+}
+inline void to_json(nlohmann::json& j, const TimeCount& t) { j = {{"elapsedTime", t.elapsedTime}, {"checkTime", t.checkTime}}; }
+inline void from_json(const nlohmann::json& j, TimeLoop& t) {
+    t.elapsedTime = j.value("elapsedTime", t.elapsedTime);
+    t.limitTime = j.value("limitTime", t.limitTime);
+}
+inline void to_json(nlohmann::json& j, const TimeLoop& t) { j = {{"elapsedTime", t.elapsedTime}, {"limitTime", t.limitTime}}; }
