@@ -13,9 +13,8 @@ namespace engine {
 AudioSource::AudioSource() { AudioSystem::instance().Register(this); }
 
 AudioSource::~AudioSource() {
-    auto& sys = AudioSystem::instance();
-    if (voice_ && backendGeneration_ == sys.generation()) sys.backend().DestroyVoice(voice_);
-    sys.Unregister(this);
+    if (AudioBackend* b = liveBackend()) b->DestroyVoice(voice_);
+    AudioSystem::instance().Unregister(this);
 }
 
 int AudioSource::ensureVoice() {
@@ -33,50 +32,48 @@ int AudioSource::ensureVoice() {
 }
 
 // Setters reach the output only once the source has a voice; the voice starts from these values.
-#define WITH_VOICE(call)                                                                        \
-    do {                                                                                        \
-        auto& sys_ = AudioSystem::instance();                                                   \
-        if (voice_ && backendGeneration_ == sys_.generation()) sys_.backend().call;            \
-    } while (0)
+AudioBackend* AudioSource::liveBackend() const {
+    auto& sys = AudioSystem::instance();
+    return voice_ && backendGeneration_ == sys.generation() ? &sys.backend() : nullptr;
+}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
     paused_ = false;
-    WITH_VOICE(SetClip(voice_, clip_));
+    if (AudioBackend* b = liveBackend()) b->SetClip(voice_, clip_);
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    WITH_VOICE(SetLoop(voice_, loop_));
+    if (AudioBackend* b = liveBackend()) b->SetLoop(voice_, loop_);
 }
 
 void AudioSource::SetVolume(float volume) {
     volume_ = Mathf::Clamp01(volume);
-    WITH_VOICE(SetVolume(voice_, outputVolume()));
+    if (AudioBackend* b = liveBackend()) b->SetVolume(voice_, outputVolume());
 }
 
 void AudioSource::SetPitch(float pitch) {
     pitch_ = pitch;
-    WITH_VOICE(SetPitch(voice_, pitch_));
+    if (AudioBackend* b = liveBackend()) b->SetPitch(voice_, pitch_);
 }
 
 void AudioSource::SetMute(bool mute) {
     mute_ = mute;
-    WITH_VOICE(SetVolume(voice_, outputVolume()));
+    if (AudioBackend* b = liveBackend()) b->SetVolume(voice_, outputVolume());
 }
 
 void AudioSource::SetSpatialBlend(float blend) {
     spatialBlend_ = Mathf::Clamp01(blend);
-    WITH_VOICE(SetSpatial(voice_, spatial(), minDistance_, maxDistance_));
+    if (AudioBackend* b = liveBackend()) b->SetSpatial(voice_, spatial(), minDistance_, maxDistance_);
 }
 
 void AudioSource::SetDistances(float minDistance, float maxDistance) {
     minDistance_ = std::max(minDistance, 0.0f);
     maxDistance_ = std::max(maxDistance, minDistance_);
-    WITH_VOICE(SetSpatial(voice_, spatial(), minDistance_, maxDistance_));
+    if (AudioBackend* b = liveBackend()) b->SetSpatial(voice_, spatial(), minDistance_, maxDistance_);
 }
 
-#undef WITH_VOICE
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
@@ -95,32 +92,31 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     paused_ = false;
-    auto& sys = AudioSystem::instance();
-    if (voice_ && backendGeneration_ == sys.generation()) sys.backend().Stop(voice_);
+    if (AudioBackend* b = liveBackend()) b->Stop(voice_);
 }
 
 void AudioSource::Pause() {
-    auto& sys = AudioSystem::instance();
-    if (!voice_ || backendGeneration_ != sys.generation() || !sys.backend().IsPlaying(voice_)) return;
+    AudioBackend* b = liveBackend();
+    if (!b || !b->IsPlaying(voice_)) return;
     paused_ = true;
-    sys.backend().Pause(voice_);
+    b->Pause(voice_);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    auto& sys = AudioSystem::instance();
-    if (voice_ && backendGeneration_ == sys.generation() && !sys.paused()) sys.backend().Resume(voice_);
+    AudioBackend* b = liveBackend();
+    if (b && !AudioSystem::instance().paused()) b->Resume(voice_);
 }
 
 bool AudioSource::isPlaying() const {
-    auto& sys = AudioSystem::instance();
-    return voice_ && backendGeneration_ == sys.generation() && sys.backend().IsPlaying(voice_);
+    AudioBackend* b = liveBackend();
+    return b && b->IsPlaying(voice_);
 }
 
 float AudioSource::time() const {
-    auto& sys = AudioSystem::instance();
-    return voice_ && backendGeneration_ == sys.generation() ? sys.backend().Time(voice_) : 0.0f;
+    AudioBackend* b = liveBackend();
+    return b ? b->Time(voice_) : 0.0f;
 }
 
 void AudioSource::Awake() {
@@ -130,9 +126,9 @@ void AudioSource::Awake() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::SyncPosition() {
-    auto& sys = AudioSystem::instance();
-    if (!voice_ || backendGeneration_ != sys.generation() || !spatial()) return;
-    if (Transform* t = transform()) sys.backend().SetPosition(voice_, t->position());
+    AudioBackend* b = spatial() ? liveBackend() : nullptr;
+    if (!b) return;
+    if (Transform* t = transform()) b->SetPosition(voice_, t->position());
 }
 
 Component* AudioSource::CloneInto(GameObject* target) const {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class AudioBackend;
 class AudioClip;
 
 class AudioSource final : public Behaviour {
@@ -59,6 +60,7 @@ public:
 
 private:
     int ensureVoice();
+    AudioBackend* liveBackend() const;
     bool spatial() const { return spatialBlend_ >= 0.5f; }
     float outputVolume() const { return mute_ ? 0.0f : volume_; }
 

@@ -21,6 +21,17 @@ AudioSystem& AudioSystem::instance() {
     return *s;
 }
 
+namespace {
+
+// The sound device is closed when the app quits, while the library is still fully alive; sources
+// that outlive it fall silent.
+void CloseDeviceOnQuit() {
+    auto& sys = AudioSystem::instance();
+    if (sys.hasBackend() && sys.backend().name() != "null") sys.SetBackend(std::make_unique<NullAudioBackend>());
+}
+
+}  // namespace
+
 void AudioSystem::chooseBackend() {
     if (Application::isHeadless()) {
         backend_ = std::make_unique<NullAudioBackend>();
@@ -30,6 +41,9 @@ void AudioSystem::chooseBackend() {
         if (!backend_) {
             Debug::LogWarning("[Audio] " + error + "; the game runs without sound");
             backend_ = std::make_unique<NullAudioBackend>();
+        } else {
+            Application::quitting().Remove(Delegate<void()>(&CloseDeviceOnQuit));
+            Application::quitting().Add(Delegate<void()>(&CloseDeviceOnQuit));
         }
     }
     backend_->SetMasterVolume(masterVolume_);

@@ -18,6 +18,7 @@ public:
     static AudioSystem& instance();
 
     AudioBackend& backend();
+    bool hasBackend() const { return backend_ != nullptr; }
     // Replaces the output (tests, or a device change); sources re-create their voices on demand.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     // Back to "not chosen": the next use picks a backend again.

@@ -80,4 +80,13 @@ TEST(OpenALBackend, SourcesPlayThroughOpenALSoftsSilentOutput) {
     EXPECT_TRUE(s->isPlaying());
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
+
+    // Quitting closes the device; what is left plays on, silently.
+    s->Play();
+    Application::NotifyQuitting();
+    EXPECT_EQ(AudioSystem::instance().backend().name(), "null");
+    EXPECT_FALSE(s->isPlaying());
+    s->Play();
+    tw.Step();
+    EXPECT_TRUE(s->isPlaying());
 }
