@@ -119,7 +119,7 @@ float AudioSource::time() const {
     return b ? b->Time(voice_) : 0.0f;
 }
 
-void AudioSource::Awake() {
+void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
 

@@ -51,7 +51,8 @@ public:
     // The output voice (0 until the first play); tests use it to inspect the null backend.
     int voiceId() const { return voice_; }
 
-    void Awake() override;
+    // A source set to play on awake starts whenever it becomes active and enabled.
+    void OnEnable() override;
     void OnDisable() override;
     Component* CloneInto(GameObject* target) const override;
 

@@ -202,3 +202,20 @@ TEST_F(AudioSourceTest, ClonedSourcesKeepTheirSettingsButNotTheirSound) {
     EXPECT_FLOAT_EQ(c->spatialBlend(), 1.0f);
     EXPECT_FALSE(c->isPlaying());
 }
+
+TEST_F(AudioSourceTest, PlayOnAwakeStartsWheneverTheSourceIsEnabled) {
+    auto* go = GameObject::Create("jukebox");
+    AudioSource* s = nullptr;
+    {
+        BuildScope build;
+        s = go->AddComponent<AudioSource>();
+        s->SetClip(Clip(1.0f));
+        s->SetPlayOnAwake(true);
+    }
+    EXPECT_TRUE(s->isPlaying());
+    go->SetActive(false);
+    EXPECT_FALSE(s->isPlaying());
+    go->SetActive(true);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(out().voice(s->voiceId())->plays, 2);
+}
