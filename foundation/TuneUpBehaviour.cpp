@@ -3,6 +3,9 @@
 void TuneUpBehaviour::Refresh() {
     if (!updateTuneUpBehaviour) return;
     TuneUp(audio);
+    TuneUp(collider);
+    TuneUp(hingeJoint);
+    TuneUp(rigidbody);
     RefreshReferences();
     updateTuneUpBehaviour = false;
 }

@@ -4,16 +4,22 @@
 // references instead of looking them up while the game runs.
 //
 // The scene object and its transform are the engine's own gameObject() and transform(), which are
-// already stored references. Kinds that live in other engine modules (camera, colliders, rigid
-// bodies, lights, renderers, particles, animation, joints) are cached by the subclasses that use
-// them: they override RefreshReferences and call TuneUp for each of their fields.
+// already stored references. Kinds whose engine modules come later (camera, light, renderer,
+// particles, animation) are cached by the subclasses that use them: they override
+// RefreshReferences and call TuneUp for each of their fields.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 
 class TuneUpBehaviour : public engine::Behaviour {
 public:
     engine::Ref<engine::AudioSource> audio;
+    engine::Ref<engine::Collider> collider;
+    engine::Ref<engine::HingeJoint> hingeJoint;
+    engine::Ref<engine::Rigidbody> rigidbody;
     // The refresh switch: Refresh only looks the references up again while it is set.
     bool updateTuneUpBehaviour = true;
 

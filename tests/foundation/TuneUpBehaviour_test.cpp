@@ -1,5 +1,8 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/TuneUpBehaviour.h"
 
@@ -31,11 +34,16 @@ TEST_F(TuneUp, RefreshStoresTheSiblingComponentsAndClearsTheSwitch) {
     auto* go = GameObject::Create("model");
     auto* source = go->AddComponent<AudioSource>();
     auto* marker = go->AddComponent<Marker>();
+    auto* box = go->AddComponent<BoxCollider>();
+    auto* body = go->AddComponent<Rigidbody>();
     auto* t = go->AddComponent<Tuned>();
     EXPECT_TRUE(t->updateTuneUpBehaviour);
     EXPECT_FALSE(t->audio);
     t->Refresh();
     EXPECT_EQ(t->audio.get(), source);
+    EXPECT_EQ(t->collider.get(), box);  // any kind of collider
+    EXPECT_EQ(t->rigidbody.get(), body);
+    EXPECT_FALSE(t->hingeJoint);  // none on the object
     EXPECT_EQ(t->marker.get(), marker);
     EXPECT_FALSE(t->updateTuneUpBehaviour);
 }
