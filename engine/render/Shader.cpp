@@ -22,7 +22,10 @@ Shader Make(std::string name, BlendMode blend, bool lit, bool zWrite, CullMode c
 std::map<std::string, std::shared_ptr<Shader>>& Table() {
     static std::map<std::string, std::shared_ptr<Shader>> t = [] {
         std::map<std::string, std::shared_ptr<Shader>> m;
-        auto add = [&](Shader s) { m[s.name] = std::make_shared<Shader>(std::move(s)); };
+        auto add = [&](Shader s) {
+            std::string key = s.name;
+            m[key] = std::make_shared<Shader>(std::move(s));
+        };
         using B = BlendMode;
         using C = CullMode;
         namespace Q = RenderQueue;
