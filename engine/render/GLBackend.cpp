@@ -244,7 +244,23 @@ public:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
         SetAttributes();
         glBindVertexArray(0);
-        // White 1x1 for untextured draws keeps one code path in the shader.
+        // Particles without a texture of their own are soft round dots rather than squares.
+        std::vector<std::uint8_t> dot(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1, dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1;
+                float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+                std::uint8_t* p = &dot[static_cast<size_t>(y * 64 + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(a * a * 255.0f);
+            }
+        glGenTextures(1, &softDot_);
+        glBindTexture(GL_TEXTURE_2D, softDot_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         renderer_ = r ? r : "?";
         return true;
@@ -255,6 +271,7 @@ public:
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
         for (auto& [id, t] : targets_) FreeTarget(t);
         FreeTarget(screen_);
+        glDeleteTextures(1, &softDot_);
         glDeleteProgram(program_);
         glDeleteProgram(sky_);
         glDeleteVertexArrays(1, &emptyVao_);
@@ -511,11 +528,14 @@ private:
             glUniform4f(uColor_, c.r, c.g, c.b, c.a);
             glUniform3f(uEmission_, e.r, e.g, e.b);
             glUniform1i(uLit_, sh.lit ? 1 : 0);
-            glUniform1i(uFogMode_, f.fog && sh.fog ? static_cast<int>(f.fogMode) : (f.fog && sh.blend == BlendMode::Additive ? static_cast<int>(f.fogMode) : 0));
+            // Additive effects always fade with the fog (toward black), or they would glow through it.
+            bool fogged = f.fog && (sh.fog || sh.blend == BlendMode::Additive);
+            glUniform1i(uFogMode_, fogged ? static_cast<int>(f.fogMode) : 0);
             glUniform1i(uAdditive_, sh.blend == BlendMode::Additive ? 1 : 0);
             glUniform1i(uCutout_, sh.blend == BlendMode::Cutout ? 1 : 0);
             glUniform1f(uCutoff_, m ? m->GetFloat("_Cutoff") : 0.5f);
             GLuint tex = m ? TextureFor(m->mainTexture().get()) : 0;
+            if (!tex && d.particles) tex = softDot_;
             glUniform1i(uUseTex_, tex ? 1 : 0);
             if (tex) glBindTexture(GL_TEXTURE_2D, tex);
             Vector2 ts = m ? m->mainTextureScale() : Vector2::one(), to = m ? m->mainTextureOffset() : Vector2::zero();
@@ -592,7 +612,7 @@ private:
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     }
 
-    GLuint program_ = 0, sky_ = 0, emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
+    GLuint program_ = 0, sky_ = 0, softDot_ = 0, emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     GLint uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uTexST_ = -1, uColor_ = -1, uEmission_ = -1, uTex_ = -1,
           uUseTex_ = -1, uLit_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uFogMode_ = -1,
           uFogParams_ = -1, uFogColor_ = -1, uCamPos_ = -1, uCutout_ = -1, uCutoff_ = -1, uAdditive_ = -1;

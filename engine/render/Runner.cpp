@@ -54,8 +54,9 @@ int Runner::Run(World& world, const RunOptions& o) {
         }
         window->Present();
         if (Application::quitRequested()) break;
-        int target = Application::targetFrameRate();
-        if (!fixed && target > 0) {
+        // Without a target from the game, 60 keeps a developer scene from spinning the CPU.
+        int target = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        if (!fixed) {
             auto due = frameStart + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(due);
         }

@@ -1,9 +1,9 @@
 #pragma once
 // The frame loop of the executable. Headless: fixed frame time, no window, the null renderer.
 // Windowed: SDL events, one world step per frame, present, paced to the application's target
-// frame rate (vsync off); while minimised the world does not advance. With a screenshot the run
-// steps a fixed frame time (so the picture is reproducible), writes the PNG after `frames` frames
-// and stops.
+// frame rate (60 when none is set; vsync off); while minimised the world does not advance. With a
+// screenshot the run steps a fixed frame time (so the picture is reproducible), writes the PNG
+// after `frames` frames and stops.
 #include "engine/render/Window.h"
 
 #include <string>

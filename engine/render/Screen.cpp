@@ -6,7 +6,8 @@ namespace engine {
 namespace {
 struct State {
     int windowW = 1920, windowH = 1080;
-    int requestW = 0, requestH = 0;
+    // The design size until the game asks for another resolution.
+    int requestW = 1920, requestH = 1080;
     bool fullScreen = false;
 };
 State& S() {

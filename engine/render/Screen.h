@@ -1,7 +1,8 @@
 #pragma once
-// The screen the game draws to, in pixels. In a window this is the render resolution: by default
-// the window's size; after SetResolution the requested size, drawn off screen and scaled into the
-// window with its aspect kept. Headless runs report 1920 x 1080, the design size.
+// The screen the game draws to, in pixels: the render resolution. It starts at the 1920 x 1080
+// design size (headless runs too); SetResolution changes it. The image is drawn off screen and
+// scaled into the window with its aspect kept, so the window may have any size. After
+// ClearResolution the screen follows the window's size instead.
 #include "engine/math/Rect.h"
 
 namespace engine {

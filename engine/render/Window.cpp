@@ -184,7 +184,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
     RenderSystem::instance().SetBackend(std::move(backend));
     im.UpdateSize();
     Debug::Log("Window: " + std::to_string(Screen::windowWidth()) + "x" + std::to_string(Screen::windowHeight()) +
-               " on " + im.backend->rendererName());
+               " on " + im.backend->rendererName() + " (" + (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + ")");
     Input::EnsureHooked();
     return w;
 }

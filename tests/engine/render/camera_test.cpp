@@ -16,7 +16,7 @@ class CameraMaths : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::Reset();
-        Screen::SetWindowSize(1600, 900);
+        Screen::SetResolution(1600, 900, false);
         go = GameObject::Create("cam");
         cam = go->AddComponent<Camera>();
         cam->SetFieldOfView(60);
@@ -208,7 +208,8 @@ TEST_F(CameraMaths, FieldOfViewIsKeptInARange) {
 TEST(ScreenTest, ResolutionIsScaledIntoTheWindowWithItsAspectKept) {
     Screen::Reset();
     Screen::SetWindowSize(1000, 1000);
-    EXPECT_EQ(Screen::width(), 1000);
+    EXPECT_EQ(Screen::width(), 1920);  // the design size, whatever the window
+    EXPECT_EQ(Screen::height(), 1080);
     Screen::SetResolution(1920, 1080, true);
     EXPECT_EQ(Screen::width(), 1920);
     EXPECT_EQ(Screen::height(), 1080);
