@@ -172,3 +172,50 @@ TEST_F(WindowRender, ViewportsLightingAndParticles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowRender, ACameraDrawsIntoATextureThatAMaterialShows) {
+    Screen::SetResolution(320, 240, false);
+    // A top-down map camera sees only layer 8, where a red box stands.
+    auto* mapGo = GameObject::Create("map");
+    mapGo->transform()->SetPosition({100, 50, 0});
+    mapGo->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    auto* map = mapGo->AddComponent<Camera>();
+    map->orthographic = true;
+    map->orthographicSize = 2;
+    map->cullingMask = 1 << 8;
+    map->clearFlags = CameraClearFlags::SolidColor;
+    map->backgroundColor = Color(0, 1, 0, 1);
+    map->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    GameObject* box = Primitives::CreatePrimitive(PrimitiveType::Cube, "marker");
+    box->SetLayer(8);
+    box->transform()->SetPosition({100, 0, 0});
+    auto red = std::make_shared<Material>(Shader::Find("Unlit/Color"), "Red");
+    red->SetColor(Color::red());
+    box->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+
+    // The main camera sees a quad showing the map's texture.
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->cullingMask = ~(1 << 8);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    GameObject* quad = Primitives::CreatePrimitive(PrimitiveType::Quad, "screen");
+    quad->transform()->SetPosition({0, 0, 3});
+    quad->transform()->SetLocalScale({2, 2, 1});
+    auto shows = std::make_shared<Material>(Shader::Find("Unlit/Texture"), "Shows map");
+    shows->SetMainTexture(map->targetTexture);
+    quad->GetComponent<MeshRenderer>()->SetSharedMaterial(shows);
+    tw.Step(2);  // the texture is drawn before the screen's cameras in every frame
+    Image img = Shoot();
+    Color middle = img.At(cam->WorldToScreenPoint({0, 0, 3}));
+    EXPECT_GT(middle.r, 0.8f);
+    EXPECT_LT(middle.g, 0.2f);
+    Color edge = img.At(cam->WorldToScreenPoint({0.9f, 0.9f, 3}));  // map background around the box
+    EXPECT_GT(edge.g, 0.8f);
+    EXPECT_LT(edge.r, 0.2f);
+    Color outside = img.At(cam->ViewportToScreenPoint(Vector3(0.02f, 0.02f, 0)));
+    EXPECT_LT(outside.r + outside.g + outside.b, 0.05f);
+}
+
+}  // namespace
