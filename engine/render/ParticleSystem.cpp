@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 
@@ -27,6 +28,7 @@ Color Gradient::Evaluate(float t) const {
 
 ParticleSystem::ParticleSystem() {
     Registry().push_back(this);
+    RenderSystem::instance().EnsureHooked();  // effects advance even with no camera drawing them
     shadowCastingMode = ShadowCastingMode::Off;
 }
 ParticleSystem::~ParticleSystem() { std::erase(Registry(), this); }

@@ -47,6 +47,8 @@ struct CameraPass {
     int culled = 0;                      // renderers the camera could see by mask but did not draw
 };
 
+// The pointers in a record are the frame's objects; they are not to be followed once an object
+// may have been destroyed (tests compare them with live objects).
 struct FrameRecord {
     long long frame = -1;
     int width = 0, height = 0;           // screen size
