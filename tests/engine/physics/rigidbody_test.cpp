@@ -1,0 +1,195 @@
+#include "engine/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/testing/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+Rigidbody* Body(const std::string& name, Vector3 pos, float mass = 1, bool gravity = false) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(pos);
+    go->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetMass(mass);
+    rb->SetUseGravity(gravity);
+    rb->SetAngularDrag(0);
+    return rb;
+}
+
+class Bodies : public ::testing::Test {
+protected:
+    engine::testing::TestWorld tw{0.02f};
+};
+
+TEST_F(Bodies, ForceModes) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity after one 0.02 s step of a 2 kg body pushed by 10
+    } cases[] = {
+        {ForceMode::Force, 10 * 0.02f / 2},
+        {ForceMode::Acceleration, 10 * 0.02f},
+        {ForceMode::Impulse, 10.0f / 2},
+        {ForceMode::VelocityChange, 10},
+    };
+    float x = 0;
+    for (auto& c : cases) {
+        Rigidbody* rb = Body("b", {x, 0, 0}, 2);
+        x += 5;
+        rb->AddForce({0, 0, 10}, c.mode);
+        EXPECT_FLOAT_EQ(rb->velocity().z, 0);  // takes effect in the step
+        tw.Step();
+        EXPECT_NEAR(rb->velocity().z, c.expected, 1e-4f) << static_cast<int>(c.mode);
+        tw.Step();
+        EXPECT_NEAR(rb->velocity().z, c.expected, 1e-4f) << "applied once";
+    }
+}
+
+TEST_F(Bodies, GravityMovesDynamicBodiesAndNotKinematicOnes) {
+    Rigidbody* falling = Body("falling", {0, 10, 0}, 1, true);
+    Rigidbody* held = Body("held", {5, 10, 0}, 1, true);
+    held->SetIsKinematic(true);
+    tw.Step(50);
+    EXPECT_NEAR(falling->velocity().y, -9.81f, 1e-3f);
+    float y = falling->transform()->position().y;
+    EXPECT_LT(y, 10 - 4.9f);
+    EXPECT_GT(y, 10 - 5.1f);
+    EXPECT_NEAR(held->transform()->position().y, 10, 1e-6f);
+    // A kinematic body goes where its transform goes.
+    held->transform()->SetPosition({5, 3, 0});
+    tw.Step();
+    EXPECT_NEAR(held->transform()->position().y, 3, 1e-6f);
+}
+
+TEST_F(Bodies, VelocitiesSetByHandAreKept) {
+    Rigidbody* rb = Body("b", {0, 0, 0});
+    rb->SetVelocity({1, 0, 0});
+    tw.Step(50);
+    EXPECT_NEAR(rb->transform()->position().x, 1, 1e-3f);
+    rb->SetVelocity(Vector3::zero());
+    rb->SetAngularVelocity(Vector3::zero());
+    tw.Step(5);
+    EXPECT_NEAR(rb->transform()->position().x, 1, 1e-3f);
+}
+
+TEST_F(Bodies, ExplosionPushesByDistance) {
+    // Radius 6: full force at the centre falling to nothing at 6 m.
+    Rigidbody* near = Body("near", {2, 0, 0});
+    Rigidbody* mid = Body("mid", {0, 0, 4});
+    Rigidbody* far = Body("far", {-8, 0, 0});
+    for (Rigidbody* rb : {near, mid, far}) rb->AddExplosionForce(12, Vector3::zero(), 6, 0, ForceMode::Impulse);
+    tw.Step();
+    EXPECT_NEAR(near->velocity().magnitude(), 12 * (1 - 2.0f / 6), 1e-3f);
+    EXPECT_TRUE(near->velocity().normalized() == Vector3::right());
+    EXPECT_NEAR(mid->velocity().magnitude(), 12 * (1 - 4.0f / 6), 1e-3f);
+    EXPECT_TRUE(mid->velocity().normalized() == Vector3::forward());
+    EXPECT_FLOAT_EQ(far->velocity().magnitude(), 0);
+}
+
+TEST_F(Bodies, ExplosionUpwardsModifierLiftsWithoutChangingStrength) {
+    Rigidbody* rb = Body("b", {3, 0, 0});
+    rb->AddExplosionForce(10, Vector3::zero(), 10, 3, ForceMode::VelocityChange);
+    tw.Step();
+    Vector3 v = rb->velocity();
+    EXPECT_NEAR(v.magnitude(), 10 * (1 - 3.0f / 10), 1e-3f);
+    // Seen from 3 m below the explosion the body lies at 45 degrees up.
+    EXPECT_NEAR(v.x, v.y, 1e-3f);
+    EXPECT_GT(v.y, 0);
+    // Radius 0: full force at any distance.
+    Rigidbody* far = Body("far", {0, 0, 100});
+    far->AddExplosionForce(5, Vector3::zero(), 0, 0, ForceMode::VelocityChange);
+    tw.Step();
+    EXPECT_NEAR(far->velocity().z, 5, 1e-3f);
+}
+
+TEST_F(Bodies, KinematicBodiesIgnoreForces) {
+    Rigidbody* rb = Body("b", {0, 0, 0});
+    rb->SetIsKinematic(true);
+    rb->AddForce({0, 0, 100}, ForceMode::VelocityChange);
+    tw.Step(5);
+    EXPECT_NEAR(rb->transform()->position().z, 0, 1e-6f);
+    // Becoming dynamic later does not replay the force.
+    rb->SetIsKinematic(false);
+    tw.Step(5);
+    EXPECT_NEAR(rb->transform()->position().z, 0, 1e-6f);
+}
+
+TEST_F(Bodies, FixedJointToTheWorldHolds) {
+    Rigidbody* rb = Body("b", {0, 5, 0}, 1, true);
+    rb->gameObject()->AddComponent<FixedJoint>();
+    tw.Step(50);
+    EXPECT_NEAR(rb->transform()->position().y, 5, 0.05f);
+}
+
+TEST_F(Bodies, HingeSwingsAboutItsAnchorAtFixedDistance) {
+    // A pendulum: anchored 1 m above the body, turning about z, released sideways.
+    Rigidbody* rb = Body("bob", {0, 4, 0}, 1, true);
+    auto* hinge = rb->gameObject()->AddComponent<HingeJoint>();
+    hinge->SetAnchor({0, 1, 0});
+    hinge->SetAxis({0, 0, 1});
+    rb->SetVelocity({3, 0, 0});
+    float maxX = 0;
+    for (int i = 0; i < 50; ++i) {
+        tw.Step();
+        Vector3 p = rb->transform()->position();
+        EXPECT_NEAR(Vector3::Distance(p, {0, 5, 0}), 1, 0.05f);
+        EXPECT_NEAR(p.z, 0, 0.01f);
+        maxX = std::max(maxX, p.x);
+    }
+    EXPECT_GT(maxX, 0.5f);
+}
+
+TEST_F(Bodies, CharacterJointChainStaysConnected) {
+    Rigidbody* upper = Body("upper", {0, 5, 0}, 1, true);
+    upper->gameObject()->AddComponent<FixedJoint>();
+    Rigidbody* lower = Body("lower", {0, 4, 0}, 1, true);
+    auto* joint = lower->gameObject()->AddComponent<CharacterJoint>();
+    joint->SetConnectedBody(upper);
+    joint->SetAnchor({0, 0.5f, 0});
+    joint->SetAxis({0, 1, 0});
+    joint->SetSwingAxis({1, 0, 0});
+    joint->SetSwingLimits(45, 45);
+    lower->SetVelocity({4, 0, 0});
+    for (int i = 0; i < 60; ++i) {
+        tw.Step();
+        // The anchor point (0.5 above the lower body) stays 0.5 below the upper body.
+        Vector3 anchorWorld = lower->transform()->TransformPoint({0, 0.5f, 0});
+        EXPECT_NEAR(Vector3::Distance(anchorWorld, upper->transform()->position() + Vector3(0, -0.5f, 0)), 0, 0.06f);
+    }
+    // The cone limits the swing to 45 degrees from hanging straight down.
+    Vector3 down = lower->transform()->position() - upper->transform()->position();
+    EXPECT_LT(Vector3::Angle(down, Vector3::down()), 50);
+}
+
+TEST_F(Bodies, DestroyingAJointedBodyIsSafe) {
+    Rigidbody* upper = Body("upper", {0, 5, 0}, 1, true);
+    upper->gameObject()->AddComponent<FixedJoint>();
+    Rigidbody* lower = Body("lower", {0, 4, 0}, 1, true);
+    auto* hinge = lower->gameObject()->AddComponent<HingeJoint>();
+    hinge->SetConnectedBody(upper);
+    tw.Step(5);
+    Object::Destroy(upper->gameObject());
+    tw.Step(20);
+    // Without its connected body the joint holds to the world where it is.
+    EXPECT_EQ(hinge->connectedBody(), nullptr);
+    EXPECT_NEAR(lower->transform()->position().y, 4, 0.05f);
+    Object::Destroy(hinge);
+    tw.Step(20);
+    EXPECT_LT(lower->transform()->position().y, 3.5f);
+}
+
+TEST_F(Bodies, CenterOfMassFollowsTheColliders) {
+    GameObject* go = GameObject::Create("b");
+    go->transform()->SetPosition({1, 0, 0});
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetCenter({0, 2, 0});
+    auto* rb = go->AddComponent<Rigidbody>();
+    EXPECT_TRUE(rb->worldCenterOfMass() == Vector3(1, 2, 0)) << rb->worldCenterOfMass().ToString();
+}
+
+}  // namespace
