@@ -25,6 +25,10 @@ int Runner::Run(World& world, const RunOptions& o) {
     }
 
     std::string error;
+    if (!Window::DisplayAvailable(&error)) {
+        Debug::LogError("Window: no display can be opened: " + error);
+        return 3;
+    }
     auto window = Window::Open(o.window, &error);
     if (!window) {
         Debug::LogError("Window: " + error);

@@ -22,7 +22,8 @@ struct RunOptions {
 
 class Runner {
 public:
-    // 0 on success; 1 when the window cannot open or the screenshot cannot be written.
+    // 0 on success; 3 when no display can be opened at all; 1 when the window or its OpenGL
+    // context cannot be made or the screenshot cannot be written.
     static int Run(World& world, const RunOptions& options);
 };
 
