@@ -118,9 +118,15 @@ std::array<Plane, 6> Camera::frustumPlanes() const {
     return out;
 }
 
-bool Camera::ShouldDraw(const Bounds& b, int layer) const {
+Camera::Culling Camera::MakeCulling() const {
+    return Culling{frustumPlanes(), transform()->position(), transform()->forward()};
+}
+
+bool Camera::ShouldDraw(const Bounds& b, int layer) const { return ShouldDraw(b, layer, MakeCulling()); }
+
+bool Camera::ShouldDraw(const Bounds& b, int layer, const Culling& culling) const {
     if (layer < 0 || layer > 31 || !(cullingMask & (1 << layer))) return false;
-    for (const Plane& p : frustumPlanes()) {
+    for (const Plane& p : culling.planes) {
         float r = std::fabs(p.normal.x) * b.extents.x + std::fabs(p.normal.y) * b.extents.y +
                   std::fabs(p.normal.z) * b.extents.z;
         if (p.GetDistanceToPoint(b.center) < -r) return false;
@@ -128,13 +134,13 @@ bool Camera::ShouldDraw(const Bounds& b, int layer) const {
     float limit = layerCullDistances_[static_cast<size_t>(layer)];
     if (limit > 0 && limit < farClipPlane) {
         // Measured to the nearest point of the box, so a long object is never cut while near.
-        Vector3 eye = transform()->position();
+        Vector3 eye = culling.eye;
         float d;
         if (layerCullSpherical) {
             Vector3 q = Vector3::Max(b.min(), Vector3::Min(eye, b.max()));
             d = Vector3::Distance(eye, q);
         } else {
-            Vector3 f = transform()->forward();
+            Vector3 f = culling.forward;
             d = Vector3::Dot(f, b.center - eye) -
                 (std::fabs(f.x) * b.extents.x + std::fabs(f.y) * b.extents.y + std::fabs(f.z) * b.extents.z);
         }

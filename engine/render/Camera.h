@@ -75,6 +75,13 @@ public:
     // Whether the camera draws a box on `layer` (mask, frustum, far clip and layer distance).
     bool ShouldDraw(const Bounds& worldBounds, int layer) const;
     bool ShouldDraw(const Renderer& renderer) const;
+    // The same test with the camera's pose worked out once, for a whole frame's renderers.
+    struct Culling {
+        std::array<Plane, 6> planes;
+        Vector3 eye, forward;
+    };
+    Culling MakeCulling() const;
+    bool ShouldDraw(const Bounds& worldBounds, int layer, const Culling& culling) const;
 
     // The first enabled camera tagged "MainCamera"; null when none.
     static Camera* main();

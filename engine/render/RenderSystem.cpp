@@ -111,6 +111,7 @@ void RenderSystem::BuildPass(Camera* cam, CameraPass& pass, long long frame) {
                 }
     }
 
+    const Camera::Culling culling = cam->MakeCulling();
     for (Renderer* r : Renderer::all()) {
         if (!r->isActiveAndEnabled()) continue;
         int layer = r->gameObject()->layer();
@@ -126,7 +127,7 @@ void RenderSystem::BuildPass(Camera* cam, CameraPass& pass, long long frame) {
         if (!ps && (!mesh || mesh->vertices.empty())) continue;
         if (ps && ps->particleCount() == 0) continue;
         Bounds b = r->bounds();
-        if (!cam->ShouldDraw(b, layer)) {
+        if (!cam->ShouldDraw(b, layer, culling)) {
             ++pass.culled;
             continue;
         }
