@@ -5,6 +5,7 @@
 //   --frames N          stop after N frames
 //   --data-dir DIR      the app's private data folder
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScenes.h"
 #include "engine/render/FreeCamera.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     engine::Debug::SetLogFile(engine::Application::persistentDataPath() + "/motorace.log");
 
     engine::World world;
+    engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
     if (!options.scene.empty()) {

@@ -249,3 +249,16 @@ TEST_F(InputTest, ReleaseAllLetsGoOfKeysButtonsAndTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, AModuleHookedAfterTheInputStepReadsThisFramesState) {
+    Input::EnsureHooked();
+    std::vector<bool> seen;
+    tw.world().AddHook(FramePhase::Input, [&] { seen.push_back(Input::GetKeyDown(KeyCode::Return)); });
+    ScriptedInput::KeyDown(KeyCode::Return);
+    tw.Step(2);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
