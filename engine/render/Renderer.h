@@ -40,7 +40,7 @@ public:
     // World-space box of what it draws (empty at the object's position when nothing).
     virtual Bounds bounds() const;
     // Drawn by at least one camera in the last rendered frame.
-    bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastRenderFrame(); }
+    bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ == lastRenderFrame(); }
 
     // Every live renderer, in creation order (the render system's registry).
     static const std::vector<Renderer*>& all();

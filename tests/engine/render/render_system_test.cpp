@@ -65,6 +65,9 @@ TEST_F(RenderRecording, OnlyVisibleEnabledRenderersAreDrawn) {
     EXPECT_TRUE(ahead->isVisible());
     EXPECT_FALSE(behind->isVisible());
     EXPECT_EQ(Pass().culled, 1);
+    ahead->transform()->SetPosition({0, 0, -30});
+    tw.Step();
+    EXPECT_FALSE(ahead->isVisible());
 }
 
 TEST_F(RenderRecording, ADestroyedRendererIsNoLongerDrawn) {
