@@ -31,6 +31,7 @@ public:
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool g) { useGravity_ = g; }
     bool isKinematic() const { return isKinematic_; }
+    // Becoming kinematic stops the body: its velocities and queued forces are cleared.
     void SetIsKinematic(bool k);
     RigidbodyInterpolation interpolation() const { return interpolation_; }
     void SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }

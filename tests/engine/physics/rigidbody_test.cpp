@@ -193,3 +193,47 @@ TEST_F(Bodies, CenterOfMassFollowsTheColliders) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ragdoll's switch: kinematic bones posed by the rider, then thrown, then put back.
+TEST_F(Bodies, KinematicAndBackLikeARagdoll) {
+    GameObject* rider = GameObject::Create("rider");
+    rider->transform()->SetPosition({0, 2, 0});
+    GameObject* bone = GameObject::Create("bone", rider->transform());
+    bone->transform()->SetLocalPosition({0, 0.5f, 0});
+    auto* col = bone->AddComponent<CapsuleCollider>();
+    auto* rb = bone->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    col->SetEnabled(false);
+    tw.Step(10);
+    EXPECT_NEAR(bone->transform()->position().y, 2.5f, 1e-5f);  // follows the rider
+
+    // Thrown: detached, dynamic, pushed.
+    col->SetEnabled(true);
+    bone->transform()->SetParent(nullptr);
+    rb->SetIsKinematic(false);
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    rb->AddExplosionForce(20, {0, 2, -1}, 10, 2, ForceMode::Impulse);
+    tw.Step(20);
+    EXPECT_GT(bone->transform()->position().z, 0.5f);
+    EXPECT_GT(rb->velocity().magnitude(), 0.1f);
+
+    // Put back: kinematic again at rest, back in its recorded pose under the rider.
+    col->SetEnabled(false);
+    bone->transform()->SetParent(rider->transform());
+    rb->SetIsKinematic(true);
+    EXPECT_TRUE(rb->velocity() == Vector3::zero());
+    bone->transform()->SetLocalPosition({0, 0.5f, 0});
+    bone->transform()->SetLocalRotation(Quaternion::identity());
+    tw.Step(5);
+    EXPECT_NEAR(bone->transform()->position().y, 2.5f, 1e-5f);
+    EXPECT_NEAR(bone->transform()->position().z, 0, 1e-5f);
+    // And dynamic once more it starts from rest.
+    rb->SetIsKinematic(false);
+    rb->SetUseGravity(false);
+    tw.Step(5);
+    EXPECT_NEAR(bone->transform()->position().y, 2.5f, 1e-4f);
+}
+
+}  // namespace
