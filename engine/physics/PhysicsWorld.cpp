@@ -134,6 +134,12 @@ struct BodyEntry {
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame relative to the transform
     Vector3 writtenPos;
     Quaternion writtenRot;
+    // Pose before the latest step, and the in-between pose last shown by interpolation.
+    Vector3 prevPos;
+    Quaternion prevRot;
+    bool shown = false;
+    Vector3 shownPos;
+    Quaternion shownRot;
 };
 
 struct JointEntry {
@@ -643,8 +649,9 @@ struct PhysicsWorld::Impl {
         b->dirty = false;
         b->version = rb->version_;
         b->generation++;
-        b->writtenPos = t->position();
-        b->writtenRot = t->rotation();
+        b->writtenPos = b->prevPos = t->position();
+        b->writtenRot = b->prevRot = t->rotation();
+        b->shown = false;
     }
 
     void SyncBody(BodyEntry* b) {
@@ -666,13 +673,15 @@ struct PhysicsWorld::Impl {
         if (b->kinematic) {
             btTransform w = pose * b->com;
             if (!SameTransform(w, b->body->getWorldTransform())) b->body->setWorldTransform(w);
-        } else if (!SamePose(p, q, b->writtenPos, b->writtenRot)) {
+        } else if (!SamePose(p, q, b->writtenPos, b->writtenRot) &&
+                   !(b->shown && SamePose(p, q, b->shownPos, b->shownRot))) {
             // Moved by hand since the last step: teleport.
             btTransform w = pose * b->com;
             b->body->setWorldTransform(w);
             b->body->setInterpolationWorldTransform(w);
-            b->writtenPos = p;
-            b->writtenRot = q;
+            b->writtenPos = b->prevPos = p;
+            b->writtenRot = b->prevRot = q;
+            b->shown = false;
         }
         // Children that moved relative to the body (an animated part) move in the compound.
         btTransform inv = (pose * b->com).inverse();
@@ -1034,8 +1043,11 @@ struct PhysicsWorld::Impl {
             btTransform pose = b->body->getWorldTransform() * b->com.inverse();
             Transform* t = b->rb->transform();
             t->SetPositionAndRotation(Ev(pose.getOrigin()), Eq(pose.getRotation()));
+            b->prevPos = b->writtenPos;
+            b->prevRot = b->writtenRot;
             b->writtenPos = t->position();
             b->writtenRot = t->rotation();
+            b->shown = false;
             b->rb->velocity_ = Ev(b->body->getLinearVelocity());
             b->rb->angularVelocity_ = Ev(b->body->getAngularVelocity());
         }
@@ -1043,6 +1055,46 @@ struct PhysicsWorld::Impl {
         // Colliders follow their written-back bodies before events run.
         for (auto& c : colliders) SyncCollider(c.get());
         DispatchEvents();
+    }
+
+    // Between steps, bodies that ask for it show a pose between their last two steps
+    // (interpolation, one step behind) or ahead of the last one (extrapolation).
+    void Interpolate() {
+        if (!owner) return;
+        float fixed = owner->time().fixedDeltaTime;
+        if (fixed <= 0) return;
+        float alpha = std::clamp(owner->time().fixedAccumulator / fixed, 0.0f, 1.0f);
+        std::vector<BodyEntry*> list;
+        for (auto& b : bodies)
+            if (b->inWorld && !b->kinematic && b->rb->interpolation_ != RigidbodyInterpolation::None &&
+                b->rb->alive())
+                list.push_back(b.get());
+        if (list.empty()) return;
+        std::sort(list.begin(), list.end(), [](BodyEntry* x, BodyEntry* y) {
+            return Depth(x->rb->transform()) < Depth(y->rb->transform());
+        });
+        for (BodyEntry* b : list) {
+            Transform* t = b->rb->transform();
+            // A transform moved by hand since the step is left alone (the next step teleports).
+            Vector3 p = t->position();
+            Quaternion q = t->rotation();
+            bool untouched = SamePose(p, q, b->writtenPos, b->writtenRot) ||
+                             (b->shown && SamePose(p, q, b->shownPos, b->shownRot));
+            if (!untouched) continue;
+            Vector3 pos;
+            Quaternion rot;
+            if (b->rb->interpolation_ == RigidbodyInterpolation::Interpolate) {
+                pos = Vector3::LerpUnclamped(b->prevPos, b->writtenPos, alpha);
+                rot = Quaternion::Slerp(b->prevRot, b->writtenRot, alpha);
+            } else {
+                pos = b->writtenPos + b->rb->velocity_ * (alpha * fixed);
+                rot = b->writtenRot;
+            }
+            t->SetPositionAndRotation(pos, rot);
+            b->shownPos = t->position();
+            b->shownRot = t->rotation();
+            b->shown = true;
+        }
     }
 
     void CollectTouching(std::map<std::pair<int, int>, Pair>& out) {
@@ -1204,6 +1256,8 @@ PhysicsWorld* PhysicsWorld::Current(bool create) {
     std::shared_ptr<PhysicsWorld> pw(new PhysicsWorld(w));
     r[w] = pw.get();
     w->AddHook(FramePhase::Physics, [pw]() { pw->Step(Time::fixedDeltaTime()); });
+    // After the frame's physics steps and before Update: interpolated poses.
+    w->AddHook(FramePhase::Input, [pw]() { pw->impl_->Interpolate(); });
     return pw.get();
 }
 

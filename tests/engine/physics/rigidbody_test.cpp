@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -234,6 +237,50 @@ TEST_F(Bodies, KinematicAndBackLikeARagdoll) {
     rb->SetUseGravity(false);
     tw.Step(5);
     EXPECT_NEAR(bone->transform()->position().y, 2.5f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// A body gliding at 1 m/s seen at 60 frames per second with 50 physics steps per second.
+float LargestStepError(RigidbodyInterpolation mode) {
+    engine::testing::TestWorld tw(1.0f / 60.0f);
+    Rigidbody* rb = Body("glider", {0, 0, 0});
+    rb->SetInterpolation(mode);
+    rb->SetVelocity({1, 0, 0});
+    tw.Step(10);
+    float worst = 0;
+    float last = rb->transform()->position().x;
+    for (int i = 0; i < 60; ++i) {
+        tw.Step();
+        float x = rb->transform()->position().x;
+        worst = std::max(worst, std::fabs((x - last) - 1.0f / 60.0f));
+        last = x;
+    }
+    return worst;
+}
+
+TEST(Interpolation, SmoothsMotionBetweenSteps) {
+    EXPECT_GT(LargestStepError(RigidbodyInterpolation::None), 0.01f);
+    EXPECT_LT(LargestStepError(RigidbodyInterpolation::Interpolate), 0.002f);
+    EXPECT_LT(LargestStepError(RigidbodyInterpolation::Extrapolate), 0.002f);
+}
+
+TEST(Interpolation, ShownPoseIsNotATeleport) {
+    engine::testing::TestWorld tw(1.0f / 60.0f);
+    Rigidbody* rb = Body("glider", {0, 0, 0});
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    rb->SetVelocity({1, 0, 0});
+    tw.StepSeconds(1.0f);
+    // One second at 1 m/s, shown up to one step behind.
+    EXPECT_NEAR(rb->transform()->position().x, 1.0f, 0.03f);
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
+    // A hand move still teleports.
+    rb->transform()->SetPosition({10, 0, 0});
+    tw.Step();
+    EXPECT_GT(rb->transform()->position().x, 9.99f);
+    EXPECT_LT(rb->transform()->position().x, 10.05f);
 }
 
 }  // namespace
