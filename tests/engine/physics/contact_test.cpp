@@ -287,3 +287,41 @@ TEST(CompoundContacts, EventNamesTheChildColliderThatTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bike's way: the game moves the model every frame and clears the body's velocities at every
+// physics step, so contacts report but never push it around for long.
+class KinematicModelDriver : public Behaviour {
+public:
+    float speed = 10;  // m/s
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody>();
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+    void Update() override { transform()->Translate(0, 0, speed * Time::deltaTime(), Space::World); }
+};
+
+TEST(DrivenModel, HandMovedDynamicBodyReportsTheWallItRunsInto) {
+    engine::testing::TestWorld tw(1.0f / 60.0f);
+    GameObject* wall = Box("wall", {0, 1, 6}, {10, 2, 0.5f}, 10);
+    (void)wall;
+    GameObject* bike = Box("bike", {0, 1, 0}, {0.6f, 1, 2}, 9);
+    auto* rb = bike->AddComponent<Rigidbody>();
+    rb->SetMass(300);
+    rb->SetUseGravity(false);
+    bike->AddComponent<KinematicModelDriver>();
+    auto* log = bike->AddComponent<Recorder>();
+    tw.StepSeconds(0.4f);  // 4 m: the nose (1 m ahead) is short of the wall face at 5.75
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_NEAR(bike->transform()->position().z, 4, 0.2f);
+    tw.StepSeconds(0.2f);
+    ASSERT_FALSE(log->events.empty());
+    EXPECT_EQ(log->events.front(), "enter wall");
+    ASSERT_FALSE(log->normals.empty());
+    EXPECT_TRUE(log->normals.front() == Vector3::back()) << log->normals.front().ToString();
+    EXPECT_NEAR(bike->transform()->position().y, 1, 0.01f);
+}
+
+}  // namespace
