@@ -500,12 +500,17 @@ struct PhysicsWorld::Impl {
         bool live = go && go->alive() && c->enabled() && go->activeInHierarchy();
         if (live != e->liveActive) return true;
         if (!live) return false;
-        if (c->isTrigger() != e->trigger || c->shapeVersion_ != e->shapeVersion) return true;
+        if (c->isTrigger() != e->trigger || c->shapeVersion_ != e->shapeVersion || go->layer() != e->layer)
+            return true;
         const Transform* t = go->transform();
         if (t->parent() != e->parent || !Exact(t->localPosition(), e->localPos) ||
             !Exact(t->localRotation(), e->localRot) || !Exact(t->localScale(), e->localScale))
             return true;
-        if (e->kind == ColliderShape::Mesh && e->mesh && e->mesh->version() != e->meshVersion) return true;
+        if (c->shape() == ColliderShape::Mesh) {
+            // Through the collider's checked reference: the mesh may be gone.
+            const Mesh* m = static_cast<const MeshCollider*>(c)->sharedMesh();
+            if (m != e->mesh || (m && m->version() != e->meshVersion)) return true;
+        }
         return false;
     }
 
