@@ -275,6 +275,7 @@ struct PhysicsWorld::Impl {
 
     Impl() {
         dispatcher = std::make_unique<Dispatcher>(&config, this);
+        dispatcher->setNearCallback(&NearCallback);
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
         world->getPairCache()->setOverlapFilterCallback(&filter);
         world->setGravity(btVector3(0, 0, 0));
@@ -289,6 +290,22 @@ struct PhysicsWorld::Impl {
     }
 
     // ------------------------------------------------------------ pair rules
+
+    // A pair that may no longer interact (layer or flag changed while touching) drops its contact
+    // points, so the solver does not keep pushing on stale ones.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!d.needsCollision(a, b)) {
+            if (pair.m_algorithm) {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+            }
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
 
     static bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask(a) & (1 << b)) != 0; }
 

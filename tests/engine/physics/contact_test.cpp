@@ -325,3 +325,21 @@ TEST(DrivenModel, HandMovedDynamicBodyReportsTheWallItRunsInto) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayerSwitch, ImmunityWhileTouchingEndsTheContactAndItsSupport) {
+    engine::testing::TestWorld tw{0.02f};
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20}, 11);
+    GameObject* box = Box("box", {0, 0.5f, 0}, {1, 1, 1}, 9);
+    box->AddComponent<Rigidbody>();
+    auto* log = box->AddComponent<Recorder>();
+    tw.Step(10);
+    ASSERT_EQ(log->Sequence(), "enter ground,stay ground*");
+    box->SetLayer(7);
+    tw.Step(25);
+    EXPECT_EQ(log->Sequence(), "enter ground,stay ground*,exit ground");
+    EXPECT_LT(box->transform()->position().y, 0.0f);  // nothing holds it up any more
+}
+
+}  // namespace
