@@ -188,16 +188,8 @@ void World::DestroyNow(Object* o) {
         DestroyTree(go);
         if (wasRoot) RemoveRoot(go);
         else go->transform_->Detach();
-        auto it = objects_.find(go->GetInstanceID());
         // Kept until the frame ends, so a caller still inside one of its methods stays safe.
-        std::vector<GameObject*> all;
-        std::function<void(GameObject*)> collect = [&](GameObject* g) {
-            all.push_back(g);
-            for (Transform* c : g->transform_->children_) collect(c->gameObject());
-        };
-        collect(go);
-        (void)it;
-        for (GameObject* g : all) {
+        for (GameObject* g : CollectTree(go)) {
             auto found = objects_.find(g->GetInstanceID());
             if (found != objects_.end()) {
                 graveyard_.push_back(std::move(found->second));
@@ -217,14 +209,16 @@ void World::DestroyNow(Object* o) {
     o->MarkDead();
 }
 
+std::vector<GameObject*> World::CollectTree(GameObject* go) {
+    std::vector<GameObject*> all{go};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (Transform* c : all[i]->transform_->children_) all.push_back(c->gameObject());
+    return all;
+}
+
 void World::DestroyTree(GameObject* go) {
     // Callbacks first for the whole tree, then the tree reads as destroyed.
-    std::vector<GameObject*> all;
-    std::function<void(GameObject*)> collect = [&](GameObject* g) {
-        all.push_back(g);
-        for (Transform* c : g->transform_->children_) collect(c->gameObject());
-    };
-    collect(go);
+    std::vector<GameObject*> all = CollectTree(go);
     for (GameObject* g : all) {
         for (Behaviour* b : g->GetComponents<Behaviour>()) {
             if (b->enabledCalled_) DeactivateBehaviour(b);

@@ -121,6 +121,7 @@ private:
     void DeactivateBehaviour(Behaviour* b);
     void UpdateActiveRecursive(GameObject* go, bool parentActive);
     void DestroyTree(GameObject* go);
+    static std::vector<GameObject*> CollectTree(GameObject* go);
     void DestroyComponent(Component* c);
     void ResumeRoutines(WaitKind kindGroup);
     void ProcessDestroys();

@@ -1,0 +1,77 @@
+#include "data/GamePlaying.h"
+
+#include "data/DataJsonTool.h"
+#include "engine/core/Debug.h"
+#include "screens/ZoreLoadingScreen.h"
+#include "services/AppEventTracker.h"
+
+#include <algorithm>
+
+GamePlaying* GamePlaying::instance() {
+    if (auto* p = LoadAsset(ASSET_PATH)) return p;
+    engine::Debug::LogWarningFormat("[GamePlaying] no asset at \"{}\"; defaults are used.", ASSET_PATH);
+    engine::Resources::RegisterAsset(ASSET_PATH, std::make_unique<GamePlaying>());
+    return LoadAsset(ASSET_PATH);
+}
+
+void GamePlaying::Initialize() { raceData.mapName.clear(); }
+
+std::string GamePlaying::MapIDToString(int id) {
+    if (id < 1 || id > GameData::MAP_COUNT) {
+        engine::Debug::LogErrorFormat("[GamePlaying] error: mapID {} is outside 1..{}; no track.", id,
+                                      GameData::MAP_COUNT);
+        return {};
+    }
+    return GameData::MAP_NAMES_ARR()[static_cast<std::size_t>(id - 1)];
+}
+
+int GamePlaying::MapNameToID(const std::string& name) {
+    const auto& names = GameData::MAP_NAMES_ARR();
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin()) + 1;
+}
+
+std::string GamePlaying::GetMapNameByID(const GameData::RaceData& raceData) {
+    const std::string track = MapIDToString(raceData.mapID);
+    if (track.empty()) return {};
+    return "InGame - " + track + " (" + GameData::MapTypeName(raceData.mapType) + ")";
+}
+
+std::string GamePlaying::GetMapName(const GameData::RaceData& raceData) {
+    const auto& banner = raceData.mapNameBanner;
+    const bool blank = std::all_of(banner.begin(), banner.end(), [](char c) { return c == ' ' || c == '\t'; });
+    return blank ? MapIDToString(raceData.mapID) : banner;
+}
+
+void GamePlaying::StartRace(int check, const std::function<void()>& onStart) {
+    (void)check;
+    if (!realRaceData) {
+        engine::Debug::LogError("[GamePlaying] error: StartRace without a chosen race.");
+        return;
+    }
+    const std::string sceneName = GetMapNameByID(*realRaceData);
+    if (sceneName.empty()) return;
+    if (onStart) onStart();
+    // The selected rider's ready-to-race pose is set by the rider code once it exists.
+    if (raceType == GameData::RaceType::Tournament) {
+        AppEventTracker::PushEvent_Knockout(Analytics::Feature_KNOCKOUT_MODE::ACTION_NAME::_start,
+                                            Analytics::Feature_KNOCKOUT_MODE::RESULT::NONE, -1, 0);
+    }
+    // The creative build's lap override (overridedLapCount) joins here with the game manager's
+    // build switch.
+    if (auto* loading = ZoreLoadingScreen::Instance()) loading->OpenInGame(sceneName, GetMapName(*realRaceData));
+    if (raceType == GameData::RaceType::Campaign) {
+        isReplay = raceData.level < GameData::instance()->numLevelUnlock;
+        isSeasonLastMatch = !isReplay && raceData.level % 7 == 0;
+    } else {
+        isSeasonLastMatch = false;
+    }
+}
+
+void GamePlaying::Deserialize(const engine::Json& j) {
+    using T = DataJsonTool;
+    const std::string where = "GamePlaying";
+    T::Read(j, "overridedAILevel", overridedAILevel, where);
+    T::Read(j, "overridedLapCount", overridedLapCount, where);
+    T::ReadObject(j, "raceData", where, [this](const engine::Json& o, const std::string& at) { raceData.Deserialize(o, at); });
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A saved 32-bit counter of the player state (cash, level, experience, ...): every change is clamped
+// to 0..max, sealed against changes in memory and saved at once under key + ".value".
+#include "data/EncryptionItemData.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <string>
+
+class intItemData : public EncryptionItemData {
+public:
+    intItemData() { SetSealed(0); }
+    intItemData(std::string key, std::int32_t defaultValue, std::int32_t max = -1);
+    virtual ~intItemData() = default;
+
+    std::string key;               // key stem in the store
+    std::int32_t default_ = 0;     // value of a new player
+    std::int32_t max = -1;         // upper bound; -1 = none
+    // The last change made by a write: new value - old value before clamping (saturated to 32 bits).
+    std::int32_t different = 0;
+
+    // The value, checked against its seal.
+    std::int32_t value() const;
+    // Clamps to 0..max, seals and saves; writing the current value does nothing. Takes 64 bits so
+    // that a sum such as value() + reward saturates at the 32-bit limit instead of wrapping.
+    void value(std::int64_t v);
+
+    // Reads the authored fields ("key", "default_", "max") present in a data asset's record.
+    virtual void Deserialize(const nlohmann::json& json);
+
+    virtual void Initialize();
+    virtual void Load();
+    virtual void Save();
+
+protected:
+    // Stores this counter's keys; the caller has set the category.
+    virtual void StoreKeys();
+    void SealValue();
+    // Sets the value (already clamped by the caller) and seals it.
+    void SetSealed(std::int32_t v);
+
+    std::int32_t _value = 0;
+
+private:
+    mutable std::int32_t _verified = 0;
+};

@@ -1,0 +1,13 @@
+#include "screens/UI.h"
+
+UI::RootChannel UI::rootChannel = UI::RootChannel::_2D;
+
+std::vector<std::string>& UI::requests() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+void UI::RecordShow(const std::string& name, engine::Transform* parent) {
+    requests().push_back("Show|" + name + "|" + (parent ? "parent" : "root") + "|" +
+                         (rootChannel == RootChannel::_3D ? "3D" : "2D"));
+}

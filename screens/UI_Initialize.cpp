@@ -1,0 +1,3 @@
+#include "screens/UI_Initialize.h"
+
+bool UI_Initialize::skip = false;

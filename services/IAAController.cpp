@@ -1,0 +1,16 @@
+#include "services/IAAController.h"
+
+namespace InAppAdvertising {
+
+std::vector<std::string>& IAAController::requests() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+void IAAController::ShowInterstitialAds(const std::function<void()>& callback, const std::string& placement,
+                                        bool ignoreAdsInterval) {
+    requests().push_back("ShowInterstitialAds|" + placement + "|" + (ignoreAdsInterval ? "1" : "0"));
+    if (callback) callback();
+}
+
+}  // namespace InAppAdvertising

@@ -1,0 +1,3 @@
+#include "services/InternetConnectionManager.h"
+
+bool InternetConnectionManager::CanReachToTheWorld() const { return false; }

@@ -1,0 +1,161 @@
+// The race about to run: scene names, track names and what starting a race sets.
+#include "data/GamePlaying.h"
+#include "engine/testing/TestWorld.h"
+#include "screens/ZoreLoadingScreen.h"
+#include "services/AppEventTracker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GamePlaying, DefaultsOfTheAsset) {
+    GamePlaying p;
+    EXPECT_EQ(p.raceType, GameData::RaceType::Campaign);
+    EXPECT_EQ(p.overridedAILevel, -10);
+    EXPECT_EQ(p.overridedLapCount, 1);
+    EXPECT_EQ(p.realRaceData, nullptr);
+    EXPECT_TRUE(p.nextRaceDatas.empty());
+    EXPECT_FALSE(p.isReplay);
+    EXPECT_FALSE(p.isSeasonLastMatch);
+    EXPECT_EQ(p.raceData.lapCount, 2);
+}
+
+TEST(GamePlaying, TrackListHoldsNineteenTracks) {
+    const auto& names = GameData::MAP_NAMES_ARR();
+    ASSERT_EQ(names.size(), 19u);
+    EXPECT_EQ(names.front(), "Training RaceWay");
+    EXPECT_EQ(names[4], "Dust Raceway");
+    EXPECT_EQ(names.back(), "Bali Coastal Circuit");
+    EXPECT_EQ(GamePlaying::MapNameToID("Bali Coastal Circuit"), 19);
+    EXPECT_EQ(GamePlaying::MapNameToID("Training RaceWay"), 1);
+    EXPECT_EQ(GamePlaying::MapNameToID("Moon Base"), -1);
+    EXPECT_EQ(GamePlaying::MapNameToID(""), -1);
+    for (int id = 1; id <= 19; ++id) EXPECT_EQ(GamePlaying::MapNameToID(GamePlaying::MapIDToString(id)), id);
+}
+
+TEST(GamePlaying, SceneNameForEveryMapType) {
+    const std::pair<GameData::MapType, const char*> types[] = {
+        {GameData::MapType::Normal, "Normal"}, {GameData::MapType::City, "City"},   {GameData::MapType::Jungle, "Jungle"},
+        {GameData::MapType::Sand, "Sand"},     {GameData::MapType::Tokyo, "Tokyo"}, {GameData::MapType::Hawaii, "Hawaii"},
+        {GameData::MapType::Bali, "Bali"},     {GameData::MapType::Monza, "Monza"},
+    };
+    GameData::RaceData race;
+    race.mapID = 5;
+    for (const auto& [type, name] : types) {
+        race.mapType = type;
+        EXPECT_EQ(GamePlaying::GetMapNameByID(race), std::string("InGame - Dust Raceway (") + name + ")");
+    }
+    race.mapID = 19;
+    race.mapType = GameData::MapType::Bali;
+    EXPECT_EQ(GamePlaying::GetMapNameByID(race), "InGame - Bali Coastal Circuit (Bali)");
+}
+
+TEST(GamePlaying, ATrackOutsideTheListHasNoSceneAndSaysSo) {
+    for (int id : {0, -1, 20, 1000}) {
+        GameData::RaceData race;
+        race.mapID = id;
+        engine::testing::LogCapture log;
+        EXPECT_EQ(GamePlaying::GetMapNameByID(race), "") << id;
+        EXPECT_EQ(GamePlaying::MapIDToString(id), "") << id;
+        EXPECT_TRUE(log.Contains("mapID " + std::to_string(id) + " is outside 1..19")) << id;
+    }
+}
+
+TEST(GamePlaying, DisplayedNameIsTheBannerUnlessBlank) {
+    GameData::RaceData race;
+    race.mapID = 12;
+    race.mapNameBanner = "   ";
+    EXPECT_EQ(GamePlaying::GetMapName(race), "Aloha Apex Speedway");
+    race.mapNameBanner = "";
+    EXPECT_EQ(GamePlaying::GetMapName(race), "Aloha Apex Speedway");
+    race.mapNameBanner = "Aloha Night";
+    EXPECT_EQ(GamePlaying::GetMapName(race), "Aloha Night");
+}
+
+TEST(GamePlaying, InitializeClearsTheWorkingTrackName) {
+    GamePlaying p;
+    p.raceData.mapName = "Dust Raceway";
+    p.raceData.mapID = 5;
+    p.Initialize();
+    EXPECT_TRUE(p.raceData.mapName.empty());
+    EXPECT_EQ(p.raceData.mapID, 5);
+}
+
+class StartRace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = std::make_unique<GameData>();
+        GameData::AllocInstance(data.get());
+        chosen.mapID = 5;
+        chosen.mapType = GameData::MapType::Sand;
+        playing.realRaceData = &chosen;
+        ZoreLoadingScreen::requests().clear();
+        AppEventTracker::requests().clear();
+    }
+    void start(int level, int unlocked) {
+        chosen.level = level;
+        data->numLevelUnlock = unlocked;
+        playing.raceData.Copy(chosen);
+        playing.StartRace(0);
+    }
+    engine::testing::TestWorld world;
+    std::unique_ptr<GameData> data;
+    GameData::CampaignData chosen;
+    GamePlaying playing;
+};
+
+TEST_F(StartRace, CampaignReplayAndSeasonFinaleFlags) {
+    struct Case {
+        int level, unlocked;
+        bool replay, lastOfSeason;
+    };
+    const Case cases[] = {{14, 14, false, true}, {14, 15, true, false}, {7, 7, false, true},
+                          {50, 50, false, false}, {3, 10, true, false}, {13, 13, false, false}};
+    for (const auto& c : cases) {
+        start(c.level, c.unlocked);
+        EXPECT_EQ(playing.isReplay, c.replay) << c.level << "/" << c.unlocked;
+        EXPECT_EQ(playing.isSeasonLastMatch, c.lastOfSeason) << c.level << "/" << c.unlocked;
+    }
+}
+
+TEST_F(StartRace, OpensTheRaceSceneWithTheDisplayedTrackName) {
+    bool started = false;
+    chosen.mapNameBanner = "Dusty";
+    playing.raceData.Copy(chosen);
+    playing.StartRace(1, [&] { started = true; });
+    EXPECT_TRUE(started);
+    ASSERT_EQ(ZoreLoadingScreen::requests().size(), 1u);
+    EXPECT_EQ(ZoreLoadingScreen::requests()[0], "OpenInGame|InGame - Dust Raceway (Sand)|Dusty");
+    EXPECT_TRUE(AppEventTracker::requests().empty());
+}
+
+TEST_F(StartRace, TournamentSendsTheKnockoutStartAndKeepsTheReplayFlag) {
+    start(3, 10);
+    ASSERT_TRUE(playing.isReplay);
+    playing.raceType = GameData::RaceType::Tournament;
+    playing.isSeasonLastMatch = true;
+    playing.StartRace(0);
+    EXPECT_TRUE(playing.isReplay);
+    EXPECT_FALSE(playing.isSeasonLastMatch);
+    EXPECT_EQ(AppEventTracker::requests(), (std::vector<std::string>{"PushEvent_Knockout|_start|NONE|-1|0"}));
+    EXPECT_EQ(ZoreLoadingScreen::requests().size(), 2u);
+}
+
+TEST_F(StartRace, ARaceWithoutAValidTrackDoesNothing) {
+    chosen.mapID = 0;
+    playing.isReplay = true;
+    bool started = false;
+    engine::testing::LogCapture log;
+    playing.StartRace(0, [&] { started = true; });
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(ZoreLoadingScreen::requests().empty());
+    EXPECT_TRUE(playing.isReplay);
+    EXPECT_TRUE(log.Contains("mapID 0 is outside 1..19"));
+
+    playing.realRaceData = nullptr;
+    playing.StartRace(0, [&] { started = true; });
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(log.Contains("StartRace without a chosen race"));
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+#include "data/VorPlayerPrefs.h"
+
+#include "StoreTestFolder.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+using Vor::PlayerPrefs;
+
+namespace {
+
+class StoreFile : public StoreTestFolder {
+protected:
+    std::string path() const { return file("QuilPlayerPrefs.dat"); }
+    std::string backup() const { return file("QuilPlayerPrefs.dat.bak"); }
+    // Writes a store file by hand and starts the store as a new run would.
+    void startWith(const std::string& plain) {
+        writeFile(path(), base64(plain));
+        PlayerPrefs::Restart();
+    }
+    std::string plainOnDisk() const { return unbase64(readFile(path())); }
+    static int countOf(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
+        return n;
+    }
+};
+
+TEST_F(StoreFile, EveryTypeSurvivesARestart) {
+    const std::vector<PlayerPrefs::Entry> entries = {
+        {"text", std::string("h\xC3\xA9llo \xE2\x9C\x93 \"quoted\"\r\n")},
+        {"empty", std::string()},
+        {"int", std::int32_t{-2147483647 - 1}},
+        {"int.max", std::int32_t{2147483647}},
+        {"long", std::int64_t{9223372036854775807LL}},
+        {"long.min", std::int64_t{-9223372036854775807LL - 1}},
+        {"yes", true},
+        {"no", false},
+        {"half", 0.5f},
+        {"tiny", 1e-5f},
+        {"third", 1.0f / 3.0f},
+        {"huge", 3.4028235e38f},
+        {"negzero", -0.0f},
+        {"[GameData] coin.value", std::int32_t{1234}},
+    };
+    PlayerPrefs::ReplaceEntries(entries);
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Restart();
+    EXPECT_EQ(PlayerPrefs::Entries(), entries);
+    EXPECT_TRUE(std::signbit(std::get<float>(*PlayerPrefs::Find("negzero"))));
+    EXPECT_EQ(PlayerPrefs::GetString("text"), std::get<std::string>(entries[0].value));
+    EXPECT_EQ(PlayerPrefs::GetInt("int.max"), 2147483647);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("third"), 1.0f / 3.0f);
+}
+
+TEST_F(StoreFile, WritesTheDocumentedBytes) {
+    PlayerPrefs::SetString("k", "x");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(readFile(path()), base64("s{QPP.Separator}k{QPP.Separator}x\n{QPP.Section}\n"));
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("a", -7);
+    PlayerPrefs::SetFloat("b", 0.5f);
+    PlayerPrefs::SetValue("c", true);
+    PlayerPrefs::SetValue("d", std::int64_t{5000000000LL});
+    PlayerPrefs::SetFloat("e", 1e-5f);
+    PlayerPrefs::SetString("f", "");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(plainOnDisk(), record("i", "a", "-7") + record("f", "b", "0.5") + record("b", "c", "True") +
+                                 record("I", "d", "5000000000") + record("f", "e", "1E-05") + record("s", "f", ""));
+}
+
+TEST_F(StoreFile, ReadsAFileWrittenByHand) {
+    startWith(record("s", "[GameSetting] language", "English") + record("i", "[GameData] coin.value", "-42") +
+              record("I", "big", "5000000000") + record("b", "flag", "true") + record("b", "off", "FALSE") +
+              record("f", "sens", "1E-05") + record("f", "vol", "0.75") + record("s", "blank", ""));
+    EXPECT_EQ(PlayerPrefs::GetString("[GameSetting] language"), "English");
+    EXPECT_EQ(PlayerPrefs::GetInt("[GameData] coin.value"), -42);
+    EXPECT_EQ(std::get<std::int64_t>(*PlayerPrefs::Find("big")), 5000000000LL);
+    EXPECT_EQ(std::get<bool>(*PlayerPrefs::Find("flag")), true);
+    EXPECT_EQ(std::get<bool>(*PlayerPrefs::Find("off")), false);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("sens"), 1e-5f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("vol"), 0.75f);
+    ASSERT_TRUE(PlayerPrefs::HasKey("blank"));
+    EXPECT_EQ(PlayerPrefs::GetString("blank", "default"), "");
+    // Table order is the file's record order.
+    auto entries = PlayerPrefs::Entries();
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries.front().key, "[GameSetting] language");
+    EXPECT_EQ(entries.back().key, "blank");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(StoreFile, ReadsAFileWithAByteOrderMarkAndLineBreaks) {
+    std::string encoded = base64(record("i", "a", "1") + record("i", "b", "2"));
+    writeFile(path(), "\xEF\xBB\xBF" + encoded.substr(0, 8) + "\r\n" + encoded.substr(8));
+    PlayerPrefs::Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+TEST_F(StoreFile, EmptyTableAndEmptyFile) {
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(readFile(path()), "");
+    PlayerPrefs::SetInt("x", 1);
+    PlayerPrefs::Restart();
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(StoreFile, ReadingChecksTheExactType) {
+    PlayerPrefs::SetFloat("f", 2.5f);
+    PlayerPrefs::SetInt("i", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("f", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetString("i", "d"), "d");
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("i", 1.5f), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("absent"), 0);
+
+    PlayerPrefs::SetInt("k", 5);
+    PlayerPrefs::SetString("k", "a");
+    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "a");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(countOf(plainOnDisk(), "{QPP.Separator}k{QPP.Separator}"), 1);
+
+    PlayerPrefs::DeleteKey("k");
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    EXPECT_EQ(PlayerPrefs::GetInt("i"), 3);  // the index survives a delete
+}
+
+TEST_F(StoreFile, ADamagedRecordIsSkippedAndTheRestRead) {
+    struct Case {
+        const char* name;
+        std::string bad;
+    };
+    const Case cases[] = {
+        {"unreadable int", record("i", "bad", "12abc")},
+        {"int out of range", record("i", "bad", "2147483648")},
+        {"unreadable float", record("f", "bad", "one")},
+        {"unreadable bool", record("b", "bad", "yes")},
+        {"unknown tag", record("d", "bad", "1")},
+        {"too few parts", "garbage without markers\n{QPP.Section}\n"},
+        {"repeated key", record("i", "before", "99")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        startWith(record("i", "before", "1") + c.bad + record("s", "after", "kept") + record("i", "last", "3"));
+        EXPECT_EQ(PlayerPrefs::GetInt("before"), 1);  // the first of two equal keys wins
+        EXPECT_FALSE(PlayerPrefs::HasKey("bad"));
+        EXPECT_EQ(PlayerPrefs::GetString("after"), "kept");
+        EXPECT_EQ(PlayerPrefs::GetInt("last"), 3);
+        EXPECT_EQ(PlayerPrefs::Entries().size(), 3u);
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+}
+
+TEST_F(StoreFile, MarkersInsideKeysAndTextsCannotSplitARecord) {
+    const std::vector<std::string> texts = {
+        "a{QPP.Separator}b",
+        "line\n{QPP.Section}\nnext",
+        "{QPP.Section}",
+        "ends with\n",
+        "{QPP.Escape}",
+        "{QPP.{QPP.Separator}}",
+        "{{QPP.",
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        PlayerPrefs::SetString("value " + std::to_string(i), texts[i]);
+        PlayerPrefs::SetInt(texts[i] + " as key", static_cast<int>(i));
+    }
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string plain = plainOnDisk();
+    EXPECT_EQ(countOf(plain, "\n{QPP.Section}\n"), static_cast<int>(2 * texts.size()));
+    EXPECT_EQ(countOf(plain, "{QPP.Separator}"), static_cast<int>(4 * texts.size()));
+
+    PlayerPrefs::Restart();
+    ASSERT_EQ(PlayerPrefs::Entries().size(), 2 * texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(PlayerPrefs::GetString("value " + std::to_string(i)), texts[i]);
+        EXPECT_EQ(PlayerPrefs::GetInt(texts[i] + " as key", -1), static_cast<int>(i));
+    }
+    // Texts without the marker are written exactly as given.
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("plain", "{QPP} {Separator} QPP.");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(plainOnDisk(), record("s", "plain", "{QPP} {Separator} QPP."));
+}
+
+TEST_F(StoreFile, AnOlderFileWithASeparatorInAValueKeepsTheWholeValue) {
+    startWith(record("s", "k", "left{QPP.Separator}right") + record("i", "n", "1"));
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "left{QPP.Separator}right");
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), 1);
+}
+
+TEST_F(StoreFile, TheBackupIsACopyOfTheFileTheRunFound) {
+    startWith(record("i", "coin", "10"));
+    const std::string firstFile = readFile(path());
+    EXPECT_EQ(readFile(backup()), firstFile);
+
+    PlayerPrefs::SetInt("coin", 20);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(readFile(backup()), firstFile);  // refreshed once per run, not by saves
+
+    PlayerPrefs::Restart();
+    EXPECT_EQ(readFile(backup()), readFile(path()));
+    EXPECT_FALSE(exists(path() + ".tmp"));
+}
+
+TEST_F(StoreFile, ADamagedFileIsAnsweredFromTheBackup) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"not Base64", [](const std::string&) { return std::string("this is not a save file {}!"); }},
+        {"truncated in Base64", [](const std::string& good) { return good.substr(0, good.size() - 5); }},
+        {"truncated at a group", [](const std::string& good) { return good.substr(0, good.size() / 4 * 4 - 8); }},
+        {"binary noise", [](const std::string&) { return std::string("\x00\xFF\x10\x80", 4); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path());
+        std::filesystem::remove(backup());
+        startWith(record("i", "coin", "10") + record("s", "name", "old"));  // becomes the backup
+        PlayerPrefs::SetInt("coin", 25);
+        PlayerPrefs::SetString("name", "a longer text so the file has several groups");
+        ASSERT_TRUE(PlayerPrefs::Save());
+        const std::string goodBackup = readFile(backup());
+
+        const std::string damaged = c.damage(readFile(path()));
+        writeFile(path(), damaged);
+        warnings.clear();
+        PlayerPrefs::Restart();
+        EXPECT_EQ(PlayerPrefs::GetInt("coin"), 10);
+        EXPECT_EQ(PlayerPrefs::GetString("name"), "old");
+        EXPECT_EQ(readFile(backup()), goodBackup);  // not refreshed from a damaged file
+        EXPECT_EQ(readFile(path() + ".damaged"), damaged);
+        EXPECT_FALSE(warnings.empty());
+
+        // The next save writes a sound file again.
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Restart();
+        EXPECT_EQ(PlayerPrefs::GetInt("coin"), 10);
+    }
+}
+
+TEST_F(StoreFile, ATruncatedFileWithoutBackupKeepsItsCompleteRecords) {
+    startWith(record("i", "a", "1") + record("i", "b", "2") + record("s", "c", "a text that gets cut"));
+    std::filesystem::remove(backup());
+    const std::string plain = unbase64(readFile(path()));
+    // Cut inside the last record, on a whole Base64 group.
+    std::string cut = base64(plain.substr(0, plain.size() - 10));
+    writeFile(path(), cut.substr(0, cut.size() / 4 * 4));
+    PlayerPrefs::Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("c"));  // a record cut short is not read as a shorter text
+    EXPECT_FALSE(exists(backup()));
+}
+
+TEST_F(StoreFile, AMissingFileIsAnsweredFromAGoodBackup) {
+    writeFile(backup(), base64(record("i", "[GameData] level.value", "7")));
+    PlayerPrefs::Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("[GameData] level.value"), 7);
+    EXPECT_FALSE(exists(path()));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("[GameData] level.value"), 7);
+}
+
+TEST_F(StoreFile, AFirstRunStartsEmptyAndQuietly) {
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    EXPECT_FALSE(exists(backup()));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(StoreFile, AMissingDataFolderIsCreatedBeforeTheFirstWrite) {
+    const std::string nested = (dir / "a" / "b").string();
+    engine::Application::SetPersistentDataPath(nested);
+    PlayerPrefs::Restart();
+    std::filesystem::remove_all(dir / "a");
+    PlayerPrefs::SetInt("x", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(exists(nested + "/QuilPlayerPrefs.dat"));
+}
+
+TEST_F(StoreFile, AFailedWriteLeavesTheOldFileAndKeepsTheTable) {
+    PlayerPrefs::SetInt("x", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = readFile(path());
+    const int writes = PlayerPrefs::fileWriteCount();
+    std::filesystem::create_directory(path() + ".tmp");  // the temporary file cannot be created
+
+    PlayerPrefs::SetInt("x", 2);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(readFile(path()), before);
+    EXPECT_EQ(PlayerPrefs::fileWriteCount(), writes);
+    EXPECT_EQ(warnings.size(), 1u);  // reported once, not on every save
+
+    std::filesystem::remove(path() + ".tmp");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("x"), 2);
+}
+
+TEST_F(StoreFile, ParseReplacesTheTableOnlyForAStoreText) {
+    PlayerPrefs::SetInt("old", 1);
+    EXPECT_FALSE(PlayerPrefs::Parse("%%% not base64"));
+    EXPECT_EQ(PlayerPrefs::GetInt("old"), 1);
+    EXPECT_TRUE(PlayerPrefs::Parse(base64(record("i", "new", "2"))));
+    EXPECT_FALSE(PlayerPrefs::HasKey("old"));
+    EXPECT_EQ(PlayerPrefs::GetInt("new"), 2);
+}
+
+TEST_F(StoreFile, ReplaceEntriesKeepsTheFirstOfEqualKeys) {
+    PlayerPrefs::ReplaceEntries({{"a", std::int32_t{1}}, {"b", std::string("x")}, {"a", std::int32_t{2}}});
+    auto entries = PlayerPrefs::Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_EQ(entries[1].key, "b");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The service calls that the game's lower code makes.
+#include "data/GameData.h"
+#include "services/AppEventTracker.h"
+#include "services/IAAController.h"
+#include "services/InternetConnectionManager.h"
+#include "services/RemoteConfigControl.h"
+#include "services/RodezeData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RemoteConfigControl, BuiltInDefaults) {
+    EXPECT_EQ(RemoteConfigControl::require_internet, 1);
+    EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 30);
+    EXPECT_EQ(RemoteConfigControl::interstitialAds_MinLevel, 1);
+    EXPECT_EQ(RemoteConfigControl::levelRateData, "6|12|16");
+    EXPECT_EQ(RemoteConfigControl::level_require_internet, 3);
+    EXPECT_FLOAT_EQ(RemoteConfigControl::taichi_Threshold, 0.01f);
+    EXPECT_EQ(RemoteConfigControl::inter_per_crash, 1);
+    EXPECT_EQ(RemoteConfigControl::inter_crash_max, -1);
+    EXPECT_EQ(RemoteConfigControl::lucky_card_start, 3);
+    EXPECT_FLOAT_EQ(RemoteConfigControl::respawn_immunitytime, 5);
+    EXPECT_EQ(RemoteConfigControl::use_bid_floor, 0);
+    EXPECT_EQ(RemoteConfigControl::ai_map_balance,
+              "-1.2|-1  -1.4|-1.2  -1.6|-1.4  -1.8|-1.6  -2|-1.8  -2.2|-2  -2.4|-2.2  -2.6|-2.4  -2.8|-2.6");
+    EXPECT_TRUE(RemoteConfigControl::rateLevels.empty());
+}
+
+TEST(RemoteConfigControl, RateLevelsFallBackOnTheFirstBadPiece) {
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"6|12|16", {6, 12, 16}}, {"3|9", {3, 9}}, {"", {6, 12, 16}}, {"6|x", {6, 12, 16}},
+        {"4||8", {6, 12, 16}},    {"20", {20}},    {"2.5|3", {6, 12, 16}},
+    };
+    for (const auto& [text, levels] : cases) {
+        RemoteConfigControl::levelRateData = text;
+        RemoteConfigControl::ParseRateLevelData();
+        EXPECT_EQ(RemoteConfigControl::rateLevels, levels) << text;
+    }
+}
+
+TEST(RemoteConfigControl, LuckyCardStart) {
+    const std::pair<int, int> cases[] = {{0, 2}, {1, 2}, {2, 3}, {3, 4}, {5, 6}};
+    for (const auto& [start, derived] : cases) {
+        RemoteConfigControl::lucky_card_start = start;
+        EXPECT_EQ(RemoteConfigControl::LUCKY_CARD_START(), derived) << start;
+    }
+}
+
+TEST(RemoteConfigControl, CachedValuesReachTheGameData) {
+    GameData data;
+    data.mapAIPositionBalanceDatas.resize(2);
+    GameData::AllocInstance(&data);
+    RemoteConfigControl::ai_map_balance = "-3|-2  -5|-4";
+    RemoteConfigControl control;
+    control.LoadCachedData();
+    EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.min, -5);
+    EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.max, -4);
+    EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{6, 12, 16}));
+    RemoteConfigControl::ai_map_balance = "1|2";
+    control.RefrectProperties();
+    EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[0].upgrade.max, 2);
+}
+
+TEST(IAAController, WithNoAdToShowTheCloseCallbackRunsAtOnce) {
+    int closed = 0;
+    InAppAdvertising::IAAController::ShowInterstitialAds([&] { ++closed; }, "finish_game_Campaign", false);
+    EXPECT_EQ(closed, 1);
+    InAppAdvertising::IAAController::ShowInterstitialAds(nullptr, "crash_Campaign", true);
+    EXPECT_EQ(InAppAdvertising::IAAController::requests(),
+              (std::vector<std::string>{"ShowInterstitialAds|finish_game_Campaign|0", "ShowInterstitialAds|crash_Campaign|1"}));
+}
+
+TEST(AppEventTracker, RecordsEachCallWithItsArguments) {
+    using namespace Analytics;
+    AppEventTracker::PushEvent_Cash(Feature_CASH::TYPE::_in, 500, "finish_game", "reward");
+    AppEventTracker::PushEvent_Level("amateur", 3, 1, 2, 61.5f, 1, Feature_LEVEL_STATUS::ACTION_NAME::_finish,
+                                     Feature_LEVEL_STATUS::RESULT::_win, "classic", 181);
+    AppEventTracker::PushEvent_Level_Progress(2, 3);
+    AppEventTracker::PushEvent_UpgradeMoto("_torque", 4);
+    AppEventTracker::PushEvent_Knockout(Feature_KNOCKOUT_MODE::ACTION_NAME::_finish, Feature_KNOCKOUT_MODE::RESULT::_lose, 7, 2);
+    AppEventTracker::PushUserProperty_Internet(true);
+    AppEventTracker::PushUserProperty_Level(12);
+    AppEventTracker::PushUserDefaults();
+    AppEventTracker::PushUserPropertiesDevice();
+    RodezeData::TrackSession(3);
+    EXPECT_EQ(AppEventTracker::requests(),
+              (std::vector<std::string>{"PushEvent_Cash|_in|500|finish_game|reward",
+                                        "PushEvent_Level|amateur|3|1|2|61.5|1|_finish|_win|classic|181",
+                                        "PushEvent_Level_Progress|2|3", "PushEvent_UpgradeMoto|_torque|4",
+                                        "PushEvent_Knockout|_finish|_lose|7|2", "PushUserProperty_Internet|1",
+                                        "PushUserProperty_Level|12", "PushUserDefaults", "PushUserPropertiesDevice"}));
+    EXPECT_EQ(RodezeData::requests(), (std::vector<std::string>{"TrackSession|3"}));
+}
+
+TEST(InternetConnectionManager, NoCarrierNetworkOnTheDesktop) {
+    InternetConnectionManager manager;
+    EXPECT_FALSE(manager.CanReachToTheWorld());
+}
+
+}  // namespace
