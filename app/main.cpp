@@ -1,6 +1,15 @@
 // The game executable. Without --headless it opens the window; with it, it runs the same frame
 // loop at a fixed frame time with no window and no sound device.
+//   --scene NAME        open that scene with a free developer camera (WASD/QE, right mouse looks)
+//   --screenshot FILE   write a PNG after --frames frames (default 1) and stop; needs the window
+//   --frames N          stop after N frames
+//   --data-dir DIR      the app's private data folder
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DemoScenes.h"
+#include "engine/render/FreeCamera.h"
+#include "engine/render/Runner.h"
 
 #include <cstdlib>
 #include <string>
@@ -11,6 +20,8 @@ struct Options {
     bool headless = false;
     long long frames = -1;
     std::string dataDir;
+    std::string scene;
+    std::string screenshot;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -38,12 +49,41 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             const char* v = value("--data-dir");
             if (!v) return false;
             o.dataDir = v;
+        } else if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return false;
+            o.scene = v;
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return false;
+            o.screenshot = v;
         } else {
             engine::Debug::LogError("unknown option " + a);
             return false;
         }
     }
     return true;
+}
+
+// A developer camera where the scene's main camera stands; the scene's cameras stop drawing.
+void AddDeveloperCamera() {
+    engine::Camera* original = engine::Camera::main();
+    auto* go = engine::GameObject::Create("Developer Camera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    if (original) {
+        go->transform()->SetPositionAndRotation(original->transform()->position(), original->transform()->rotation());
+        cam->SetFieldOfView(original->fieldOfView());
+        cam->nearClipPlane = original->nearClipPlane;
+        cam->farClipPlane = original->farClipPlane;
+        cam->clearFlags = original->clearFlags;
+        cam->backgroundColor = original->backgroundColor;
+    } else {
+        go->transform()->SetPosition(engine::Vector3(0, 2, -10));
+    }
+    for (engine::Camera* c : engine::Camera::allCameras())
+        if (c != cam && !c->targetTexture) c->SetEnabled(false);
+    go->SetTag("MainCamera");
+    go->AddComponent<engine::FreeCamera>();
 }
 
 }  // namespace
@@ -56,16 +96,28 @@ int main(int argc, char** argv) {
     engine::Debug::SetLogFile(engine::Application::persistentDataPath() + "/motorace.log");
 
     engine::World world;
+    engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
-    engine::SceneManager::LoadScene("Empty");
-
-    const float frameTime = 1.0f / 60.0f;
-    for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        world.Step(frameTime);
-        if (engine::Application::quitRequested()) break;
-        if (options.frames < 0 && options.headless) break;  // no window yet: nothing to run for ever
+    engine::DemoScenes::Register();
+    if (!options.scene.empty()) {
+        if (!engine::SceneManager::HasScene(options.scene)) {
+            engine::Debug::LogError("no scene named " + options.scene);
+            engine::Debug::SetLogFile("");
+            return 2;
+        }
+        engine::SceneManager::LoadScene(options.scene);
+        AddDeveloperCamera();
+    } else {
+        engine::SceneManager::LoadScene("Empty");
     }
-    world.Shutdown();
+
+    engine::RunOptions run;
+    run.headless = options.headless;
+    run.frames = options.frames;
+    run.screenshot = options.screenshot;
+    if (!run.screenshot.empty() && run.frames < 0) run.frames = 1;
+    int rc = engine::Runner::Run(world, run);
+    if (!world.isShutDown()) world.Shutdown();
     engine::Debug::SetLogFile("");
-    return 0;
+    return rc;
 }

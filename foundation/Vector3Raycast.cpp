@@ -31,6 +31,11 @@ bool Vector3Raycast::Cast(float length, int layerMask, QueryTriggerInteraction t
 void Vector3Raycast::MissRecord(float length) {
     hit = engine::RaycastHit{};
     hit.distance = length;
+    if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z)) {
+        // After a zero-length move there is no direction: the record stays finite, at `now`.
+        hit.point = now;
+        return;
+    }
     hit.normal = -direction;
     hit.point = now + direction * length;
 }

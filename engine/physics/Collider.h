@@ -5,6 +5,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/physics/Collision.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -111,6 +112,7 @@ public:
     // The collider reads the mesh's triangles again whenever its version changes.
     void SetSharedMesh(Mesh* mesh);
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    void SetSharedMesh(std::nullptr_t) { SetSharedMesh(static_cast<Mesh*>(nullptr)); }
     bool convex() const { return convex_; }
     void SetConvex(bool c) { convex_ = c; MarkShapeChanged(); }
     ColliderShape shape() const override { return ColliderShape::Mesh; }

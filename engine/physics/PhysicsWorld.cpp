@@ -49,6 +49,10 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
     return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
+// Bit-for-bit unchanged (a written value reads back exactly).
+bool Exact(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Exact(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
 int Depth(const Transform* t) {
     int d = 0;
     for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) ++d;
@@ -82,6 +86,12 @@ struct ColliderEntry {
     const Mesh* mesh = nullptr;
     std::uint64_t meshVersion = 0;
     bool convex = false;
+    bool mover = false;  // moved or belongs to a body: synced before every query
+    // The collider's own transform and flags as last synced, for the cheap check before queries.
+    Vector3 localPos, localScale;
+    Quaternion localRot;
+    const Transform* parent = nullptr;
+    bool liveActive = false;
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
@@ -124,6 +134,12 @@ struct BodyEntry {
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame relative to the transform
     Vector3 writtenPos;
     Quaternion writtenRot;
+    // Pose before the latest step, and the in-between pose last shown by interpolation.
+    Vector3 prevPos;
+    Quaternion prevRot;
+    bool shown = false;
+    Vector3 shownPos;
+    Quaternion shownRot;
 };
 
 struct JointEntry {
@@ -251,9 +267,15 @@ struct PhysicsWorld::Impl {
     };
     std::map<std::pair<int, int>, Pair> touching;
     bool stepping = false;
+    // Objects that carry a registered body, for the attached-body walk.
+    std::unordered_map<const GameObject*, Rigidbody*> bodyObjects;
+    // Colliders registered since the last full sync.
+    std::vector<ColliderEntry*> fresh;
+    long long syncedFrame = -1, syncedFixed = -1;
 
     Impl() {
         dispatcher = std::make_unique<Dispatcher>(&config, this);
+        dispatcher->setNearCallback(&NearCallback);
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
         world->getPairCache()->setOverlapFilterCallback(&filter);
         world->setGravity(btVector3(0, 0, 0));
@@ -268,6 +290,22 @@ struct PhysicsWorld::Impl {
     }
 
     // ------------------------------------------------------------ pair rules
+
+    // A pair that may no longer interact (layer or flag changed while touching) drops its contact
+    // points, so the solver does not keep pushing on stale ones.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!d.needsCollision(a, b)) {
+            if (pair.m_algorithm) {
+                btManifoldArray manifolds;
+                pair.m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+            }
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
 
     static bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask(a) & (1 << b)) != 0; }
 
@@ -458,16 +496,53 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ sync
 
     void SyncCollider(ColliderEntry* e) {
+        SyncColliderState(e);
+        Collider* c = e->collider;
+        GameObject* go = c->gameObject();
+        e->liveActive = e->active;
+        if (go && go->alive()) {
+            const Transform* t = go->transform();
+            e->localPos = t->localPosition();
+            e->localRot = t->localRotation();
+            e->localScale = t->localScale();
+            e->parent = t->parent();
+        }
+    }
+
+    // Whether what a query can see of the collider changed since its last sync.
+    static bool Stale(const ColliderEntry* e) {
+        const Collider* c = e->collider;
+        if (!c->alive()) return e->active;
+        const GameObject* go = c->gameObject();
+        bool live = go && go->alive() && c->enabled() && go->activeInHierarchy();
+        if (live != e->liveActive) return true;
+        if (!live) return false;
+        if (c->isTrigger() != e->trigger || c->shapeVersion_ != e->shapeVersion || go->layer() != e->layer)
+            return true;
+        const Transform* t = go->transform();
+        if (t->parent() != e->parent || !Exact(t->localPosition(), e->localPos) ||
+            !Exact(t->localRotation(), e->localRot) || !Exact(t->localScale(), e->localScale))
+            return true;
+        if (c->shape() == ColliderShape::Mesh) {
+            // Through the collider's checked reference: the mesh may be gone.
+            const Mesh* m = static_cast<const MeshCollider*>(c)->sharedMesh();
+            if (m != e->mesh || (m && m->version() != e->meshVersion)) return true;
+        }
+        return false;
+    }
+
+    void SyncColliderState(ColliderEntry* e) {
         Collider* c = e->collider;
         GameObject* go = c->gameObject();
         bool active = c->alive() && go && go->alive() && c->enabled() && go->activeInHierarchy();
-        Rigidbody* rb = active ? c->attachedRigidbody() : nullptr;
+        Rigidbody* rb = active ? AttachedBody(go) : nullptr;
         Transform* t = go ? go->transform() : nullptr;
         Vector3 scale = t ? t->lossyScale() : Vector3::one();
         const Mesh* mesh = nullptr;
         std::uint64_t meshVersion = 0;
         bool convex = false;
-        if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
+        if (c->shape() == ColliderShape::Mesh) {
+            auto* mc = static_cast<MeshCollider*>(c);
             mesh = mc->sharedMesh();
             meshVersion = mesh ? mesh->version() : 0;
             convex = mc->convex();
@@ -499,6 +574,7 @@ struct PhysicsWorld::Impl {
             e->rot = t->rotation();
             e->world = Pose(e->pos, e->rot) * e->offset;
             UpdateAabb(e);
+            if (rb) e->mover = true;
             bool concaveOnBody = e->kind == ColliderShape::Mesh && !convex && rb && !rb->isKinematic();
             if (concaveOnBody)
                 Debug::LogWarning("MeshCollider on " + go->name() +
@@ -528,6 +604,7 @@ struct PhysicsWorld::Impl {
         Vector3 p = t->position();
         Quaternion q = t->rotation();
         if (SamePose(p, q, e->pos, e->rot)) return;
+        e->mover = true;
         e->pos = p;
         e->rot = q;
         e->world = Pose(p, q) * e->offset;
@@ -594,8 +671,9 @@ struct PhysicsWorld::Impl {
         b->dirty = false;
         b->version = rb->version_;
         b->generation++;
-        b->writtenPos = t->position();
-        b->writtenRot = t->rotation();
+        b->writtenPos = b->prevPos = t->position();
+        b->writtenRot = b->prevRot = t->rotation();
+        b->shown = false;
     }
 
     void SyncBody(BodyEntry* b) {
@@ -617,13 +695,15 @@ struct PhysicsWorld::Impl {
         if (b->kinematic) {
             btTransform w = pose * b->com;
             if (!SameTransform(w, b->body->getWorldTransform())) b->body->setWorldTransform(w);
-        } else if (!SamePose(p, q, b->writtenPos, b->writtenRot)) {
+        } else if (!SamePose(p, q, b->writtenPos, b->writtenRot) &&
+                   !(b->shown && SamePose(p, q, b->shownPos, b->shownRot))) {
             // Moved by hand since the last step: teleport.
             btTransform w = pose * b->com;
             b->body->setWorldTransform(w);
             b->body->setInterpolationWorldTransform(w);
-            b->writtenPos = p;
-            b->writtenRot = q;
+            b->writtenPos = b->prevPos = p;
+            b->writtenRot = b->prevRot = q;
+            b->shown = false;
         }
         // Children that moved relative to the body (an animated part) move in the compound.
         btTransform inv = (pose * b->com).inverse();
@@ -728,10 +808,49 @@ struct PhysicsWorld::Impl {
         j->version = jt->version_;
     }
 
+    Rigidbody* AttachedBody(const GameObject* go) const {
+        if (bodyObjects.empty()) return nullptr;
+        for (const Transform* t = go->transform(); t; t = t->parent()) {
+            auto it = bodyObjects.find(t->gameObject());
+            if (it != bodyObjects.end()) return it->second;
+        }
+        return nullptr;
+    }
+
+    void IndexBodies() {
+        bodyObjects.clear();
+        for (auto& b : bodies) {
+            Rigidbody* rb = b->rb;
+            GameObject* go = rb->gameObject();
+            if (rb->alive() && go && go->alive() && go->activeInHierarchy()) bodyObjects.emplace(go, rb);
+        }
+    }
+
     void Sync() {
+        IndexBodies();
         for (auto& c : colliders) SyncCollider(c.get());
         for (auto& b : bodies) SyncBody(b.get());
         for (auto& j : joints) SyncJoint(j.get());
+        fresh.clear();
+        if (owner) {
+            syncedFrame = owner->time().frameCount;
+            syncedFixed = owner->fixedStepIndex();
+        }
+    }
+
+    // Before a query: everything once per frame and physics step; in between only new colliders,
+    // colliders of bodies and colliders that have moved before, since static scenery rarely does.
+    void SyncForQuery() {
+        if (!owner || owner->time().frameCount != syncedFrame || owner->fixedStepIndex() != syncedFixed) {
+            Sync();
+            return;
+        }
+        IndexBodies();
+        for (ColliderEntry* e : fresh) SyncCollider(e);
+        fresh.clear();
+        for (auto& c : colliders)
+            if (c->mover) SyncCollider(c.get());
+        for (auto& b : bodies) SyncBody(b.get());
     }
 
     // ------------------------------------------------------------ queries
@@ -946,8 +1065,11 @@ struct PhysicsWorld::Impl {
             btTransform pose = b->body->getWorldTransform() * b->com.inverse();
             Transform* t = b->rb->transform();
             t->SetPositionAndRotation(Ev(pose.getOrigin()), Eq(pose.getRotation()));
+            b->prevPos = b->writtenPos;
+            b->prevRot = b->writtenRot;
             b->writtenPos = t->position();
             b->writtenRot = t->rotation();
+            b->shown = false;
             b->rb->velocity_ = Ev(b->body->getLinearVelocity());
             b->rb->angularVelocity_ = Ev(b->body->getAngularVelocity());
         }
@@ -955,6 +1077,46 @@ struct PhysicsWorld::Impl {
         // Colliders follow their written-back bodies before events run.
         for (auto& c : colliders) SyncCollider(c.get());
         DispatchEvents();
+    }
+
+    // Between steps, bodies that ask for it show a pose between their last two steps
+    // (interpolation, one step behind) or ahead of the last one (extrapolation).
+    void Interpolate() {
+        if (!owner) return;
+        float fixed = owner->time().fixedDeltaTime;
+        if (fixed <= 0) return;
+        float alpha = std::clamp(owner->time().fixedAccumulator / fixed, 0.0f, 1.0f);
+        std::vector<BodyEntry*> list;
+        for (auto& b : bodies)
+            if (b->inWorld && !b->kinematic && b->rb->interpolation_ != RigidbodyInterpolation::None &&
+                b->rb->alive())
+                list.push_back(b.get());
+        if (list.empty()) return;
+        std::sort(list.begin(), list.end(), [](BodyEntry* x, BodyEntry* y) {
+            return Depth(x->rb->transform()) < Depth(y->rb->transform());
+        });
+        for (BodyEntry* b : list) {
+            Transform* t = b->rb->transform();
+            // A transform moved by hand since the step is left alone (the next step teleports).
+            Vector3 p = t->position();
+            Quaternion q = t->rotation();
+            bool untouched = SamePose(p, q, b->writtenPos, b->writtenRot) ||
+                             (b->shown && SamePose(p, q, b->shownPos, b->shownRot));
+            if (!untouched) continue;
+            Vector3 pos;
+            Quaternion rot;
+            if (b->rb->interpolation_ == RigidbodyInterpolation::Interpolate) {
+                pos = Vector3::LerpUnclamped(b->prevPos, b->writtenPos, alpha);
+                rot = Quaternion::Slerp(b->prevRot, b->writtenRot, alpha);
+            } else {
+                pos = b->writtenPos + b->rb->velocity_ * (alpha * fixed);
+                rot = b->writtenRot;
+            }
+            t->SetPositionAndRotation(pos, rot);
+            b->shownPos = t->position();
+            b->shownRot = t->rotation();
+            b->shown = true;
+        }
     }
 
     void CollectTouching(std::map<std::pair<int, int>, Pair>& out) {
@@ -1116,6 +1278,8 @@ PhysicsWorld* PhysicsWorld::Current(bool create) {
     std::shared_ptr<PhysicsWorld> pw(new PhysicsWorld(w));
     r[w] = pw.get();
     w->AddHook(FramePhase::Physics, [pw]() { pw->Step(Time::fixedDeltaTime()); });
+    // After the frame's physics steps and before Update: interpolated poses.
+    w->AddHook(FramePhase::Input, [pw]() { pw->impl_->Interpolate(); });
     return pw.get();
 }
 
@@ -1124,6 +1288,7 @@ void PhysicsWorld::Add(Collider* c) {
     e->collider = c;
     c->world_ = this;
     c->entry_ = e.get();
+    impl_->fresh.push_back(e.get());
     impl_->colliders.push_back(std::move(e));
 }
 
@@ -1132,6 +1297,7 @@ void PhysicsWorld::Remove(Collider* c) {
     for (auto it = list.begin(); it != list.end(); ++it)
         if ((*it)->collider == c) {
             impl_->Teardown(it->get());
+            std::erase(impl_->fresh, it->get());
             list.erase(it);
             break;
         }
@@ -1145,6 +1311,7 @@ void PhysicsWorld::Add(Rigidbody* b) {
     b->world_ = this;
     b->entry_ = e.get();
     impl_->bodies.push_back(std::move(e));
+    impl_->syncedFrame = -1;  // attachments change: the next query syncs everything
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
@@ -1161,6 +1328,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
             list.erase(it);
             break;
         }
+    impl_->syncedFrame = -1;
     b->world_ = nullptr;
     b->entry_ = nullptr;
 }
@@ -1196,7 +1364,7 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
     float len = direction.magnitude();
     if (!(len > 0) || !std::isfinite(len) || std::isnan(maxDistance) || maxDistance < 0) return 0;
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return 0;
-    if (Physics::autoSyncTransforms()) Sync();
+    if (Physics::autoSyncTransforms() && !impl_->stepping) impl_->SyncForQuery();
     bool triggers = q == QueryTriggerInteraction::Collide ||
                     (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
     btVector3 o = Bt(origin);
@@ -1204,8 +1372,10 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
     // Nearest-first insertion into the caller's buffer; nothing is allocated on this path.
     int written = 0;
     int capacity = static_cast<int>(out.size());
+    bool autoSync = Physics::autoSyncTransforms() && !impl_->stepping;
     for (auto& ep : impl_->colliders) {
-        const ColliderEntry* e = ep.get();
+        ColliderEntry* e = ep.get();
+        if (autoSync && Impl::Stale(e)) impl_->SyncCollider(e);
         if (!e->active || !e->hasShape || !e->collider->alive()) continue;
         if (!(layerMask & (1 << e->layer))) continue;
         if (e->trigger && !triggers) continue;
@@ -1234,8 +1404,9 @@ bool PhysicsWorld::RaycastCollider(const Collider* c, const Ray& ray, RaycastHit
     if (!c || !c->entry_) return false;
     float len = ray.direction.magnitude();
     if (!(len > 0) || std::isnan(maxDistance) || maxDistance < 0) return false;
-    if (Physics::autoSyncTransforms()) Sync();
-    const ColliderEntry* e = c->entry_;
+    if (Physics::autoSyncTransforms() && !impl_->stepping) impl_->SyncForQuery();
+    ColliderEntry* e = c->entry_;
+    if (Physics::autoSyncTransforms() && !impl_->stepping && Impl::Stale(e)) impl_->SyncCollider(e);
     if (!e->active || !e->hasShape) return false;
     btVector3 o = Bt(ray.origin), d = Bt(ray.direction / len);
     LocalHit h;
@@ -1247,8 +1418,9 @@ bool PhysicsWorld::RaycastCollider(const Collider* c, const Ray& ray, RaycastHit
 Bounds PhysicsWorld::BoundsOf(const Collider* c) {
     Bounds b;
     if (!c || !c->entry_) return b;
-    if (Physics::autoSyncTransforms()) Sync();
-    const ColliderEntry* e = c->entry_;
+    if (Physics::autoSyncTransforms() && !impl_->stepping) impl_->SyncForQuery();
+    ColliderEntry* e = c->entry_;
+    if (Physics::autoSyncTransforms() && !impl_->stepping && Impl::Stale(e)) impl_->SyncCollider(e);
     if (!e->active || !e->hasShape) return b;
     b.SetMinMax(Ev(e->aabbMin), Ev(e->aabbMax));
     return b;

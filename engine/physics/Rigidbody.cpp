@@ -24,6 +24,12 @@ void Rigidbody::SetMass(float m) {
 void Rigidbody::SetIsKinematic(bool k) {
     if (k == isKinematic_) return;
     isKinematic_ = k;
+    // A body handed back to the simulation later starts at rest, not with an old fall's speed.
+    if (k) {
+        velocity_ = Vector3::zero();
+        angularVelocity_ = Vector3::zero();
+        pending_ = Pending{};
+    }
     ++version_;
 }
 

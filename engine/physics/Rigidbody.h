@@ -31,7 +31,10 @@ public:
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool g) { useGravity_ = g; }
     bool isKinematic() const { return isKinematic_; }
+    // Becoming kinematic stops the body: its velocities and queued forces are cleared.
     void SetIsKinematic(bool k);
+    // Interpolate: between physics steps the transform shows a pose between the last two steps
+    // (smooth, one step behind); Extrapolate: ahead of the last step by the velocity.
     RigidbodyInterpolation interpolation() const { return interpolation_; }
     void SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
 

@@ -35,6 +35,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    boundsVersion_ = version_;
     if (vertices.empty()) {
         bounds_ = Bounds();
         return;

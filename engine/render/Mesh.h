@@ -36,6 +36,11 @@ public:
     void RecalculateNormals();
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
+    // The bounds, recalculated first when the arrays changed (MarkChanged) since the last time.
+    const Bounds& UpdatedBounds() {
+        if (boundsVersion_ != version_) RecalculateBounds();
+        return bounds_;
+    }
     // Bumped by every change the renderer must upload; call after editing the arrays.
     void MarkChanged() { ++version_; }
     std::uint64_t version() const { return version_; }
@@ -43,6 +48,7 @@ public:
 private:
     Bounds bounds_;
     std::uint64_t version_ = 1;
+    std::uint64_t boundsVersion_ = 0;
 };
 
 }  // namespace engine

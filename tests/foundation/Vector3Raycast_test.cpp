@@ -133,6 +133,15 @@ TEST_F(Vector3RaycastTest, ZeroMoveWithAnOffsetStrikesNothing) {
     EXPECT_FALSE(r.Raycast(kGroundMask, QueryTriggerInteraction::UseGlobal));
     EXPECT_FALSE(r.hited);
     EXPECT_TRUE(r.hit.collider);  // the first variant keeps the old hit
+    // The other two store a finite miss record at `now`.
+    EXPECT_FALSE(r.Raycast(kGroundMask));
+    EXPECT_FALSE(r.hit.collider);
+    EXPECT_FLOAT_EQ(r.hit.distance, 1);
+    EXPECT_TRUE(r.hit.point == Vector3(0, 0.5f, 0));
+    EXPECT_TRUE(r.hit.normal == Vector3::zero());
+    EXPECT_FALSE(r.Raycast(0.5f, kGroundMask));
+    EXPECT_FLOAT_EQ(r.hit.distance, 1.5f);
+    EXPECT_TRUE(std::isfinite(r.hit.point.x));
 }
 
 TEST_F(Vector3RaycastTest, ResetKeepsTheHit) {

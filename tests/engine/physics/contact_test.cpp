@@ -2,10 +2,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,144 @@ TEST_F(Contacts, ChildColliderBelongsToTheParentBody) {
     EXPECT_NEAR(root->transform()->position().y, 0.5f, 0.02f);
     // The ground event names the body's collider, whose object is the child.
     EXPECT_EQ(groundLog->Sequence(), "enter body,stay body*");
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<Mesh> Wall() {
+    // A 10 x 4 wall in the plane z = 0, its face towards -z (where the bike comes from).
+    auto m = std::make_shared<Mesh>("wall");
+    m->vertices = {{-5, 0, 0}, {-5, 4, 0}, {5, 4, 0}, {5, 0, 0}};
+    m->triangles() = {0, 1, 2, 0, 2, 3};
+    m->RecalculateNormals();
+    return m;
+}
+
+class MeshContacts : public ::testing::Test {
+protected:
+    engine::testing::TestWorld tw{0.02f};
+};
+
+TEST_F(MeshContacts, BodyDrivenIntoAMeshWallGetsTheWallNormal) {
+    ASSERT_TRUE(Wall()->normals[0] == Vector3::back());
+    GameObject* wall = GameObject::Create("wall");
+    wall->SetLayer(10);
+    wall->transform()->SetPosition({0, 0, 5});
+    wall->AddComponent<MeshCollider>()->SetSharedMesh(Wall());
+    GameObject* bike = Box("bike", {0, 1, 0}, {0.6f, 1, 2}, 9);
+    auto* rb = bike->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    auto* log = bike->AddComponent<Recorder>();
+    rb->SetVelocity({0, 0, 5});
+    tw.StepSeconds(1.5f);
+    ASSERT_FALSE(log->events.empty());
+    EXPECT_EQ(log->events.front(), "enter wall");
+    ASSERT_FALSE(log->normals.empty());
+    EXPECT_TRUE(log->normals.front() == Vector3::back()) << log->normals.front().ToString();
+    // The wall stops it at its face.
+    EXPECT_LT(bike->transform()->position().z, 5 - 1 + 0.05f);
+}
+
+TEST_F(MeshContacts, MeshTriggerReportsAPassingBody) {
+    GameObject* line = GameObject::Create("finish line");
+    line->SetLayer(20);
+    line->transform()->SetPosition({0, 0, 3});
+    auto* mc = line->AddComponent<MeshCollider>();
+    mc->SetSharedMesh(Wall());
+    mc->SetIsTrigger(true);
+    auto* lineLog = line->AddComponent<Recorder>();
+    GameObject* bike = Box("bike", {0, 1, 0}, {0.6f, 1, 2}, 9);
+    auto* rb = bike->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 5});
+    tw.StepSeconds(1.6f);
+    EXPECT_EQ(lineLog->Sequence(), "tenter bike,tstay bike*,texit bike");
+    // A trigger does not stop it.
+    EXPECT_GT(bike->transform()->position().z, 7);
+}
+
+TEST(CompoundContacts, EventNamesTheChildColliderThatTouches) {
+    engine::testing::TestWorld tw{0.02f};
+    Box("pad", {-2, -0.5f, 0}, {2, 1, 2}, 11);  // under the left part only
+    GameObject* root = GameObject::Create("body");
+    root->transform()->SetPosition({0, 0.5f, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    GameObject* left = GameObject::Create("left", root->transform());
+    left->transform()->SetLocalPosition({-2, 0, 0});
+    left->AddComponent<BoxCollider>();
+    GameObject* right = GameObject::Create("right", root->transform());
+    right->transform()->SetLocalPosition({2, 0, 0});
+    right->AddComponent<BoxCollider>();
+    auto* leftLog = left->AddComponent<Recorder>();
+    auto* rightLog = right->AddComponent<Recorder>();
+    auto* rootLog = root->AddComponent<Recorder>();
+    rb->SetVelocity({0, -0.5f, 0});
+    tw.Step(10);
+    // (Struck on one side only, the body tips and may leave the pad again.)
+    ASSERT_FALSE(leftLog->events.empty());
+    EXPECT_EQ(leftLog->events.front(), "enter pad");
+    EXPECT_TRUE(rightLog->events.empty());
+    ASSERT_FALSE(rootLog->events.empty());
+    EXPECT_EQ(rootLog->events.front(), "enter pad");
+}
+
+}  // namespace
+
+namespace {
+
+// The bike's way: the game moves the model every frame and clears the body's velocities at every
+// physics step, so contacts report but never push it around for long.
+class KinematicModelDriver : public Behaviour {
+public:
+    float speed = 10;  // m/s
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody>();
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+    void Update() override { transform()->Translate(0, 0, speed * Time::deltaTime(), Space::World); }
+};
+
+TEST(DrivenModel, HandMovedDynamicBodyReportsTheWallItRunsInto) {
+    engine::testing::TestWorld tw(1.0f / 60.0f);
+    GameObject* wall = Box("wall", {0, 1, 6}, {10, 2, 0.5f}, 10);
+    (void)wall;
+    GameObject* bike = Box("bike", {0, 1, 0}, {0.6f, 1, 2}, 9);
+    auto* rb = bike->AddComponent<Rigidbody>();
+    rb->SetMass(300);
+    rb->SetUseGravity(false);
+    bike->AddComponent<KinematicModelDriver>();
+    auto* log = bike->AddComponent<Recorder>();
+    tw.StepSeconds(0.4f);  // 4 m: the nose (1 m ahead) is short of the wall face at 5.75
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_NEAR(bike->transform()->position().z, 4, 0.2f);
+    tw.StepSeconds(0.2f);
+    ASSERT_FALSE(log->events.empty());
+    EXPECT_EQ(log->events.front(), "enter wall");
+    ASSERT_FALSE(log->normals.empty());
+    EXPECT_TRUE(log->normals.front() == Vector3::back()) << log->normals.front().ToString();
+    EXPECT_NEAR(bike->transform()->position().y, 1, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayerSwitch, ImmunityWhileTouchingEndsTheContactAndItsSupport) {
+    engine::testing::TestWorld tw{0.02f};
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20}, 11);
+    GameObject* box = Box("box", {0, 0.5f, 0}, {1, 1, 1}, 9);
+    box->AddComponent<Rigidbody>();
+    auto* log = box->AddComponent<Recorder>();
+    tw.Step(10);
+    ASSERT_EQ(log->Sequence(), "enter ground,stay ground*");
+    box->SetLayer(7);
+    tw.Step(25);
+    EXPECT_EQ(log->Sequence(), "enter ground,stay ground*,exit ground");
+    EXPECT_LT(box->transform()->position().y, 0.0f);  // nothing holds it up any more
 }
 
 }  // namespace

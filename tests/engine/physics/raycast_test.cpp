@@ -254,3 +254,27 @@ TEST(Raycast, ColliderRaycastIgnoresLayersAndOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Raycast, LayerChangesAndDroppedMeshesAreSeenAtOnce) {
+    engine::testing::TestWorld tw;
+    GameObject* road = Make("road", {0, 0, 0}, kGround);
+    auto* mc = road->AddComponent<MeshCollider>();
+    {
+        auto mesh = Quad(5);
+        mc->SetSharedMesh(mesh.get());  // not owned: the mesh goes with this scope
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit, Inf, LayerMask::Of(kGround)));
+        road->SetLayer(kWall);
+        EXPECT_FALSE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit, Inf, LayerMask::Of(kGround)));
+        EXPECT_TRUE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit, Inf, LayerMask::Of(kWall)));
+    }
+    RaycastHit hit;
+    EXPECT_EQ(mc->sharedMesh(), nullptr);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit));
+    tw.Step(2);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit));
+}
+
+}  // namespace

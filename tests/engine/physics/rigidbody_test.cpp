@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -190,6 +193,94 @@ TEST_F(Bodies, CenterOfMassFollowsTheColliders) {
     box->SetCenter({0, 2, 0});
     auto* rb = go->AddComponent<Rigidbody>();
     EXPECT_TRUE(rb->worldCenterOfMass() == Vector3(1, 2, 0)) << rb->worldCenterOfMass().ToString();
+}
+
+}  // namespace
+
+namespace {
+
+// The ragdoll's switch: kinematic bones posed by the rider, then thrown, then put back.
+TEST_F(Bodies, KinematicAndBackLikeARagdoll) {
+    GameObject* rider = GameObject::Create("rider");
+    rider->transform()->SetPosition({0, 2, 0});
+    GameObject* bone = GameObject::Create("bone", rider->transform());
+    bone->transform()->SetLocalPosition({0, 0.5f, 0});
+    auto* col = bone->AddComponent<CapsuleCollider>();
+    auto* rb = bone->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    col->SetEnabled(false);
+    tw.Step(10);
+    EXPECT_NEAR(bone->transform()->position().y, 2.5f, 1e-5f);  // follows the rider
+
+    // Thrown: detached, dynamic, pushed.
+    col->SetEnabled(true);
+    bone->transform()->SetParent(nullptr);
+    rb->SetIsKinematic(false);
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    rb->AddExplosionForce(20, {0, 2, -1}, 10, 2, ForceMode::Impulse);
+    tw.Step(20);
+    EXPECT_GT(bone->transform()->position().z, 0.5f);
+    EXPECT_GT(rb->velocity().magnitude(), 0.1f);
+
+    // Put back: kinematic again at rest, back in its recorded pose under the rider.
+    col->SetEnabled(false);
+    bone->transform()->SetParent(rider->transform());
+    rb->SetIsKinematic(true);
+    EXPECT_TRUE(rb->velocity() == Vector3::zero());
+    bone->transform()->SetLocalPosition({0, 0.5f, 0});
+    bone->transform()->SetLocalRotation(Quaternion::identity());
+    tw.Step(5);
+    EXPECT_NEAR(bone->transform()->position().y, 2.5f, 1e-5f);
+    EXPECT_NEAR(bone->transform()->position().z, 0, 1e-5f);
+    // And dynamic once more it starts from rest.
+    rb->SetIsKinematic(false);
+    rb->SetUseGravity(false);
+    tw.Step(5);
+    EXPECT_NEAR(bone->transform()->position().y, 2.5f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// A body gliding at 1 m/s seen at 60 frames per second with 50 physics steps per second.
+float LargestStepError(RigidbodyInterpolation mode) {
+    engine::testing::TestWorld tw(1.0f / 60.0f);
+    Rigidbody* rb = Body("glider", {0, 0, 0});
+    rb->SetInterpolation(mode);
+    rb->SetVelocity({1, 0, 0});
+    tw.Step(10);
+    float worst = 0;
+    float last = rb->transform()->position().x;
+    for (int i = 0; i < 60; ++i) {
+        tw.Step();
+        float x = rb->transform()->position().x;
+        worst = std::max(worst, std::fabs((x - last) - 1.0f / 60.0f));
+        last = x;
+    }
+    return worst;
+}
+
+TEST(Interpolation, SmoothsMotionBetweenSteps) {
+    EXPECT_GT(LargestStepError(RigidbodyInterpolation::None), 0.01f);
+    EXPECT_LT(LargestStepError(RigidbodyInterpolation::Interpolate), 0.002f);
+    EXPECT_LT(LargestStepError(RigidbodyInterpolation::Extrapolate), 0.002f);
+}
+
+TEST(Interpolation, ShownPoseIsNotATeleport) {
+    engine::testing::TestWorld tw(1.0f / 60.0f);
+    Rigidbody* rb = Body("glider", {0, 0, 0});
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    rb->SetVelocity({1, 0, 0});
+    tw.StepSeconds(1.0f);
+    // One second at 1 m/s, shown up to one step behind.
+    EXPECT_NEAR(rb->transform()->position().x, 1.0f, 0.03f);
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
+    // A hand move still teleports.
+    rb->transform()->SetPosition({10, 0, 0});
+    tw.Step();
+    EXPECT_GT(rb->transform()->position().x, 9.99f);
+    EXPECT_LT(rb->transform()->position().x, 10.05f);
 }
 
 }  // namespace

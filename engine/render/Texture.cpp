@@ -1,0 +1,75 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Debug.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+
+namespace engine {
+
+Texture::Texture(int width, int height, std::string name) : Object(std::move(name)) { Resize(width, height); }
+
+void Texture::Resize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+    Apply();
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color::clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return Color::FromBytes(p[0], p[1], p[2], p[3]);
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    auto b = [](float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    p[0] = b(c.r); p[1] = b(c.g); p[2] = b(c.b); p[3] = b(c.a);
+}
+
+void Texture::Fill(Color c) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+    Apply();
+}
+
+namespace {
+std::shared_ptr<Texture> FromStb(unsigned char* data, int w, int h, std::string name) {
+    auto tex = std::make_shared<Texture>(w, h, std::move(name));
+    // Image files store the top row first; textures keep row 0 at the bottom.
+    auto& px = tex->pixels();
+    for (int y = 0; y < h; ++y)
+        std::copy_n(data + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4,
+                    px.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * w * 4));
+    stbi_image_free(data);
+    tex->Apply();
+    return tex;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Debug::LogError("Texture: cannot read " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")");
+        return nullptr;
+    }
+    return FromStb(data, w, h, path);
+}
+
+std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, std::string name) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!data) {
+        Debug::LogError("Texture: cannot decode " + name);
+        return nullptr;
+    }
+    return FromStb(data, w, h, std::move(name));
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "foundation/TuneUpBehaviour.h"
+
+void TuneUpBehaviour::Refresh() {
+    if (!updateTuneUpBehaviour) return;
+    TuneUp(audio);
+    TuneUp(collider);
+    TuneUp(hingeJoint);
+    TuneUp(rigidbody);
+    RefreshReferences();
+    updateTuneUpBehaviour = false;
+}

@@ -1,0 +1,221 @@
+// The OpenGL renderer in a real window (Mesa's llvmpipe under Xvfb in CI): a known scene is
+// rendered to PNG and its pixels checked where the camera's projection puts things. Skipped only
+// when no display can be opened at all.
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DemoScenes.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/testing/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include "engine/render/Texture.h"
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    std::shared_ptr<Texture> tex;
+    // Screen pixel (y up) to colour; textures keep row 0 at the bottom as the screen does.
+    Color At(Vector3 screen) const {
+        return tex ? tex->GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y)) : Color::clear();
+    }
+};
+
+class WindowRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "no display can be opened: " << why;
+        Screen::Reset();
+        RenderSettings::Reset();
+        WindowOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.hidden = true;
+        std::string error;
+        window = Window::Open(o, &error);
+        ASSERT_NE(window, nullptr) << error;
+        ASSERT_FALSE(RenderSystem::instance().isNull());
+    }
+    Image Shoot() {
+        std::string path = dir.path() + "/shot.png";
+        EXPECT_TRUE(RenderSystem::instance().SaveScreenshot(path));
+        Image img;
+        img.tex = Texture::Load(path);
+        EXPECT_NE(img.tex, nullptr) << "no PNG at " << path;
+        if (img.tex) {
+            img.w = img.tex->width();
+            img.h = img.tex->height();
+        }
+        return img;
+    }
+    engine::testing::TestWorld tw;
+    engine::testing::TempDir dir;
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(WindowRender, KnownSceneLandsWhereTheProjectionPutsIt) {
+    // The screen's resolution, not the window's, sets the image: drawn off screen and scaled.
+    Screen::SetResolution(1280, 720, false);
+    DemoScenes::Register();
+    SceneManager::LoadScene("RenderTest");
+    tw.Step(2);
+    window->Present();
+    Image img = Shoot();
+    ASSERT_EQ(img.w, 1280);
+    ASSERT_EQ(img.h, 720);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+
+    // The red box.
+    Color box = img.At(cam->WorldToScreenPoint(DemoScenes::kBoxPosition));
+    EXPECT_GT(box.r, 0.7f);
+    EXPECT_LT(box.g, 0.25f);
+    EXPECT_LT(box.b, 0.25f);
+    // Just beside the box there is road, not box.
+    Vector3 beside = cam->WorldToScreenPoint(DemoScenes::kBoxPosition + Vector3(-3, -1, 0));
+    EXPECT_LT(img.At(beside).r - img.At(beside).g, 0.1f);
+
+    // Near road: its own grey (the fog starts at 20 m).
+    Vector3 nearRoad(0, 0, -4);
+    Color road = img.At(cam->WorldToScreenPoint(nearRoad));
+    EXPECT_NEAR(road.r, 0.7f, 0.04f);
+    EXPECT_NEAR(road.g, 0.7f, 0.04f);
+    EXPECT_NEAR(road.b, 0.7f, 0.04f);
+
+    // Far road: darkened toward the fog colour by the fog's share at that distance.
+    // Near the horizon one pixel spans metres of road, so the expected fog is that of the road
+    // point seen through the middle of the sampled pixel.
+    Vector3 px = cam->WorldToScreenPoint(Vector3(-2, 0, 250));
+    px = Vector3(std::floor(px.x) + 0.5f, std::floor(px.y) + 0.5f, 0);
+    float enter = 0;
+    ASSERT_TRUE(Plane(Vector3::up(), Vector3::zero()).Raycast(cam->ScreenPointToRay(px), enter));
+    Vector3 farRoad = cam->ScreenPointToRay(px).GetPoint(enter);
+    ASSERT_LT(std::fabs(farRoad.x), DemoScenes::kRoadWidth / 2);
+    Color far = img.At(px);
+    float f = RenderSettings::FogFactor(Vector3::Distance(cam->transform()->position(), farRoad));
+    float expected = 0.7f * (1 - f) + RenderSettings::fogColor.r * f;
+    EXPECT_NEAR(far.r, expected, 0.06f);
+    EXPECT_LT(far.r, road.r - 0.3f);
+
+    // Grass beside the road, sky above the horizon.
+    Color grass = img.At(cam->WorldToScreenPoint(Vector3(12, 0, 0)));
+    EXPECT_GT(grass.g, grass.r + 0.2f);
+    EXPECT_GT(grass.g, grass.b + 0.2f);
+    Color sky = img.At(cam->ViewportToScreenPoint(Vector3(0.5f, 0.95f, 0)));
+    EXPECT_GT(sky.b, 0.7f);
+    EXPECT_GT(sky.b, sky.r + 0.2f);
+}
+
+TEST_F(WindowRender, ViewportsLightingAndParticles) {
+    Screen::SetResolution(320, 240, false);
+    auto* camGo = GameObject::Create("cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->rect = Rect(0, 0, 0.5f, 1);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 0.5f, 1);
+    auto* sun = GameObject::Create("sun")->AddComponent<Light>();
+    RenderSettings::ambientLight = Color(0.1f, 0.1f, 0.1f);
+    Primitives::CreatePrimitive(PrimitiveType::Cube, "box")->transform()->SetPosition({0, 0, 6});
+    const Vector3 face(0, 0, 5.5f);  // the middle of the face toward the camera
+    struct Case {
+        Vector3 sunEuler;
+        float red;
+    } cases[] = {
+        {{0, 0, 0}, 1.0f},     // light travels +z, straight onto the face: ambient + sun, clamped
+        {{0, 90, 0}, 0.1f},    // light travels +x, along the face: ambient only
+        {{0, 60, 0}, 0.6f},    // 60 degrees off: ambient + cos 60
+    };
+    for (auto& c : cases) {
+        sun->transform()->SetRotation(Quaternion::Euler(c.sunEuler));
+        tw.Step();
+        Image img = Shoot();
+        ASSERT_EQ(img.w, 320);
+        ASSERT_EQ(img.h, 240);
+        EXPECT_NEAR(img.At(cam->WorldToScreenPoint(face)).r, c.red, 0.04f) << c.sunEuler.y;
+        Color bg = img.At(cam->ViewportToScreenPoint(Vector3(0.5f, 0.95f, 0)));
+        EXPECT_NEAR(bg.b, 0.5f, 0.03f);
+        EXPECT_LT(bg.r, 0.05f);
+        // Outside the camera's rectangle nothing is drawn.
+        Color outside = img.At(Vector3(300, 120, 0));
+        EXPECT_LT(outside.r + outside.g + outside.b, 0.05f);
+    }
+
+    // Additive white particles brighten the background where they are.
+    auto* fx = GameObject::Create("fx");
+    fx->transform()->SetPosition({0, 1.5f, 6});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->emission.rateOverTime = 0;
+    ps->main.startSpeed = 0;
+    ps->main.startSize = 0.8f;
+    ps->main.startLifetime = 10;
+    ps->shape.enabled = false;
+    ps->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Particles/Additive"), "Glow"));
+    ps->Emit(1);
+    tw.Step();
+    Image img = Shoot();
+    Color glow = img.At(cam->WorldToScreenPoint({0, 1.5f, 6}));
+    EXPECT_GT(glow.r, 0.4f);
+    EXPECT_GT(glow.b, 0.9f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowRender, ACameraDrawsIntoATextureThatAMaterialShows) {
+    Screen::SetResolution(320, 240, false);
+    // A top-down map camera sees only layer 8, where a red box stands.
+    auto* mapGo = GameObject::Create("map");
+    mapGo->transform()->SetPosition({100, 50, 0});
+    mapGo->transform()->SetRotation(Quaternion::Euler(90, 0, 0));
+    auto* map = mapGo->AddComponent<Camera>();
+    map->orthographic = true;
+    map->orthographicSize = 2;
+    map->cullingMask = 1 << 8;
+    map->clearFlags = CameraClearFlags::SolidColor;
+    map->backgroundColor = Color(0, 1, 0, 1);
+    map->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    GameObject* box = Primitives::CreatePrimitive(PrimitiveType::Cube, "marker");
+    box->SetLayer(8);
+    box->transform()->SetPosition({100, 0, 0});
+    auto red = std::make_shared<Material>(Shader::Find("Unlit/Color"), "Red");
+    red->SetColor(Color::red());
+    box->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+
+    // The main camera sees a quad showing the map's texture.
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->cullingMask = ~(1 << 8);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    GameObject* quad = Primitives::CreatePrimitive(PrimitiveType::Quad, "screen");
+    quad->transform()->SetPosition({0, 0, 3});
+    quad->transform()->SetLocalScale({2, 2, 1});
+    auto shows = std::make_shared<Material>(Shader::Find("Unlit/Texture"), "Shows map");
+    shows->SetMainTexture(map->targetTexture);
+    quad->GetComponent<MeshRenderer>()->SetSharedMaterial(shows);
+    tw.Step(2);  // the texture is drawn before the screen's cameras in every frame
+    Image img = Shoot();
+    Color middle = img.At(cam->WorldToScreenPoint({0, 0, 3}));
+    EXPECT_GT(middle.r, 0.8f);
+    EXPECT_LT(middle.g, 0.2f);
+    Color edge = img.At(cam->WorldToScreenPoint({0.9f, 0.9f, 3}));  // map background around the box
+    EXPECT_GT(edge.g, 0.8f);
+    EXPECT_LT(edge.r, 0.2f);
+    Color outside = img.At(cam->ViewportToScreenPoint(Vector3(0.02f, 0.02f, 0)));
+    EXPECT_LT(outside.r + outside.g + outside.b, 0.05f);
+}
+
+}  // namespace
