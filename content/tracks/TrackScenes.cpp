@@ -2,10 +2,12 @@
 #include "content/mesh/MeshEditor.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayers.h"
-#include "content/tracks/TrackMeshPiece.h"
 #include "race/RoadData.h"
 #include "data/GamePlaying.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <functional>
@@ -29,15 +31,25 @@ TrackScenes::RaceSetup& Setup() {
     return setup;
 }
 
+// One material per colour within a scene build.
+std::shared_ptr<engine::Material> MaterialOf(engine::Color color) {
+    static std::vector<std::pair<engine::Color, std::shared_ptr<engine::Material>>> made;
+    for (const auto& [c, m] : made)
+        if (c == color) return m;
+    auto m = std::make_shared<engine::Material>(nullptr, "Track");
+    m->SetColor(color);
+    made.emplace_back(color, m);
+    return m;
+}
+
 GameObject* Piece(const std::string& name, engine::Transform* parent, int layer, std::shared_ptr<engine::Mesh> mesh,
                   engine::Color color, bool collider) {
     GameObject* go = GameObject::Create(name, parent);
     go->SetLayer(layer);
-    auto* piece = go->AddComponent<TrackMeshPiece>();
-    piece->mesh = std::move(mesh);
-    piece->color = color;
-    piece->collider = collider;
-    if (collider && piece->mesh) go->AddComponent<engine::MeshCollider>()->SetSharedMesh(piece->mesh);
+    if (!mesh) return go;
+    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(MaterialOf(color));
+    if (collider) go->AddComponent<engine::MeshCollider>()->SetSharedMesh(mesh);
     return go;
 }
 
@@ -205,7 +217,20 @@ TrackScenes::BuiltTrack TrackScenes::Build(const std::string& track, const std::
 
     GameObject* light = GameObject::Create("Directional light");
     light->transform()->SetRotation(Quaternion::Euler(look.sunEuler));
+    auto* sun = light->AddComponent<engine::Light>();
+    sun->type = engine::LightType::Directional;
+    sun->color = look.sun;
+    sun->intensity = look.sunIntensity;
     built.light = light;
+    engine::RenderSettings::fog = look.fog;
+    engine::RenderSettings::fogMode = engine::FogMode::Linear;
+    engine::RenderSettings::fogColor = look.fogColor;
+    engine::RenderSettings::fogStartDistance = look.fogStart;
+    engine::RenderSettings::fogEndDistance = look.fogEnd;
+    engine::RenderSettings::ambientLight = look.ambient;
+    engine::RenderSettings::skyTopColor = look.sky;
+    engine::RenderSettings::skyHorizonColor = look.fogColor;
+    engine::RenderSettings::skyGroundColor = look.ground;
     GameObject* flare = GameObject::Create("Lens Flare");
     flare->transform()->SetPosition(bounds.center - light->transform()->forward() * 2000);
     built.lensFlare = flare;

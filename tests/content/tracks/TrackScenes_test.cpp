@@ -1,6 +1,9 @@
 #include "content/tracks/MapLook.h"
 #include "content/tracks/TrackLayers.h"
-#include "content/tracks/TrackMeshPiece.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "content/tracks/TrackScenes.h"
 #include "race/RoadData.h"
 #include "data/GamePlaying.h"
@@ -74,11 +77,17 @@ TEST_F(RaceScenes, ARaceSceneHoldsWhatTheRaceFindsByNameAndTag) {
     for (const char* name : {"Wall Left", "Wall Right", "Road", "Ground Dirt", "Ground NormalDirt"}) {
         GameObject* go = GameObject::Find(std::string("Dust Raceway/") + name);
         ASSERT_NE(go, nullptr) << name;
-        auto* piece = go->GetComponent<TrackMeshPiece>();
-        ASSERT_NE(piece, nullptr) << name;
-        EXPECT_TRUE(piece->collider) << name;
-        EXPECT_GT(piece->mesh->triangleCount(), 0) << name;
+        auto* filter = go->GetComponent<MeshFilter>();
+        ASSERT_NE(filter, nullptr) << name;
+        EXPECT_GT(filter->sharedMesh()->triangleCount(), 0) << name;
+        ASSERT_NE(go->GetComponent<MeshRenderer>(), nullptr) << name;
+        auto* collider = go->GetComponent<MeshCollider>();
+        ASSERT_NE(collider, nullptr) << name;
+        EXPECT_EQ(collider->sharedMesh(), filter->sharedMesh().get()) << name;
     }
+    EXPECT_EQ(GameObject::Find("Dust Raceway/Ground")->GetComponent<MeshCollider>(), nullptr) << "scenery has no collider";
+    ASSERT_NE(Light::Sun(), nullptr);
+    EXPECT_EQ(Light::Sun()->gameObject()->name(), "Directional light");
     EXPECT_EQ(GameObject::Find("Dust Raceway/Wall Left")->layer(), TrackLayers::RoadLimit);
     EXPECT_EQ(GameObject::Find("Dust Raceway/Ground NormalDirt")->layer(), TrackLayers::NormalDirt);
 }
@@ -132,7 +141,8 @@ TEST_F(RaceScenes, LaterRacesOnTheTutorialCircuitLeaveItsTriggersOut) {
 TEST_F(RaceScenes, TheMapTypeChangesTheLookNotTheRoad) {
     SceneManager::LoadScene("InGame - The Forest Ring (Normal)");
     std::vector<RoadData::Data> normal = Road("The Forest Ring")->datas;
-    Color groundNormal = GameObject::Find("The Forest Ring/Ground")->GetComponent<TrackMeshPiece>()->color;
+    Color groundNormal = GameObject::Find("The Forest Ring/Ground")->GetComponent<MeshRenderer>()->sharedMaterial()->color();
+    Color fogNormal = RenderSettings::fogColor;
     Quaternion sunNormal = GameObject::Find("Directional light")->transform()->rotation();
     EXPECT_NE(GameObject::Find("The Forest Ring/Scenery/trees 0"), nullptr);
     EXPECT_EQ(GameObject::FindWithTag("Tut Brake"), nullptr);
@@ -143,8 +153,10 @@ TEST_F(RaceScenes, TheMapTypeChangesTheLookNotTheRoad) {
     const auto& city = Road("The Forest Ring")->datas;
     ASSERT_EQ(city.size(), normal.size());
     for (size_t i = 0; i < city.size(); ++i) ASSERT_EQ(city[i].lineLeft, normal[i].lineLeft);
-    Color groundCity = GameObject::Find("The Forest Ring/Ground")->GetComponent<TrackMeshPiece>()->color;
+    Color groundCity = GameObject::Find("The Forest Ring/Ground")->GetComponent<MeshRenderer>()->sharedMaterial()->color();
     EXPECT_NE(groundCity, groundNormal);
+    EXPECT_NE(RenderSettings::fogColor, fogNormal);
+    EXPECT_EQ(RenderSettings::fogColor, MapLook::Load("City").fogColor);
     EXPECT_NE(GameObject::Find("Directional light")->transform()->rotation(), sunNormal);
 }
 
