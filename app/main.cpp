@@ -4,6 +4,7 @@
 //   --screenshot FILE   write a PNG after --frames frames (default 1) and stop; needs the window
 //   --frames N          stop after N frames
 //   --data-dir DIR      the app's private data folder
+#include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
+    TrackScenes::RegisterAll();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);

@@ -3,6 +3,7 @@
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayers.h"
 #include "race/RoadData.h"
+#include "race/RoadDataBuilder.h"
 #include "data/GamePlaying.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
@@ -174,6 +175,7 @@ TrackScenes::BuiltTrack TrackScenes::Build(const std::string& track, const std::
     // The road object carries the track model, generated from the line mesh.
     const TrackGeometry::Piece* roadPiece = g->FindPiece("Road");
     GameObject* road = Piece("Road", rt, TrackLayers::Normal, roadPiece ? roadPiece->mesh : nullptr, look.road, true);
+    road->AddComponent<RoadDataBuilder>();
     auto* roadData = road->AddComponent<RoadData>();
     roadData->meshFilter = {g->roadDataMesh, road->transform()};
     roadData->meshDrivingPoints = {g->drivingPointsMesh, road->transform()};
@@ -183,6 +185,17 @@ TrackScenes::BuiltTrack TrackScenes::Build(const std::string& track, const std::
     for (const auto& p : g->pieces) {
         if (p.name == "Road") continue;
         Piece(p.name, rt, p.layer, p.mesh, look.SurfaceColor(p.layer), true);
+    }
+
+    // The painted start and finish line across the road (drawn only).
+    {
+        const auto& l0 = g->lines[0];
+        Vector3 half = l0.forward * 0.4f, lift(0, 0.02f, 0);
+        MeshEditor stripe;
+        stripe.AddVertices({l0.left - half + lift, l0.right - half + lift, l0.left + half + lift, l0.right + half + lift});
+        stripe.AddUV({{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+        stripe.MakePoly(0, 1, 2, 3, false);
+        Piece("Start Line", rt, 0, stripe.BuildMesh(), engine::Color(0.95f, 0.95f, 0.95f, 1), false);
     }
 
     GameObject* start = GameObject::Create("Motorbike Position", rt);
