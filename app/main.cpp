@@ -4,8 +4,12 @@
 //   --screenshot FILE   write a PNG after --frames frames (default 1) and stop; needs the window
 //   --frames N          stop after N frames
 //   --data-dir DIR      the app's private data folder
+#include "content/audio/AudioControllerTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
+#include "foundation/ApplicationState.h"
+#include "foundation/CTime.h"
+#include "foundation/RunOnGameThread.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScenes.h"
@@ -118,6 +122,13 @@ int main(int argc, char** argv) {
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     if (!run.screenshot.empty() && run.frames < 0) run.frames = 1;
+
+    // The engine's start-up hook: after the first scene exists, before its first frame.
+    ApplicationState::RunOnStart();
+    CTime::instance();
+    RunOnGameThread::instance();
+    content::RegisterAudioControllerTemplate();
+
     int rc = engine::Runner::Run(world, run);
     if (!world.isShutDown()) world.Shutdown();
     engine::Debug::SetLogFile("");

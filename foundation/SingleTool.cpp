@@ -1,5 +1,7 @@
 #include "foundation/SingleTool.h"
 
+#include "foundation/DoubleTool.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,3 +28,5 @@ float SingleTool::LerpValue(float base, float target, float v) {
     if (base > target) return std::max(base - v, target);
     return base;
 }
+
+std::string SingleTool::ToStringN_(float single) { return DoubleTool::FormatN1(single, 7); }

@@ -1,6 +1,8 @@
 #pragma once
 // Float helpers of the per-frame code: angle folding, truncation to decimals, clamped and
 // stepping interpolation.
+#include <string>
+
 class SingleTool {
 public:
     // single if single <= 180, else single - 360 (once).
@@ -12,4 +14,6 @@ public:
     static float LerpAngle(float baseSingle, float targetSingle, float t);
     // Steps from base toward target by v without passing it.
     static float LerpValue(float baseSingle, float targetSingle, float v);
+    // Grouped with "," and one decimal, a zero decimal dropped; a single is taken to 7 digits first.
+    static std::string ToStringN_(float single);
 };

@@ -1,4 +1,5 @@
 #include "foundation/DoubleTool.h"
+#include "foundation/SingleTool.h"
 #include "foundation/DumbConverting.h"
 #include "foundation/Utility.h"
 
@@ -141,6 +142,8 @@ TEST(DoubleToolToStringN, SinglePrecisionValuesUseSevenDigits) {
     EXPECT_EQ(DoubleTool::FormatN1(0.35f, 7), "0.4");
     EXPECT_EQ(DoubleTool::FormatN1(-87.25f, 7), "-87.3");
     EXPECT_EQ(DoubleTool::ToStringN_(std::numeric_limits<double>::quiet_NaN()), "NaN");
+    EXPECT_EQ(SingleTool::ToStringN_(123.45f), "123.5");
+    EXPECT_EQ(SingleTool::ToStringN_(1234.0f), "1,234");
 }
 
 TEST(UtilityOffline, SecondsSinceTextInUniversalTime) {
