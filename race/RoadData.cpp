@@ -598,3 +598,39 @@ void RoadData::GetMeshVertices() {
     const auto& vs = meshDrivingPoints.mesh->vertices;
     for (size_t j = 0; j < vs.size(); ++j) PlaceMarker(vs[j], "vertex " + std::to_string(j), std::to_string(j), Vector3::zero(), true);
 }
+
+// ---------------------------------------------------------------- editor drawing
+
+engine::Color RoadData::GuideColor(DrivingGuide guide) {
+    switch (guide) {
+        case DrivingGuide::LeftLong: return {1, 0, 0, 1};
+        case DrivingGuide::RightLong: return {1, 1, 1, 1};
+        case DrivingGuide::LeftShort: return {1, 0.92156863f, 0.015686275f, 1};
+        case DrivingGuide::RightShort: return {0, 0, 0, 1};
+        case DrivingGuide::Forward:
+        default: return {0, 0, 1, 1};
+    }
+}
+
+std::vector<RoadData::Stroke> RoadData::EditorStrokes() const {
+    std::vector<Stroke> out;
+    const engine::Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+    auto arrow = [&](Vector3 p, Vector3 d) {
+        auto turn = [&](float deg) { return engine::Quaternion::AngleAxis(deg, Vector3::forward()) * d; };
+        out.push_back({p + d * 0.3f, p + turn(45), green});
+        out.push_back({p + d * 0.3f, p + turn(-45), green});
+        out.push_back({p + d * 2.0f, p + d * 1.5f + turn(135), green});
+    };
+    const int n = static_cast<int>(datas.size());
+    for (int i = 0; i < n; ++i) {
+        const Data& d = datas[static_cast<size_t>(i)];
+        out.push_back({d.lineLeft, d.lineRight, green});
+        arrow(d.lineLeft, d.lineForwardDirection);
+        arrow(d.lineRight, d.lineRightDirection);
+        for (size_t j = 0; j + 1 < d.drivings.size(); ++j) out.push_back({d.drivings[j].point, d.drivings[j + 1].point, red});
+        const Data& next = datas[static_cast<size_t>(i + 1 < n ? i + 1 : 0)];
+        int m = Middle(d), mn = Middle(next);
+        out.push_back({d.drivings[static_cast<size_t>(m)].point, next.drivings[static_cast<size_t>(mn)].point, GuideColor(d.drivingGuide)});
+    }
+    return out;
+}

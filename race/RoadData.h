@@ -89,6 +89,16 @@ public:
     void CalculateRoadDistance() const;
     static engine::Vector3 ToCocos(engine::Vector3 v) { return {v.x, v.y, -v.z}; }
 
+    // The editor drawing of the track, as coloured strokes for a developer overlay: each line from
+    // its left to its right end (green) with arrows for its forward (left end) and right (right end)
+    // directions, its lanes joined (red) and the middle lane's segment coloured by the turn hint.
+    struct Stroke {
+        engine::Vector3 from, to;
+        engine::Color color;
+    };
+    std::vector<Stroke> EditorStrokes() const;
+    static engine::Color GuideColor(DrivingGuide guide);
+
     // Fills every zero line direction (forward and right) around the whole ring, the closing line
     // included. Run when the track loads.
     void FillLineDirections();

@@ -264,6 +264,22 @@ TEST(RoadDataText, LaneAndLineTextForms) {
     EXPECT_EQ(RoadData::ToCocos({1, 2, 3}), Vector3(1, 2, -3));
 }
 
+TEST_F(RoadStraight, EditorStrokesColourTheMiddleLaneByTurnHint) {
+    road->datas[2].drivingGuide = RoadData::DrivingGuide::LeftShort;
+    auto strokes = road->EditorStrokes();
+    // Per line: the line, two arrows of three strokes, two lane joins and the middle segment.
+    ASSERT_EQ(strokes.size(), 10u * 10u);
+    const auto& line2 = std::vector<RoadData::Stroke>(strokes.begin() + 20, strokes.begin() + 30);
+    EXPECT_EQ(line2[0].from, road->datas[2].lineLeft);
+    EXPECT_EQ(line2[0].to, road->datas[2].lineRight);
+    EXPECT_EQ(line2[1].from, road->datas[2].lineLeft + Vector3(0, 0, 0.3f));
+    EXPECT_EQ(line2[9].from, road->datas[2].drivings[1].point);
+    EXPECT_EQ(line2[9].to, road->datas[3].drivings[1].point);
+    EXPECT_EQ(line2[9].color, Color(1, 0.92156863f, 0.015686275f, 1));
+    EXPECT_EQ(strokes[9].color, Color(0, 0, 1, 1)) << "Forward is blue";
+    EXPECT_EQ(strokes.back().to, road->datas[0].drivings[1].point) << "the last segment closes the ring";
+}
+
 class RoadRespawn : public RoadRing {};
 
 TEST_F(RoadRespawn, ChoosesTheNearestLineAheadNearTheEndOfALap) {
