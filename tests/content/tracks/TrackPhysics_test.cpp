@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "race/RoadData.h"
+#include "foundation/Vector3Raycast.h"
 #include "data/GamePlaying.h"
 #include "engine/testing/TestWorld.h"
 
@@ -75,6 +76,44 @@ TEST_P(TrackPhysics, FinishLineIsHitFromBothSidesWithItsDirectionKey) {
         EXPECT_LT((finish->transform()->forward() + hit.normal).magnitude(), 1e-3f) << "right way: the key is zero";
         ASSERT_TRUE(Physics::Raycast(at + f * 3, -f, hit, 6, 1 << TrackLayers::FinishLine, QueryTriggerInteraction::Collide));
         EXPECT_LT((hit.normal - finish->transform()->forward()).magnitude(), 1e-3f) << "wrong way: the key is twice forward";
+    }
+}
+
+TEST_P(TrackPhysics, ABikesForwardProbeMeetsTheFinishOncePerPass) {
+    // The forward probe of a bike at about 100 km/h (0.45 m a frame), 0.6 m above each lane,
+    // swept over the last 40 m of the lap and the first 40 m of the next, then back again.
+    const int mask = (1 << TrackLayers::RoadLimit) | (1 << TrackLayers::FinishLine) | (1 << TrackLayers::TutorialFinish);
+    GameObject* finish = GameObject::FindWithTag("Finish Line");
+    ASSERT_NE(finish, nullptr);
+    for (int lane = 0; lane < 3; ++lane) {
+        road->drivingIndex = lane;
+        float lap = 0;
+        for (const auto& d : road->datas) lap += d.drivings[static_cast<size_t>(lane)].distance;
+        for (int dir : {1, -1}) {
+            Vector3Raycast probe;
+            auto at = [&](float s) { return road->GetDrivingPoint(s < 0 ? s + lap : s, 0, 0) + Vector3(0, 0.6f, 0); };
+            float s = dir > 0 ? -40.0f : 40.0f;
+            probe.now = at(s);
+            int hits = 0;
+            Vector3 key;
+            for (int k = 0; k < static_cast<int>(80 / 0.45f); ++k) {
+                s += 0.45f * static_cast<float>(dir);
+                probe.before = probe.now;
+                probe.now = at(s);
+                probe.Calculate(0.001f);
+                if (probe.Raycast(mask, QueryTriggerInteraction::Collide)) {
+                    ++hits;
+                    ASSERT_EQ(probe.hit.gameObject(), finish) << "lane " << lane << " at " << s;
+                    key = probe.hit.transform()->forward() + probe.hit.normal;
+                }
+            }
+            ASSERT_EQ(hits, 1) << "lane " << lane << " direction " << dir;
+            if (dir > 0) {
+                EXPECT_LT(key.magnitude(), 1e-3f) << "right way";
+            } else {
+                EXPECT_LT((key - finish->transform()->forward() * 2).magnitude(), 1e-3f) << "wrong way";
+            }
+        }
     }
 }
 
