@@ -46,6 +46,7 @@ TrackDefinition TrackDefinition::FromJson(const engine::Json& j, std::vector<std
     if (t.name.empty()) errors.push_back("track has no name");
     const std::string where = t.name.empty() ? std::string("track") : t.name;
     t.character = j.value("character", std::string());
+    t.mapID = static_cast<int>(Num(j, "mapID", 0, errors, where));
     t.width = Num(j, "width", t.width, errors, where);
     t.startWidth = Num(j, "startWidth", t.startWidth, errors, where);
     t.lineSpacing = Num(j, "lineSpacing", t.lineSpacing, errors, where);

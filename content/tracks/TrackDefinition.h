@@ -28,6 +28,7 @@ struct TrackDefinition {
 
     std::string name;
     std::string file;
+    int mapID = 0;                // as the file states it (0: not stated); the track list's order rules
     std::string character;
     float width = 14;
     float startWidth = 16;        // minimum width of the grid stretch

@@ -10,6 +10,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -154,6 +156,10 @@ const TrackGeometry* TrackScenes::Geometry(const std::string& track) {
     std::vector<std::string> errors;
     TrackDefinition def = TrackDefinition::FromJson(engine::Resources::ReadJson("Tracks/" + f->second), errors);
     if (def.name != track) engine::Debug::LogError("[Track] the file of \"" + track + "\" names \"" + def.name + "\".");
+    int position = static_cast<int>(f - files.begin()) + 1;
+    if (def.mapID != 0 && def.mapID != position)
+        engine::Debug::LogError(fmt::format("[Track] \"{}\" says map ID {} but is number {} of the track list.", track,
+                                            def.mapID, position));
     def.name = track;
     def.file = f->second;
     auto g = std::make_unique<TrackGeometry>(TrackBuilder::Build(def));

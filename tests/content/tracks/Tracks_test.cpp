@@ -28,6 +28,7 @@ TEST(TrackList, NineteenTracksInMapIdOrder) {
 }
 
 TEST(TrackList, TracksDifferInShapeAndLength) {
+    engine::testing::LogCapture log;
     std::set<int> lengths;
     float shortest = 1e9f, longest = 0;
     for (const auto& name : kTrackNames) {
@@ -40,6 +41,7 @@ TEST(TrackList, TracksDifferInShapeAndLength) {
     EXPECT_EQ(lengths.size(), kTrackNames.size()) << "every circuit has its own length";
     EXPECT_EQ(TrackScenes::Geometry("Training RaceWay")->length, shortest) << "the training loop is the shortest";
     EXPECT_GT(longest, 2.0f * shortest);
+    EXPECT_EQ(log.Count(LogType::Error), 0) << "every circuit file reads and builds cleanly";
 }
 
 class EveryTrack : public ::testing::TestWithParam<std::string> {
