@@ -195,17 +195,20 @@ struct TriangleRay : btTriangleCallback {
         if (std::fabs(det) < 1e-12f) return;
         float inv = 1.0f / det;
         btVector3 s = o - t[0];
+        // A little slack on the barycentric bounds: a ray exactly along an edge two triangles
+        // share must hit one of them, not slip between them through rounding.
+        constexpr float kEdgeSlack = 1e-5f;
         float uu = s.dot(p) * inv;
-        if (uu < 0 || uu > 1) return;
+        if (uu < -kEdgeSlack || uu > 1 + kEdgeSlack) return;
         btVector3 q = s.cross(e1);
         float vv = d.dot(q) * inv;
-        if (vv < 0 || uu + vv > 1) return;
+        if (vv < -kEdgeSlack || uu + vv > 1 + kEdgeSlack) return;
         float dist = e2.dot(q) * inv;
         if (dist < 0 || dist > best) return;
         best = dist;
         tri = triangleIndex;
-        u = uu;
-        v = vv;
+        u = std::clamp(uu, 0.0f, 1.0f);
+        v = std::clamp(vv, 0.0f, 1.0f - u);
         float len = n.length();
         normal = len > 0 ? n / len : btVector3(0, 1, 0);
         if (!front) normal = -normal;

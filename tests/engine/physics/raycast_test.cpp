@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -275,6 +276,43 @@ TEST(Raycast, LayerChangesAndDroppedMeshesAreSeenAtOnce) {
     EXPECT_FALSE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit));
     tw.Step(2);
     EXPECT_FALSE(Physics::Raycast({0, 5, 1}, Vector3::down(), hit));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Raycast, RaysAlongSharedTriangleEdgesHit) {
+    // A bent, uneven strip like a road piece: rays straight down through points on the edges that
+    // two triangles share must not fall through the seam.
+    engine::testing::TestWorld tw;
+    auto m = std::make_shared<Mesh>("strip");
+    const int rows = 40;
+    for (int i = 0; i <= rows; ++i) {
+        float z = i * 12.37f + 0.013f * static_cast<float>(i * i);
+        float x = 3.1f * std::sin(i * 0.21f);
+        float y = 0.7f * std::cos(i * 0.33f);
+        m->vertices.push_back({x - 6.3f, y, z});
+        m->vertices.push_back({x + 6.3f, y + 0.11f, z + 0.7f});
+    }
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        std::uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+        m->triangles().insert(m->triangles().end(), {a, c, d, a, d, b});
+    }
+    m->MarkChanged();
+    GameObject::Create("road")->AddComponent<MeshCollider>()->SetSharedMesh(m);
+    int misses = 0;
+    for (int i = 0; i < rows; ++i) {
+        Vector3 a = m->vertices[static_cast<size_t>(2 * i)], d = m->vertices[static_cast<size_t>(2 * i + 3)];
+        Vector3 c = m->vertices[static_cast<size_t>(2 * i + 2)];
+        for (float t : {0.1f, 0.37f, 0.5f, 0.83f}) {
+            for (Vector3 p : {Vector3::Lerp(a, d, t), Vector3::Lerp(c, d, t)}) {
+                RaycastHit hit;
+                if (!Physics::Raycast(p + Vector3(0, 5, 0), Vector3::down(), hit, 20.0f)) ++misses;
+            }
+        }
+    }
+    EXPECT_EQ(misses, 0);
 }
 
 }  // namespace
