@@ -420,13 +420,15 @@ void RoadData::GenDataNew() {
     }
 }
 
-void RoadData::GenDataSafe() {
+// Lines from the road mesh's vertex pairs, as the strip generators lay them out: line i takes the
+// pair at 4 * (i / 2) + 2 * (i % 2), falling back to the block's first pair past the end.
+bool RoadData::BuildLinesFromVertexPairs(const std::function<void(Data&, size_t, size_t)>& lanes) {
     ReadRoadVertices();
     int n = static_cast<int>(vertices.size());
     int lines = n / 2;
     if (lines < 1) {
         engine::Debug::LogError("[RoadData] error: road mesh has no vertex pair.");
-        return;
+        return false;
     }
     SetCounts(lines);
     width = Vector3::Distance(vertices[0], vertices[1]);
@@ -440,12 +442,19 @@ void RoadData::GenDataSafe() {
         }
         Data& line = datas[static_cast<size_t>(i)];
         BuildLineFromEnds(line, vertices[vl], vertices[vr]);
+        lanes(line, vl, vr);
+    }
+    MeasureSegments();
+    return true;
+}
+
+void RoadData::GenDataSafe() {
+    bool built = BuildLinesFromVertexPairs([](Data& line, size_t, size_t) {
         line.drivings[0].point = line.lineLeft;
         line.drivings[2].point = line.lineRight;
         line.drivings[1].point = (line.lineLeft + line.lineRight) * 0.5f;
-    }
-    MeasureSegments();
-    UpdateDrivingGuide();
+    });
+    if (built) UpdateDrivingGuide();
 }
 
 void RoadData::GenCentreOffsetLanes(Data& line) const {
@@ -458,30 +467,11 @@ void RoadData::GenCentreOffsetLanes(Data& line) const {
 
 void RoadData::GenData2() {
     ClearAllPoints();
-    ReadRoadVertices();
-    int n = static_cast<int>(vertices.size());
-    int lines = n / 2;
-    if (lines < 1) {
-        engine::Debug::LogError("[RoadData] error: road mesh has no vertex pair.");
-        return;
-    }
-    SetCounts(lines);
-    width = Vector3::Distance(vertices[0], vertices[1]);
-    halfWidth = width * 0.5f;
-    for (int i = 0; i < lines; ++i) {
-        int m = i / 2, half = i % 2;
-        size_t vl = static_cast<size_t>(4 * m + 2 * half), vr = vl + 1;
-        if (vr >= static_cast<size_t>(n)) {
-            vl = static_cast<size_t>(4 * m);
-            vr = vl + 1;
-        }
-        Data& line = datas[static_cast<size_t>(i)];
-        BuildLineFromEnds(line, vertices[vl], vertices[vr]);
+    BuildLinesFromVertexPairs([this](Data& line, size_t vl, size_t vr) {
         GenCentreOffsetLanes(line);
         PlaceMarker(line.lineLeft, "vertex " + std::to_string(vl), std::to_string(vl));
         PlaceMarker(line.lineRight, "vertex " + std::to_string(vr), std::to_string(vr));
-    }
-    MeasureSegments();
+    });
 }
 
 void RoadData::GenData() {

@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ private:
     void PlaceMarker(engine::Vector3 position, const std::string& name, const std::string& label,
                      engine::Vector3 lookDirection = engine::Vector3::zero(), bool local = false);
     void GenCentreOffsetLanes(Data& line) const;
+    bool BuildLinesFromVertexPairs(const std::function<void(Data&, size_t, size_t)>& lanes);
 
     int _i = 0;
     const Data* _data1 = nullptr;
