@@ -1,5 +1,7 @@
 #include "data/StoreFormat.h"
 
+#include "foundation/ScientificText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,60 +16,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-// Lays out the shortest scientific text of to_chars ("-1.2345e+07") as the general format.
-std::string layoutGeneral(std::string_view sci, int precision) {
-    std::string out;
-    if (!sci.empty() && sci.front() == '-') {
-        out += '-';
-        sci.remove_prefix(1);
-    }
-    auto e = sci.find('e');
-    std::string_view mantissa = sci.substr(0, e);
-    int exponent = 0;
-    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
-    std::string digits;
-    for (char c : mantissa)
-        if (c != '.') digits += c;
-    if (digits == "0") return out + "0";
-
-    const int n = static_cast<int>(digits.size());
-    const int scale = exponent + 1;  // digits before the decimal point
-    const int maxDigits = std::max(n, precision);
-    if (scale > maxDigits || scale < -3) {
-        out += digits[0];
-        if (n > 1) {
-            out += '.';
-            out.append(digits, 1);
-        }
-        out += 'E';
-        out += exponent < 0 ? '-' : '+';
-        int a = std::abs(exponent);
-        if (a < 10) out += '0';
-        out += std::to_string(a);
-    } else if (scale <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-scale), '0');
-        out += digits;
-    } else if (n <= scale) {
-        out += digits;
-        out.append(static_cast<std::size_t>(scale - n), '0');
-    } else {
-        out.append(digits, 0, static_cast<std::size_t>(scale));
-        out += '.';
-        out.append(digits, static_cast<std::size_t>(scale));
-    }
-    return out;
-}
-
-template <class T>
-std::string formatReal(T value, int precision) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    return layoutGeneral(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), precision);
 }
 
 // Strips blanks and a leading "+", which from_chars does not take.
@@ -114,8 +62,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string FormatFloat(float value) { return formatReal(value, 7); }
-std::string FormatDouble(double value) { return formatReal(value, 15); }
+std::string FormatFloat(float value) { return ScientificText::Shortest(value); }
+std::string FormatDouble(double value) { return ScientificText::Shortest(value); }
 std::string FormatInt(std::int64_t value) { return std::to_string(value); }
 const char* FormatBool(bool value) { return value ? "True" : "False"; }
 

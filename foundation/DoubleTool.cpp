@@ -1,5 +1,7 @@
 #include "foundation/DoubleTool.h"
 
+#include "foundation/ScientificText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,15 +18,7 @@ std::string DoubleTool::FormatN1(double value, int significantDigits) {
     // 1. The magnitude to that many significant digits: "d.ddde±XX".
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significantDigits - 1);
-    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
-    const std::size_t e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e))
-        if (c != '.') digits.push_back(c);
-    int exponent = 0;
-    std::string_view ex = sci.substr(e + 1);
-    if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
-    std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
+    auto [digits, exponent] = ScientificText::Parse(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 
     // 2. Those digits laid out around the decimal point.
     const int intCount = exponent + 1;  // digits before the point

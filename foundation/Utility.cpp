@@ -1,5 +1,7 @@
 #include "foundation/Utility.h"
 
+#include "foundation/ScientificText.h"
+
 #include "engine/core/Debug.h"
 #include "engine/time/Clock.h"
 
@@ -16,59 +18,11 @@ const std::array<const char*, 30> Utility::format = {
 
 namespace {
 
-// Lays out the shortest digits of a finite number. `sci` is to_chars' shortest scientific text,
-// "d[.ddd]e±XX".
-std::string LayOutShortest(std::string_view sci) {
-    std::string out;
-    if (!sci.empty() && sci.front() == '-') {
-        out.push_back('-');
-        sci.remove_prefix(1);
-    }
-    const std::size_t e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e))
-        if (c != '.') digits.push_back(c);
-    int exponent = 0;
-    std::string_view ex = sci.substr(e + 1);
-    if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
-    std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    if (digits == "0") return "0";  // also drops the sign of a negative zero
-    if (exponent >= 15 || exponent < -4) {
-        out.push_back(digits[0]);
-        if (digits.size() > 1) {
-            out.push_back('.');
-            out.append(digits, 1);
-        }
-        out.append(fmt::format("E{}{:02}", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent));
-        return out;
-    }
-    if (exponent >= 0) {
-        const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out.append(digits);
-            out.append(intDigits - digits.size(), '0');
-        } else {
-            out.append(digits, 0, intDigits);
-            out.push_back('.');
-            out.append(digits, intDigits);
-        }
-        return out;
-    }
-    out.append("0.");
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out.append(digits);
-    return out;
-}
-
+// The shortest invariant text; on the screens a negative zero reads "0".
 template <class F>
 std::string PlainTextOf(F value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    return LayOutShortest(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+    if (value == 0) return "0";
+    return ScientificText::Shortest(value);
 }
 
 // Round to a whole number, halves to the even neighbour (the default rounding mode).
