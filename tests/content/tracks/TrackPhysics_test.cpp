@@ -8,18 +8,13 @@
 #include "data/GamePlaying.h"
 #include "engine/testing/TestWorld.h"
 
+#include "TrackNames.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
 
 namespace {
-
-const std::vector<std::string> kTracks = {
-    "Training RaceWay", "Devil Energy Circuit", "The Forest Ring", "The Spruce Ring", "Dust Raceway",
-    "Central Park Circuit", "Lightning Speedway", "Hilary Desert Raceway", "Major Speedway",
-    "Tropic Thunder Raceway", "Rising Sun Grand Prix Circuit", "Aloha Apex Speedway", "Osaka Grand Loop",
-    "Big Island Blitz Track", "Nagano Nitro Speedway", "Roman Rush Circuit", "Lombardy Loop",
-    "Island Drift Circuit", "Bali Coastal Circuit"};
 
 constexpr int kGround = (1 << 11) | (1 << 12) | (1 << 13) | (1 << 14) | (1 << 15);
 
@@ -130,7 +125,7 @@ TEST_P(TrackPhysics, EveryGridSlotFindsTheRoadBelowIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackPhysics, ::testing::ValuesIn(kTracks), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackPhysics, ::testing::ValuesIn(kTrackNames), [](const auto& info) {
     std::string s;
     for (char c : info.param)
         if (std::isalnum(static_cast<unsigned char>(c))) s += c;

@@ -4,6 +4,8 @@
 #include "race/RoadData.h"
 #include "engine/testing/TestWorld.h"
 
+#include "TrackNames.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,14 +14,6 @@
 using namespace engine;
 
 namespace {
-
-// The track list of the race records: map IDs 1 to 19.
-const std::vector<std::string> kTrackNames = {
-    "Training RaceWay", "Devil Energy Circuit", "The Forest Ring", "The Spruce Ring", "Dust Raceway",
-    "Central Park Circuit", "Lightning Speedway", "Hilary Desert Raceway", "Major Speedway",
-    "Tropic Thunder Raceway", "Rising Sun Grand Prix Circuit", "Aloha Apex Speedway", "Osaka Grand Loop",
-    "Big Island Blitz Track", "Nagano Nitro Speedway", "Roman Rush Circuit", "Lombardy Loop",
-    "Island Drift Circuit", "Bali Coastal Circuit"};
 
 TEST(TrackList, NineteenTracksInMapIdOrder) {
     const auto& files = TrackScenes::TrackFiles();
