@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -65,11 +66,20 @@ bool ReadTimes(const nlohmann::json& j, std::vector<float>& out) {
     return true;
 }
 
+// Six decimals, written without the float's binary tail.
+double Num(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
+
 nlohmann::json WriteValue(Vector4 v, int arity) {
-    if (arity == 1) return v.x;
+    if (arity == 1) return Num(v.x);
     nlohmann::json a = nlohmann::json::array();
     float c[4] = {v.x, v.y, v.z, v.w};
-    for (int i = 0; i < arity; ++i) a.push_back(c[i]);
+    for (int i = 0; i < arity; ++i) a.push_back(Num(c[i]));
+    return a;
+}
+
+nlohmann::json WriteTimes(const std::vector<float>& times) {
+    nlohmann::json a = nlohmann::json::array();
+    for (float t : times) a.push_back(Num(t));
     return a;
 }
 
@@ -202,8 +212,8 @@ nlohmann::json AnimationClip::ToJson() const {
     nlohmann::json j;
     j["name"] = name;
     j["wrapMode"] = WrapModeName(wrapMode);
-    j["frameRate"] = frameRate;
-    j["length"] = length;
+    j["frameRate"] = Num(frameRate);
+    j["length"] = Num(length);
     // The most common key list is written once.
     const std::vector<float>* shared = nullptr;
     int best = 0;
@@ -215,14 +225,14 @@ nlohmann::json AnimationClip::ToJson() const {
             shared = &a.times;
         }
     }
-    if (shared && best > 1) j["times"] = *shared;
+    if (shared && best > 1) j["times"] = WriteTimes(*shared);
     else shared = nullptr;
     nlohmann::json list = nlohmann::json::array();
     for (const auto& t : tracks) {
         nlohmann::json o;
         o["path"] = t.path;
         o["property"] = PropertyName(t.property);
-        if (!shared || t.times != *shared) o["times"] = t.times;
+        if (!shared || t.times != *shared) o["times"] = WriteTimes(t.times);
         nlohmann::json vals = nlohmann::json::array();
         for (const auto& v : t.values) vals.push_back(WriteValue(v, Arity(t.property)));
         o["values"] = std::move(vals);
