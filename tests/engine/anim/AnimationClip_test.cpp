@@ -96,6 +96,7 @@ TEST(AnimationClipFile, ABrokenClipIsRefusedWithTheReason) {
 
 TEST(AnimationClipFile, AMissingOrBrokenFileIsLoggedByNameOnce) {
     engine::testing::TestWorld tw;
+    const std::string assets = Application::dataPath();
     engine::testing::TempDir dir;
     Application::SetDataPath(dir.path());
     std::filesystem::create_directories(dir.path() + "/Animations");
@@ -107,4 +108,5 @@ TEST(AnimationClipFile, AMissingOrBrokenFileIsLoggedByNameOnce) {
     EXPECT_EQ(log.Count("Animations/Gone.json is missing"), 1);
     EXPECT_EQ(log.Count("Animations/Bad.json is broken"), 1);
     AnimationClip::UnloadAll();
+    Application::SetDataPath(assets);
 }
