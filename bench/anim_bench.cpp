@@ -84,7 +84,7 @@ void BM_RidersBlendMotions(benchmark::State& state) {
         allocations += g_allocations.load() - before;
         ++frames;
     }
-    state.counters["us/rider"] = benchmark::Counter(kRiders / 1e6, benchmark::Counter::kIsIterationInvariantRate |
+    state.counters["per_rider"] = benchmark::Counter(kRiders, benchmark::Counter::kIsIterationInvariantRate |
                                                                        benchmark::Counter::kInvert);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(std::max(1LL, frames));
 }
@@ -119,7 +119,7 @@ void BM_ShowRidersSampleIdleClips(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["us/rider"] = benchmark::Counter(kRiders / 1e6, benchmark::Counter::kIsIterationInvariantRate |
+    state.counters["per_rider"] = benchmark::Counter(kRiders, benchmark::Counter::kIsIterationInvariantRate |
                                                                        benchmark::Counter::kInvert);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(std::max(1LL, frames));
 }
