@@ -5,6 +5,7 @@
 //   --frames N          stop after N frames
 //   --data-dir DIR      the app's private data folder
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
     TrackScenes::RegisterAll();
+    content::RegisterRiderTemplates();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);
