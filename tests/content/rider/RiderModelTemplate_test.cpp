@@ -92,6 +92,34 @@ TEST_F(RiderContent, TheSuitDressesTheBodyAndTheHelmetAnchorSitsOnTheHead) {
     EXPECT_TRUE(Shader::Find("Rider/Player"));
 }
 
+TEST_F(RiderContent, ARaceCopyWearsTheOriginalsSuitAndHelmet) {
+    RiderModel* original = Make();
+    auto dressed = std::make_shared<Material>(Shader::Default(), "Racer Blue");
+    original->suit->GetComponent<Renderer>()->SetSharedMaterial(dressed);
+    auto* helmet = GameObject::Create("Helmet Racer Blue", original->helmetPosition);
+    helmet->AddComponent<MeshFilter>();
+    helmet->AddComponent<MeshRenderer>();
+    original->helmet = helmet;
+    original->gameObject()->SetActive(false);
+
+    RiderModel* copy = RiderModel::Copy(original);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, original);
+    EXPECT_FALSE(copy->gameObject()->activeSelf()) << "hidden like the original until it is placed";
+    ASSERT_EQ(copy->bip.bips.size(), 31u);
+    EXPECT_TRUE(copy->bip.bips[0]->IsChildOf(copy->transform()));
+    EXPECT_EQ(copy->suit->GetComponent<Renderer>()->sharedMaterial(), dressed);
+    ASSERT_TRUE(copy->helmet);
+    EXPECT_NE(copy->helmet.get(), helmet);
+    EXPECT_EQ(copy->helmet->name(), "Helmet Racer Blue");
+    EXPECT_EQ(copy->helmet->transform()->parent(), copy->helmetPosition.get());
+    EXPECT_EQ(original->helmet.get(), helmet);
+    copy->gameObject()->SetActive(true);
+    tw.Step();
+    EXPECT_EQ(copy->bip.bips[BipManager::BIP_L_THIGH]->Find("Left Thigh")->GetComponent<Renderer>()->sharedMaterial(), dressed);
+    EXPECT_FALSE(RiderModel::Copy(nullptr));
+}
+
 TEST_F(RiderContent, EveryNamedClipExistsAndEveryKeyPosesAll31Bones) {
     RiderModel* m = Make();
     Animation* a = m->animation();
