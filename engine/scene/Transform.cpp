@@ -13,7 +13,7 @@ bool Exact(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z 
 }  // namespace
 
 void Transform::MarkChanged() {
-    ++anyChangeCount_;
+    ++sceneChangeCount_;
     if (dirty_) return;
     dirty_ = true;
     inverseDirty_ = true;

@@ -85,9 +85,11 @@ public:
         Cached();
         return changeCount_;
     }
-    // Counts every change of any transform in the process, so a cache of many transforms can tell
-    // at once that none of them moved.
-    static std::uint64_t anyChangeCount() { return anyChangeCount_; }
+    // Counts every change of any transform in the process, and every other change a cache of the
+    // scene must see at once (an object's activation or layer, a collider's flags): the physics
+    // mirror tells from it that nothing moved since its last look.
+    static std::uint64_t sceneChangeCount() { return sceneChangeCount_; }
+    static void NoteSceneChange() { ++sceneChangeCount_; }
 
     Component* CloneInto(GameObject* target) const override;
 
@@ -124,7 +126,7 @@ private:
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
     std::uint64_t changeCount_ = 1;
-    static inline std::uint64_t anyChangeCount_ = 1;
+    static inline std::uint64_t sceneChangeCount_ = 1;
 };
 
 }  // namespace engine

@@ -223,11 +223,11 @@ TEST_F(Transforms, ChangeCountMovesWithTheWorldPoseOnly) {
 
     // Reparenting is a change of the moved subtree, not of the old parent.
     std::uint64_t rootSeen = root->changeCount(), grandSeen = grandchild->changeCount();
-    std::uint64_t any = Transform::anyChangeCount();
+    std::uint64_t any = Transform::sceneChangeCount();
     child->SetParent(nullptr, true);
     EXPECT_EQ(root->changeCount(), rootSeen);
     EXPECT_GT(grandchild->changeCount(), grandSeen);
-    EXPECT_GT(Transform::anyChangeCount(), any);
+    EXPECT_GT(Transform::sceneChangeCount(), any);
 }
 
 }  // namespace
