@@ -49,9 +49,6 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
     return std::fabs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
 }
 
-// Bit-for-bit unchanged (a written value reads back exactly).
-bool Exact(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Exact(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -86,12 +83,14 @@ struct ColliderEntry {
     const Mesh* mesh = nullptr;
     std::uint64_t meshVersion = 0;
     bool convex = false;
-    bool mover = false;  // moved or belongs to a body: synced before every query
-    // The collider's own transform and flags as last synced, for the cheap check before queries.
-    Vector3 localPos, localScale;
-    Quaternion localRot;
-    const Transform* parent = nullptr;
-    bool liveActive = false;
+    bool mover = false;  // has moved or belongs to a body: its candidate box is kept loose
+    // What the last sync saw, for the cheap check whether it must look again.
+    std::uint64_t poseCount = 0;        // the transform's change count
+    std::uint64_t bodyEpoch = 0;        // the mirror's body index
+    std::uint64_t attachedVersion = 0;  // the attached body's settings
+    std::uint64_t order = 0;            // registration order: ties in distance go to the earlier
+    btDbvtNode* leaf = nullptr;         // in the candidate tree while it has a shape
+    bool listedMesh = false;
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
@@ -129,6 +128,7 @@ struct BodyEntry {
     bool inWorld = false;
     bool dirty = true;
     bool kinematic = false;
+    bool indexedLive = false;
     std::uint64_t version = 0;
     std::uint64_t generation = 0;
     btTransform com = btTransform::getIdentity();  // centre-of-mass frame relative to the transform
@@ -272,9 +272,18 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
     // Objects that carry a registered body, for the attached-body walk.
     std::unordered_map<const GameObject*, Rigidbody*> bodyObjects;
-    // Colliders registered since the last full sync.
-    std::vector<ColliderEntry*> fresh;
-    long long syncedFrame = -1, syncedFixed = -1;
+    // Ray candidates: a tree of the boxes of every collider that has a shape.
+    btDbvt tree;
+    std::vector<const btDbvtNode*> stack;
+    std::vector<ColliderEntry*> candidates;
+    // Mesh colliders are checked before every query, since their meshes change without telling.
+    std::vector<ColliderEntry*> meshEntries;
+    std::uint64_t nextOrder = 0;
+    // Bumped when a body comes, goes or changes activity: colliders look for their body again.
+    std::uint64_t bodyEpoch = 1;
+    std::uint64_t indexedEpoch = 0;
+    std::uint64_t syncedScene = 0;  // Transform::sceneChangeCount() at the last sync
+    int inserted = 0;               // leaves inserted since the tree was last rebalanced
 
     Impl() {
         dispatcher = std::make_unique<Dispatcher>(&config, this);
@@ -462,6 +471,10 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ registration
 
     void Teardown(ColliderEntry* e) {
+        if (e->leaf) {
+            tree.remove(e->leaf);
+            e->leaf = nullptr;
+        }
         if (e->object) {
             world->removeCollisionObject(e->object.get());
             e->object.reset();
@@ -502,36 +515,51 @@ struct PhysicsWorld::Impl {
         SyncColliderState(e);
         Collider* c = e->collider;
         GameObject* go = c->gameObject();
-        e->liveActive = e->active;
-        if (go && go->alive()) {
-            const Transform* t = go->transform();
-            e->localPos = t->localPosition();
-            e->localRot = t->localRotation();
-            e->localScale = t->localScale();
-            e->parent = t->parent();
+        if (go && go->alive()) e->poseCount = go->transform()->changeCount();
+        e->bodyEpoch = bodyEpoch;
+        e->attachedVersion = e->attached ? e->attached->version_ : 0;
+        if (e->kind == ColliderShape::Mesh && !e->listedMesh) {
+            meshEntries.push_back(e);
+            e->listedMesh = true;
         }
     }
 
-    // Whether what a query can see of the collider changed since its last sync.
-    static bool Stale(const ColliderEntry* e) {
+    // Whether anything the mirror holds of the collider changed since its last sync.
+    bool Stale(const ColliderEntry* e) const {
+        if (!e->built) return true;
         const Collider* c = e->collider;
         if (!c->alive()) return e->active;
         const GameObject* go = c->gameObject();
         bool live = go && go->alive() && c->enabled() && go->activeInHierarchy();
-        if (live != e->liveActive) return true;
+        if (live != e->active) return true;
         if (!live) return false;
-        if (c->isTrigger() != e->trigger || c->shapeVersion_ != e->shapeVersion || go->layer() != e->layer)
+        if (e->bodyEpoch != bodyEpoch || c->isTrigger() != e->trigger || c->shapeVersion_ != e->shapeVersion ||
+            go->layer() != e->layer)
             return true;
-        const Transform* t = go->transform();
-        if (t->parent() != e->parent || !Exact(t->localPosition(), e->localPos) ||
-            !Exact(t->localRotation(), e->localRot) || !Exact(t->localScale(), e->localScale))
-            return true;
+        if (go->transform()->changeCount() != e->poseCount) return true;
+        if (e->attached && e->attached->version_ != e->attachedVersion) return true;
         if (c->shape() == ColliderShape::Mesh) {
             // Through the collider's checked reference: the mesh may be gone.
             const Mesh* m = static_cast<const MeshCollider*>(c)->sharedMesh();
             if (m != e->mesh || (m && m->version() != e->meshVersion)) return true;
         }
         return false;
+    }
+
+    // The collider's box in the candidate tree, a little larger than the box itself so that the
+    // tree can only over-report; a moving collider's is larger still, so small moves leave it be.
+    void PlaceLeaf(ColliderEntry* e) {
+        btVector3 pad(1e-3f, 1e-3f, 1e-3f);
+        pad += (e->aabbMax - e->aabbMin) * 1e-5f;
+        btDbvtVolume exact = btDbvtVolume::FromMM(e->aabbMin - pad, e->aabbMax + pad);
+        if (e->leaf) {
+            if (e->leaf->volume.Contain(exact)) return;
+            if (e->mover) exact.Expand(btVector3(0.2f, 0.2f, 0.2f));
+            tree.update(e->leaf, exact);
+            return;
+        }
+        e->leaf = tree.insert(exact, e);
+        ++inserted;
     }
 
     void SyncColliderState(ColliderEntry* e) {
@@ -578,6 +606,7 @@ struct PhysicsWorld::Impl {
             e->world = Pose(e->pos, e->rot) * e->offset;
             UpdateAabb(e);
             if (rb) e->mover = true;
+            PlaceLeaf(e);
             bool concaveOnBody = e->kind == ColliderShape::Mesh && !convex && rb && !rb->isKinematic();
             if (concaveOnBody)
                 Debug::LogWarning("MeshCollider on " + go->name() +
@@ -612,6 +641,7 @@ struct PhysicsWorld::Impl {
         e->rot = q;
         e->world = Pose(p, q) * e->offset;
         UpdateAabb(e);
+        PlaceLeaf(e);
         if (e->object) e->object->setWorldTransform(e->world);
     }
 
@@ -820,40 +850,100 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    void IndexBodies() {
-        bodyObjects.clear();
-        for (auto& b : bodies) {
-            Rigidbody* rb = b->rb;
-            GameObject* go = rb->gameObject();
-            if (rb->alive() && go && go->alive() && go->activeInHierarchy()) bodyObjects.emplace(go, rb);
-        }
+    static bool BodyLive(const Rigidbody* rb) {
+        const GameObject* go = rb->gameObject();
+        return rb->alive() && go && go->alive() && go->activeInHierarchy();
     }
 
-    void Sync() {
+    // The objects that carry a live body, found again only when a body came, went or changed
+    // activity.
+    void IndexBodies() {
+        bool changed = indexedEpoch != bodyEpoch;
+        for (auto& b : bodies) {
+            bool live = BodyLive(b->rb);
+            if (live != b->indexedLive) {
+                b->indexedLive = live;
+                changed = true;
+            }
+        }
+        if (!changed) return;
+        if (indexedEpoch == bodyEpoch) ++bodyEpoch;
+        indexedEpoch = bodyEpoch;
+        bodyObjects.clear();
+        for (auto& b : bodies)
+            if (b->indexedLive) bodyObjects.emplace(b->rb->gameObject(), b->rb);
+    }
+
+    void SyncColliders() {
+        syncedScene = Transform::sceneChangeCount();
         IndexBodies();
-        for (auto& c : colliders) SyncCollider(c.get());
+        for (auto& c : colliders)
+            if (Stale(c.get())) SyncCollider(c.get());
+        // Leaves inserted one by one (a scene being built) leave the tree lopsided.
+        if (inserted > 32) tree.optimizeTopDown();
+        else if (inserted > 0) tree.optimizeIncremental(inserted);
+        inserted = 0;
+    }
+
+    // Everything, before a step.
+    void Sync() {
+        SyncColliders();
         for (auto& b : bodies) SyncBody(b.get());
         for (auto& j : joints) SyncJoint(j.get());
-        fresh.clear();
-        if (owner) {
-            syncedFrame = owner->time().frameCount;
-            syncedFixed = owner->fixedStepIndex();
-        }
     }
 
-    // Before a query: everything once per frame and physics step; in between only new colliders,
-    // colliders of bodies and colliders that have moved before, since static scenery rarely does.
+    // Before a query only colliders matter, and only when something changed since the last look:
+    // a pose, an activation, a layer, a collider's settings or a mesh.
     void SyncForQuery() {
-        if (!owner || owner->time().frameCount != syncedFrame || owner->fixedStepIndex() != syncedFixed) {
-            Sync();
-            return;
+        bool meshChanged = false;
+        for (ColliderEntry* e : meshEntries)
+            if (Stale(e)) {
+                meshChanged = true;
+                break;
+            }
+        if (meshChanged || Transform::sceneChangeCount() != syncedScene) SyncColliders();
+    }
+
+    // Colliders whose candidate box the ray meets within maxDistance, in registration order.
+    void FindCandidates(const btVector3& o, const btVector3& d, float maxDistance) {
+        candidates.clear();
+        if (!tree.m_root) return;
+        btVector3 inv;
+        bool parallel[3];
+        for (int i = 0; i < 3; ++i) {
+            parallel[i] = std::fabs(d[i]) < 1e-20f;
+            inv[i] = parallel[i] ? 0 : 1.0f / d[i];
         }
-        IndexBodies();
-        for (ColliderEntry* e : fresh) SyncCollider(e);
-        fresh.clear();
-        for (auto& c : colliders)
-            if (c->mover) SyncCollider(c.get());
-        for (auto& b : bodies) SyncBody(b.get());
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3& mn = node->volume.Mins();
+            const btVector3& mx = node->volume.Maxs();
+            float t0 = 0, t1 = Mathf::Infinity;
+            bool miss = false;
+            for (int i = 0; i < 3 && !miss; ++i) {
+                if (parallel[i]) {
+                    miss = o[i] < mn[i] || o[i] > mx[i];
+                    continue;
+                }
+                float a = (mn[i] - o[i]) * inv[i], b = (mx[i] - o[i]) * inv[i];
+                if (a > b) std::swap(a, b);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, b);
+                miss = t0 > t1;
+            }
+            if (miss || t0 > maxDistance) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                candidates.push_back(static_cast<ColliderEntry*>(node->data));
+            }
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
     }
 
     // ------------------------------------------------------------ queries
@@ -1078,7 +1168,7 @@ struct PhysicsWorld::Impl {
         }
         stepping = false;
         // Colliders follow their written-back bodies before events run.
-        for (auto& c : colliders) SyncCollider(c.get());
+        SyncColliders();
         DispatchEvents();
     }
 
@@ -1289,10 +1379,11 @@ PhysicsWorld* PhysicsWorld::Current(bool create) {
 void PhysicsWorld::Add(Collider* c) {
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
+    e->order = impl_->nextOrder++;
     c->world_ = this;
     c->entry_ = e.get();
-    impl_->fresh.push_back(e.get());
     impl_->colliders.push_back(std::move(e));
+    Transform::NoteSceneChange();
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -1300,12 +1391,13 @@ void PhysicsWorld::Remove(Collider* c) {
     for (auto it = list.begin(); it != list.end(); ++it)
         if ((*it)->collider == c) {
             impl_->Teardown(it->get());
-            std::erase(impl_->fresh, it->get());
+            std::erase(impl_->meshEntries, it->get());
             list.erase(it);
             break;
         }
     c->world_ = nullptr;
     c->entry_ = nullptr;
+    Transform::NoteSceneChange();
 }
 
 void PhysicsWorld::Add(Rigidbody* b) {
@@ -1314,7 +1406,8 @@ void PhysicsWorld::Add(Rigidbody* b) {
     b->world_ = this;
     b->entry_ = e.get();
     impl_->bodies.push_back(std::move(e));
-    impl_->syncedFrame = -1;  // attachments change: the next query syncs everything
+    ++impl_->bodyEpoch;  // attachments change: every collider looks for its body again
+    Transform::NoteSceneChange();
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
@@ -1331,7 +1424,8 @@ void PhysicsWorld::Remove(Rigidbody* b) {
             list.erase(it);
             break;
         }
-    impl_->syncedFrame = -1;
+    ++impl_->bodyEpoch;
+    Transform::NoteSceneChange();
     b->world_ = nullptr;
     b->entry_ = nullptr;
 }
@@ -1375,10 +1469,8 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
     // Nearest-first insertion into the caller's buffer; nothing is allocated on this path.
     int written = 0;
     int capacity = static_cast<int>(out.size());
-    bool autoSync = Physics::autoSyncTransforms() && !impl_->stepping;
-    for (auto& ep : impl_->colliders) {
-        ColliderEntry* e = ep.get();
-        if (autoSync && Impl::Stale(e)) impl_->SyncCollider(e);
+    impl_->FindCandidates(o, d, maxDistance);
+    for (ColliderEntry* e : impl_->candidates) {
         if (!e->active || !e->hasShape || !e->collider->alive()) continue;
         if (!(layerMask & (1 << e->layer))) continue;
         if (e->trigger && !triggers) continue;
@@ -1409,7 +1501,7 @@ bool PhysicsWorld::RaycastCollider(const Collider* c, const Ray& ray, RaycastHit
     if (!(len > 0) || std::isnan(maxDistance) || maxDistance < 0) return false;
     if (Physics::autoSyncTransforms() && !impl_->stepping) impl_->SyncForQuery();
     ColliderEntry* e = c->entry_;
-    if (Physics::autoSyncTransforms() && !impl_->stepping && Impl::Stale(e)) impl_->SyncCollider(e);
+    if (Physics::autoSyncTransforms() && !impl_->stepping && impl_->Stale(e)) impl_->SyncCollider(e);
     if (!e->active || !e->hasShape) return false;
     btVector3 o = Bt(ray.origin), d = Bt(ray.direction / len);
     LocalHit h;
@@ -1423,7 +1515,7 @@ Bounds PhysicsWorld::BoundsOf(const Collider* c) {
     if (!c || !c->entry_) return b;
     if (Physics::autoSyncTransforms() && !impl_->stepping) impl_->SyncForQuery();
     ColliderEntry* e = c->entry_;
-    if (Physics::autoSyncTransforms() && !impl_->stepping && Impl::Stale(e)) impl_->SyncCollider(e);
+    if (Physics::autoSyncTransforms() && !impl_->stepping && impl_->Stale(e)) impl_->SyncCollider(e);
     if (!e->active || !e->hasShape) return b;
     b.SetMinMax(Ev(e->aabbMin), Ev(e->aabbMax));
     return b;
