@@ -4,8 +4,8 @@
 
 using namespace Analytics;
 
-std::vector<std::string>& AppEventTracker::requests() {
-    static std::vector<std::string> list;
+CallHistory& AppEventTracker::requests() {
+    static CallHistory list;
     return list;
 }
 

@@ -2,6 +2,7 @@
 // The game's analytics facade. The backend connection is not built yet: every operation records
 // what it was asked (requests(), one line per call: the operation and its arguments joined by "|")
 // and sends nothing.
+#include "foundation/CallHistory.h"
 #include "services/AnalyticsRecords.h"
 
 #include <string>
@@ -23,5 +24,5 @@ public:
     static void PushUserProperty_Internet(bool reachable);
     static void PushUserProperty_Level(int count);
 
-    static std::vector<std::string>& requests();
+    static CallHistory& requests();
 };

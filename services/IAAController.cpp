@@ -2,8 +2,8 @@
 
 namespace InAppAdvertising {
 
-std::vector<std::string>& IAAController::requests() {
-    static std::vector<std::string> list;
+CallHistory& IAAController::requests() {
+    static CallHistory list;
     return list;
 }
 

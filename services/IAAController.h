@@ -2,6 +2,7 @@
 // The single entry point of every advertisement. The ad networks are not connected yet, so no ad
 // can be shown: as the call contract says for that case, the close callback runs at once. Calls are
 // recorded (requests()) for tests.
+#include "foundation/CallHistory.h"
 #include "engine/core/Component.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ public:
     static void ShowInterstitialAds(const std::function<void()>& callback, const std::string& placement,
                                     bool ignoreAdsInterval);
 
-    static std::vector<std::string>& requests();
+    static CallHistory& requests();
 };
 
 }  // namespace InAppAdvertising
