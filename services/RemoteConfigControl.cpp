@@ -1,6 +1,7 @@
 #include "services/RemoteConfigControl.h"
 
 #include "data/GameData.h"
+#include "engine/core/Debug.h"
 
 #include <charconv>
 
@@ -58,4 +59,8 @@ void RemoteConfigControl::RefrectProperties() {
 void RemoteConfigControl::LoadCachedData() {
     ParseRateLevelData();
     GameData::instance()->ParseData();
+}
+
+void RemoteConfigControl::InitializeBackend() {
+    engine::Debug::Log("[RemoteConfigControl] the remote-configuration backend is not connected; built-in values stay");
 }

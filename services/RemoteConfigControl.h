@@ -38,4 +38,8 @@ public:
     // derived lists and the game data's remote values are rebuilt.
     void RefrectProperties();
     void LoadCachedData();
+
+    // Starts the remote-configuration backend once analytics is ready. The backend is not connected
+    // yet: this logs and the values in force stay as they are.
+    void InitializeBackend();
 };

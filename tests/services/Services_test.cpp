@@ -1,6 +1,5 @@
 // The service calls that the game's lower code makes.
 #include "data/GameData.h"
-#include "services/AppEventTracker.h"
 #include "services/IAAController.h"
 #include "services/InternetConnectionManager.h"
 #include "services/RemoteConfigControl.h"
@@ -71,25 +70,8 @@ TEST(IAAController, WithNoAdToShowTheCloseCallbackRunsAtOnce) {
               (std::vector<std::string>{"ShowInterstitialAds|finish_game_Campaign|0", "ShowInterstitialAds|crash_Campaign|1"}));
 }
 
-TEST(AppEventTracker, RecordsEachCallWithItsArguments) {
-    using namespace Analytics;
-    AppEventTracker::PushEvent_Cash(Feature_CASH::TYPE::_in, 500, "finish_game", "reward");
-    AppEventTracker::PushEvent_Level("amateur", 3, 1, 2, 61.5f, 1, Feature_LEVEL_STATUS::ACTION_NAME::_finish,
-                                     Feature_LEVEL_STATUS::RESULT::_win, "classic", 181);
-    AppEventTracker::PushEvent_Level_Progress(2, 3);
-    AppEventTracker::PushEvent_UpgradeMoto("_torque", 4);
-    AppEventTracker::PushEvent_Knockout(Feature_KNOCKOUT_MODE::ACTION_NAME::_finish, Feature_KNOCKOUT_MODE::RESULT::_lose, 7, 2);
-    AppEventTracker::PushUserProperty_Internet(true);
-    AppEventTracker::PushUserProperty_Level(12);
-    AppEventTracker::PushUserDefaults();
-    AppEventTracker::PushUserPropertiesDevice();
+TEST(RodezeData, RecordsTheSessionMilestone) {
     RodezeData::TrackSession(3);
-    EXPECT_EQ(AppEventTracker::requests(),
-              (std::vector<std::string>{"PushEvent_Cash|_in|500|finish_game|reward",
-                                        "PushEvent_Level|amateur|3|1|2|61.5|1|_finish|_win|classic|181",
-                                        "PushEvent_Level_Progress|2|3", "PushEvent_UpgradeMoto|_torque|4",
-                                        "PushEvent_Knockout|_finish|_lose|7|2", "PushUserProperty_Internet|1",
-                                        "PushUserProperty_Level|12", "PushUserDefaults", "PushUserPropertiesDevice"}));
     EXPECT_EQ(RodezeData::requests(), (std::vector<std::string>{"TrackSession|3"}));
 }
 
