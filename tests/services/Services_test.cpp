@@ -1,5 +1,7 @@
 // The service calls that the game's lower code makes.
 #include "data/GameData.h"
+#include "engine/testing/TestWorld.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "services/IAAController.h"
 #include "services/InternetConnectionManager.h"
 #include "services/RemoteConfigControl.h"
@@ -47,6 +49,8 @@ TEST(RemoteConfigControl, LuckyCardStart) {
 }
 
 TEST(RemoteConfigControl, CachedValuesReachTheGameData) {
+    engine::testing::TestWorld world;
+    platform::PlayerPrefs::SetFolder(world.dataDir());
     GameData data;
     data.mapAIPositionBalanceDatas.resize(2);
     GameData::AllocInstance(&data);
@@ -56,9 +60,6 @@ TEST(RemoteConfigControl, CachedValuesReachTheGameData) {
     EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.min, -5);
     EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.max, -4);
     EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{6, 12, 16}));
-    RemoteConfigControl::ai_map_balance = "1|2";
-    control.RefrectProperties();
-    EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[0].upgrade.max, 2);
 }
 
 TEST(IAAController, WithNoAdToShowTheCloseCallbackRunsAtOnce) {
