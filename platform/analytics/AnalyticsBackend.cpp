@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/time/Clock.h"
+#include "platform/settings/Settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,11 @@ std::shared_ptr<AnalyticsBackend> g_instance;
 
 AnalyticsBackend& AnalyticsBackend::Instance() {
     std::lock_guard lock(g_instanceMutex);
-    if (!g_instance) g_instance = std::make_shared<JsonLinesAnalyticsBackend>();
+    if (!g_instance) {
+        JsonLinesAnalyticsBackend::Options options;
+        options.readyDelaySeconds = Settings::GetDouble("analytics.readyDelaySeconds", options.readyDelaySeconds);
+        g_instance = std::make_shared<JsonLinesAnalyticsBackend>(options);
+    }
     return *g_instance;
 }
 

@@ -1,13 +1,17 @@
 // The service calls that the game's lower code makes.
 #include "data/GameData.h"
 #include "engine/testing/TestWorld.h"
+#include "platform/network/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/settings/Settings.h"
 #include "services/IAAController.h"
 #include "services/InternetConnectionManager.h"
 #include "services/RemoteConfigControl.h"
 #include "services/RodezeData.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -76,9 +80,50 @@ TEST(RodezeData, RecordsTheSessionMilestone) {
     EXPECT_EQ(RodezeData::requests(), (std::vector<std::string>{"TrackSession|3"}));
 }
 
-TEST(InternetConnectionManager, NoCarrierNetworkOnTheDesktop) {
-    InternetConnectionManager manager;
-    EXPECT_FALSE(manager.CanReachToTheWorld());
+TEST(InternetConnectionManager, ConnectionRuleByLevelAndNetwork) {
+    engine::testing::TestWorld world;
+    GameData data;
+    GameData::AllocInstance(&data);
+    using platform::NetworkReachability;
+    struct Case {
+        int unlocked;
+        NetworkReachability network;
+        bool has, world;
+    };
+    const Case cases[] = {
+        {3, NetworkReachability::NotReachable, true, false},
+        {4, NetworkReachability::NotReachable, false, false},
+        {4, NetworkReachability::ReachableViaLocalAreaNetwork, true, false},
+        {9, NetworkReachability::ReachableViaCarrierDataNetwork, true, true},
+        {1, NetworkReachability::ReachableViaCarrierDataNetwork, true, true},
+    };
+    for (const auto& c : cases) {
+        data.numLevelUnlock = c.unlocked;
+        platform::Reachability::Set(c.network);
+        EXPECT_EQ(InternetConnectionManager::HasInternetConnection(), c.has) << c.unlocked;
+        EXPECT_EQ(InternetConnectionManager::CanReachToTheWorld(), c.world) << c.unlocked;
+    }
+    platform::Reachability::Clear();
+    // Headless runs are pinned to a network unless a test says otherwise.
+    EXPECT_EQ(platform::Reachability::Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST(Settings, FilesOverrideAndSecretsStayMasked) {
+    engine::testing::TestWorld world;
+    std::ofstream(world.dataDir() + "/settings.json")
+        << R"({"values": {"ads.key": "abc123", "ads.count": 4, "ads.on": true}, "secret": ["ads.key"]})";
+    platform::Settings::Reload();
+    EXPECT_EQ(platform::Settings::GetString("ads.key"), "abc123");
+    EXPECT_EQ(platform::Settings::Describe("ads.key"), "(secret)");
+    EXPECT_EQ(platform::Settings::GetInt("ads.count"), 4);
+    EXPECT_TRUE(platform::Settings::GetBool("ads.on"));
+    EXPECT_EQ(platform::Settings::GetInt("missing", 7), 7);
+    std::ofstream(world.dataDir() + "/settings.json") << "{broken";
+    engine::testing::LogCapture log;
+    platform::Settings::Reload();
+    EXPECT_FALSE(platform::Settings::Has("ads.key"));
+    EXPECT_TRUE(log.Contains("not a JSON object"));
+    platform::Settings::Reload();
 }
 
 }  // namespace
