@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "foundation/RunOnGameThread.h"
+#include "platform/remoteconfig/RemoteConfigBackend.h"
 #include "services/TrackerController.h"
 
 #include <cstdlib>
@@ -20,6 +21,11 @@ AnalyticsCapture::AnalyticsCapture(engine::testing::TestWorld& world, bool ready
     options.executor = [this](std::function<void()> work) { _pending.push_back(std::move(work)); };
     _backend = std::make_shared<platform::JsonLinesAnalyticsBackend>(options);
     platform::AnalyticsBackend::SetInstance(_backend);
+    // Readiness starts remote configuration; its fetch is never answered here.
+    platform::FileRemoteConfigBackend::Options remote;
+    remote.folder = _folder;
+    remote.executor = [](std::function<void()>) {};
+    platform::RemoteConfigBackend::SetInstance(std::make_shared<platform::FileRemoteConfigBackend>(remote));
     auto* go = engine::GameObject::Create("TrackerController");
     go->AddComponent<Analytics::TrackerController>();
     world.Step();  // runs Start, which asks the backend
@@ -27,6 +33,7 @@ AnalyticsCapture::AnalyticsCapture(engine::testing::TestWorld& world, bool ready
 }
 
 AnalyticsCapture::~AnalyticsCapture() {
+    platform::RemoteConfigBackend::SetInstance(nullptr);
     platform::AnalyticsBackend::SetInstance(nullptr);
     _backend.reset();
     std::error_code ec;
