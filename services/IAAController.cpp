@@ -13,4 +13,6 @@ void IAAController::ShowInterstitialAds(const std::function<void()>& callback, c
     if (callback) callback();
 }
 
+void IAAController::LoadAdsBidFloor() { requests().push_back("LoadAdsBidFloor"); }
+
 }  // namespace InAppAdvertising

@@ -18,6 +18,12 @@ public:
     static void ShowInterstitialAds(const std::function<void()>& callback, const std::string& placement,
                                     bool ignoreAdsInterval);
 
+    // Set by the first network when its SDK has started, and once the bid-floor switch is made.
+    static inline bool DoneInitMAX = false;
+    static inline bool DoneLoadAdsBidFloor = false;
+    // Switches the interstitial networks to their bid-floor ad units; no network is connected yet.
+    static void LoadAdsBidFloor();
+
     static CallHistory& requests();
 };
 

@@ -2,7 +2,7 @@
 #include "data/GamePlaying.h"
 #include "engine/testing/TestWorld.h"
 #include "screens/ZoreLoadingScreen.h"
-#include "services/AppEventTracker.h"
+#include "support/AnalyticsCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,6 @@ protected:
         chosen.mapType = GameData::MapType::Sand;
         playing.realRaceData = &chosen;
         ZoreLoadingScreen::requests().clear();
-        AppEventTracker::requests().clear();
     }
     void start(int level, int unlocked) {
         chosen.level = level;
@@ -99,6 +98,7 @@ protected:
         playing.StartRace(0);
     }
     engine::testing::TestWorld world;
+    testsupport::AnalyticsCapture analytics{world};
     std::unique_ptr<GameData> data;
     GameData::CampaignData chosen;
     GamePlaying playing;
@@ -127,7 +127,7 @@ TEST_F(StartRace, OpensTheRaceSceneWithTheDisplayedTrackName) {
     EXPECT_TRUE(started);
     ASSERT_EQ(ZoreLoadingScreen::requests().size(), 1u);
     EXPECT_EQ(ZoreLoadingScreen::requests()[0], "OpenInGame|InGame - Dust Raceway (Sand)|Dusty");
-    EXPECT_TRUE(AppEventTracker::requests().empty());
+    EXPECT_TRUE(analytics.Events().empty());
 }
 
 TEST_F(StartRace, TournamentSendsTheKnockoutStartAndKeepsTheReplayFlag) {
@@ -138,7 +138,13 @@ TEST_F(StartRace, TournamentSendsTheKnockoutStartAndKeepsTheReplayFlag) {
     playing.StartRace(0);
     EXPECT_TRUE(playing.isReplay);
     EXPECT_FALSE(playing.isSeasonLastMatch);
-    EXPECT_EQ(AppEventTracker::requests(), (std::vector<std::string>{"PushEvent_Knockout|_start|NONE|-1|0"}));
+    const auto events = analytics.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"], "knockout_mode");
+    EXPECT_EQ(events[0]["parameters"]["action_name"], "_start");
+    EXPECT_FALSE(events[0]["parameters"].contains("result"));
+    EXPECT_EQ(events[0]["parameters"]["position"], "-1");
+    EXPECT_EQ(events[0]["parameters"]["crash"], "0");
     EXPECT_EQ(ZoreLoadingScreen::requests().size(), 2u);
 }
 
