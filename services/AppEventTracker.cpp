@@ -7,6 +7,7 @@
 #include "platform/analytics/AnalyticsBackend.h"
 #include "platform/device/DeviceInfo.h"
 #include "services/Tracker.h"
+#include "vehicle/PowerHelper.h"
 
 #include <fmt/format.h>
 
@@ -45,18 +46,30 @@ int RacePower() {
     return playing && playing->realRaceData ? playing->realRaceData->power : 0;
 }
 
-int SelectedBikeID() { return -1; }
-int SelectedBikeUpgradeLevels() { return 0; }
-int SelectedBikeUpgradeSteps() { return 0; }
-bool SelectedBikeFullyUpgraded() { return false; }
-float SelectedBikePower() { return 0; }
-float PlayerTopSpeed() { return 0; }
-int TournamentRound() { return 0; }
-int TournamentLevel() { return 0; }
+const GameData::PurchaseMotorbike* SelectedBike() {
+    GameData* data = GameData::instance();
+    return data ? data->selectPurchaseMotorbike() : nullptr;
+}
+
+int SelectedBikeUpgradeSteps() {
+    const auto* bike = SelectedBike();
+    return bike && bike->data ? static_cast<int>(bike->data->upgradeRequireds.size()) : 0;
+}
+
+// The race values that only a running race has: left out of the event while there is none.
+Text PlayerTopSpeed() { return std::nullopt; }
+
+// The tournament's round and level: left out while there is no tournament data.
+Text TournamentLevel() { return std::nullopt; }
+Feature_KNOCKOUT_MODE::MAP TournamentMap() { return Feature_KNOCKOUT_MODE::MAP::NONE; }
 
 std::string LevelText() { return Int(UnlockedLevels()); }
 
-std::string BikeIDText() { return Int(SelectedBikeID()); }
+// The selected bike's catalogue ID; left out when no bike is selected.
+Text BikeIDText() {
+    const auto* bike = SelectedBike();
+    return bike ? Text(Int(bike->ID)) : std::nullopt;
+}
 
 // Tournament races report through knockout_mode only.
 bool IsTournamentRace() {
@@ -138,7 +151,11 @@ Feature_SOFT_CURRENCY::ACTION_NAME AppEventTracker::GetSoftCurrencyName(Feature_
     }
 }
 
-int AppEventTracker::GetUpgradeLevel() { return SelectedBikeUpgradeLevels(); }
+int AppEventTracker::GetUpgradeLevel() {
+    const auto* bike = SelectedBike();
+    if (!bike) return 0;
+    return bike->upgradeBrakeLevel + bike->upgradeCurveLevel + bike->upgradeSpeedLevel + bike->upgradeTorqueLevel;
+}
 
 void AppEventTracker::PushEvent_ClickButton(const std::string& position, const std::string& name) {
     Feature_CLICK_BUTTON click;
@@ -234,8 +251,9 @@ void AppEventTracker::PushEvent_Level(const std::string& campaign, int level, in
                                       int crashCount, Feature_LEVEL_STATUS::ACTION_NAME action_name,
                                       Feature_LEVEL_STATUS::RESULT result, const std::string& mode, int speed) {
     if (IsTournamentRace()) return;
-    const std::string maxSpeed = ScientificText::Shortest(PlayerTopSpeed());
-    const std::string playerPower = ScientificText::Shortest(SelectedBikePower());
+    const Text maxSpeed = PlayerTopSpeed();
+    const auto* bike = SelectedBike();
+    const Text playerPower = bike ? Text(ScientificText::Shortest(PowerHelper::GetPower(*bike))) : std::nullopt;
     const std::string opponentPower = Int(RacePower());
     const std::string durationText = ScientificText::Shortest(duration);
 
@@ -282,9 +300,8 @@ void AppEventTracker::PushEvent_Knockout(Feature_KNOCKOUT_MODE::ACTION_NAME acti
     knockout.action_name = action;
     knockout.result = result;
     knockout.position = Int(position);
-    knockout.map = TournamentRound() == 1 ? Feature_KNOCKOUT_MODE::MAP::_1
-                                                                : Feature_KNOCKOUT_MODE::MAP::_2;
-    knockout.tournament = Int(TournamentLevel());
+    knockout.map = TournamentMap();
+    knockout.tournament = TournamentLevel();
     knockout.item_id = BikeIDText();
     knockout.crash = Int(crash);
     Tracker::LogEvent(knockout);
@@ -336,7 +353,8 @@ void AppEventTracker::PushEvent_UpgradeMoto(const std::string& typeUpgrade, int 
     upgrade.type_upgrade = typeUpgrade;
     upgrade.level = LevelText();
     upgrade.level_upgrade = Int(levelUpgrade);
-    if (SelectedBikeFullyUpgraded())
+    const auto* bike = SelectedBike();
+    if (bike && PowerHelper::IsFullyUpgraded(*bike))
         upgrade.upgrade_max = Feature_UPGRADE_MOTO::UPGRADE_MAX::_max_moto;
     else if (levelUpgrade >= SelectedBikeUpgradeSteps())
         upgrade.upgrade_max = Feature_UPGRADE_MOTO::UPGRADE_MAX::_max_skill;

@@ -4,7 +4,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "foundation/SceneObjectTool.h"
-#include "services/AppEventTracker.h"
+#include "support/AnalyticsCapture.h"
 
 #include <set>
 
@@ -17,7 +17,20 @@ protected:
     void SetUp() override {
         PlayerStateTest::SetUp();
         data->Load();
+        analytics = std::make_unique<testsupport::AnalyticsCapture>(*world);
     }
+    void TearDown() override {
+        analytics.reset();
+        PlayerStateTest::TearDown();
+    }
+    // The last upgrade event as "type|level".
+    std::string lastUpgrade() {
+        const auto events = analytics->Events();
+        if (events.empty() || events.back()["name"] != "upgrade_moto") return "none";
+        const auto& p = events.back()["parameters"];
+        return p["type_upgrade"].get<std::string>() + "|" + p["level_upgrade"].get<std::string>();
+    }
+    std::unique_ptr<testsupport::AnalyticsCapture> analytics;
     int customizerLines(engine::testing::LogCapture& log) { return log.Count("[MotorbikeCustomizer] decal"); }
 };
 
@@ -97,15 +110,14 @@ TEST_F(OwnedItems, EveryUpgradeStopsAtItsLimit) {
             (data->*c.add)(1);
             EXPECT_EQ(bike.*c.level, std::min(step, 5));
             EXPECT_EQ(writes() - before, 1);
-            EXPECT_EQ(AppEventTracker::requests().back(),
-                      std::string("PushEvent_UpgradeMoto|") + c.name + "|" + std::to_string(std::min(step, 5)));
+            EXPECT_EQ(lastUpgrade(), std::string(c.name) + "|" + std::to_string(std::min(step, 5)));
         }
         bike.*c.level = 4;
         (data->*c.add)(3);
         EXPECT_EQ(bike.*c.level, 5);
         (data->*c.add)(-9);
         EXPECT_EQ(bike.*c.level, 0);
-        EXPECT_EQ(AppEventTracker::requests().back(), std::string("PushEvent_UpgradeMoto|") + c.name + "|0");
+        EXPECT_EQ(lastUpgrade(), std::string(c.name) + "|0");
         (data->*c.add)(std::numeric_limits<int>::max());
         EXPECT_EQ(bike.*c.level, 5);
     }

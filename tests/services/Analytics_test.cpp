@@ -112,12 +112,13 @@ TEST_F(AnalyticsTest, LevelResultsCrossOverToTheTrackEnumeration) {
     EXPECT_EQ(events[0]["parameters"]["duration"], "61.5");
     EXPECT_EQ(events[1]["parameters"]["result"], "_win");
     EXPECT_EQ(events[1]["parameters"]["action_name"], "_end");
-    // level_status keeps its own field order
+    // level_status keeps its own field order; with no race running and no bike selected the top
+    // speed and the player's power are left out.
     std::vector<std::string> keys;
     for (auto& [key, value] : events[0]["parameters"].items()) keys.push_back(key);
     const std::vector<std::string> order = {"position", "upgrade_level", "speed", "result", "level", "action_name",
                                             "duration", "mode_campaign", "item_id", "level_map", "crash", "mode",
-                                            "max_speed", "PR_user", "PR_opponent"};
+                                            "PR_opponent"};
     EXPECT_EQ(keys, order);
 }
 
