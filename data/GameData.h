@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -652,6 +653,8 @@ public:
     void Deserialize(const engine::Json& json) override;
 
 private:
+    // The ten saved counters in their load and save order.
+    std::array<intItemData*, 10> Counters();
     template <class Record>
     void BindRecord(Record& record, int ID) const;
     void BindMotorbike(PurchaseMotorbike& record, int ID);

@@ -60,15 +60,17 @@ const std::string& GameData::playerPrefsCategory() {
 
 // ---- reset and load ----------------------------------------------------------------------------------
 
+std::array<intItemData*, 10> GameData::Counters() {
+    return {&level, &experience, &coin, &oil, &helmet, &mileage, &upgradeSpeedPiece, &upgradeTorquePiece,
+            &upgradeCurvePiece, &upgradeBrakePiece};
+}
+
 void GameData::Initialize(bool destroy) {
     _load = false;
     GameRealtimeManager::instance();
     ID(std::string());
 
-    for (intItemData* counter : {&level, &experience, &coin, &oil, &mileage, &upgradeSpeedPiece, &upgradeTorquePiece,
-                                 &upgradeCurvePiece, &upgradeBrakePiece})
-        counter->Initialize();
-    helmet.Initialize();
+    for (intItemData* counter : Counters()) counter->Initialize();
 
     _purchaseMotorbikes.clear();
     _purchaseMotorbikes.emplace_back();
@@ -114,9 +116,7 @@ void GameData::Load() {
     Initialize(true);
     _load = true;
 
-    for (intItemData* counter : {&level, &experience, &coin, &oil, static_cast<intItemData*>(&helmet), &mileage,
-                                 &upgradeSpeedPiece, &upgradeTorquePiece, &upgradeCurvePiece, &upgradeBrakePiece})
-        counter->Load();
+    for (intItemData* counter : Counters()) counter->Load();
 
     // Owned items, each followed by its selection (0 when absent or outside the list).
     auto selection = [](const char* key, std::size_t count) {
@@ -189,9 +189,7 @@ void GameData::LoadLapTimes() {
 void GameData::Save() {
     if (!_load) return;
     PlayerPrefsTool::Save([this] {
-        for (intItemData* counter : {&level, &experience, &coin, &oil, static_cast<intItemData*>(&helmet), &mileage,
-                                     &upgradeSpeedPiece, &upgradeTorquePiece, &upgradeCurvePiece, &upgradeBrakePiece})
-            counter->Save();
+        for (intItemData* counter : Counters()) counter->Save();
         SavePurchaseMotorbikes();
         SaveSelectPurchaseMotorbikeIndex();
         SavePurchaseRiders();
@@ -298,9 +296,7 @@ void GameData::SaveData() {
 // ---- resets -------------------------------------------------------------------------------------------
 
 void GameData::ResetDifferent() {
-    for (intItemData* counter : {&level, &experience, &coin, &oil, static_cast<intItemData*>(&helmet), &mileage,
-                                 &upgradeSpeedPiece, &upgradeTorquePiece, &upgradeCurvePiece, &upgradeBrakePiece})
-        counter->different = 0;
+    for (intItemData* counter : Counters()) counter->different = 0;
 }
 
 void GameData::HideShowroomObjects() {

@@ -98,6 +98,14 @@ TEST_F(DailyReward, TheTurnOfTheYear) {
     EXPECT_TRUE(data->IsDailyRewardAvailable());
 }
 
+TEST_F(DailyReward, DaysAreLocalCalendarDays) {
+    SetDate(2026, 12, 31, 20);
+    world->clock().SetOffset(5 * 3600 * engine::Clock::TicksPerSecond);  // already 1 January here
+    data->Load();
+    EXPECT_EQ(data->todayDayOfYear, 1);
+    EXPECT_EQ(data->todayYear(), 2027);
+}
+
 TEST_F(DailyReward, AClockSetBackNeverReopensAClaim) {
     StartOn(2026, 8, 20);
     data->OnReceiveDailyReward();

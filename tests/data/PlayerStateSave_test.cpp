@@ -412,3 +412,30 @@ TEST_F(PlayerStateTest, TheDeviceIdIsGeneratedOnceAndStoredWithoutPrefix) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a world nothing can be made: the state still loads and saves, the showroom selections
+// stay empty and say why.
+class PlayerStateWithoutWorld : public StoreTestFolder {};
+
+TEST_F(PlayerStateWithoutWorld, LoadsAndSaves) {
+    writeFile(file("QuilPlayerPrefs.dat"),
+              base64(record("i", "[GameData] coin.value", "250") + record("i", "[GameData] purchaseMotorbikes.Count", "1") +
+                     record("i", "[GameData] purchaseMotorbikes.0.ID", "2")));
+    Vor::PlayerPrefs::Restart();
+    GameData* data = GameData::instance();
+    data->Load();
+    EXPECT_EQ(data->coin.value(), 250);
+    ASSERT_EQ(data->_purchaseMotorbikes.size(), 1u);
+    EXPECT_EQ(data->_purchaseMotorbikes[0].ID, 2);
+    EXPECT_EQ(data->selectPurchaseMotorbikeIndex(), -1);
+    EXPECT_EQ(data->selectMotorbike(), nullptr);
+    EXPECT_FALSE(warnings.empty());
+    data->Save();
+    Vor::PlayerPrefs::Restart();
+    EXPECT_EQ(Vor::PlayerPrefs::GetInt("[GameData] purchaseMotorbikes.0.ID"), 2);
+    EXPECT_EQ(Vor::PlayerPrefs::GetInt("[GameData] session"), 1);
+}
+
+}  // namespace
