@@ -404,14 +404,17 @@ bool PlayerPrefs::Save() {
 
 namespace {
 
-// The records of a store file that reads whole, or none.
-std::optional<ParsedRecords> readSoundFile(const std::string& path) {
-    auto bytes = platform::AtomicFile::Read(path);
-    if (!bytes) return std::nullopt;
-    auto decoded = decodeFile(*bytes);
+// The records of store file bytes that read whole, or none.
+std::optional<ParsedRecords> readSound(std::string_view bytes) {
+    auto decoded = decodeFile(bytes);
     auto records = parseRecords(decoded.text);
     if (decoded.kind != Decoded::Kind::Whole || !records.terminated) return std::nullopt;
     return records;
+}
+
+std::optional<ParsedRecords> readSoundFile(const std::string& path) {
+    auto bytes = platform::AtomicFile::Read(path);
+    return bytes ? readSound(*bytes) : std::nullopt;
 }
 
 const PlayerPrefs::Entry* findEntry(const std::vector<PlayerPrefs::Entry>& entries, std::string_view key) {
@@ -434,9 +437,8 @@ bool PlayerPrefs::Parse(std::string_view fileText) {
 bool PlayerPrefs::Backup() {
     EnsureStarted();
     auto& s = store();
-    if (!readSoundFile(s.path)) return false;
     auto bytes = platform::AtomicFile::Read(s.path);
-    return bytes && platform::AtomicFile::Write(s.backupPath, *bytes, nullptr);
+    return bytes && readSound(*bytes) && platform::AtomicFile::Write(s.backupPath, *bytes, nullptr);
 }
 
 void PlayerPrefs::Load() {

@@ -1,6 +1,6 @@
 #pragma once
-// A saved 32-bit counter of the player state (cash, level, experience, ...): every change is clamped
-// to 0..max, sealed against changes in memory and saved at once under key + ".value".
+// A saved 32-bit counter of the player state (cash, level, experience, ...): every change and every
+// load is clamped to 0..max, sealed against changes in memory and saved at once under key + ".value".
 #include "data/EncryptionItemData.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -517,9 +517,11 @@ void RoadData::UpdateDrivingGuide() {
             continue;
         }
         float b = std::fabs(a);
-        int end = std::min(k + 20, L - 20);
+        // The measured stretch runs on round the ring past line 0, so a corner just before the
+        // finish is measured like any other.
+        int end = k + 20;
         for (int e = k; e < end; ++e) {
-            float c = AngleSigned(fwd(e), fwd(e + 20), up(k));
+            float c = AngleSigned(fwd(e % L), fwd((e + 20) % L), up(k));
             if (std::fabs(c) > b && a * c >= 0) {
                 a = c;
                 b = std::fabs(c);
@@ -531,8 +533,10 @@ void RoadData::UpdateDrivingGuide() {
         if (k < end - 5) {
             DrivingGuide g = a < 0 ? (b <= 60 ? DrivingGuide::LeftLong : DrivingGuide::LeftShort)
                                    : (b <= 60 ? DrivingGuide::RightLong : DrivingGuide::RightShort);
-            for (int j = k; j <= end - 6; ++j) datas[static_cast<size_t>(j)].drivingGuide = g;
-            n += end - 6 - k;
+            // Hints stop at the last line; the lines after line 0 have had their own measure.
+            const int last = std::min(end - 6, L - 1);
+            for (int j = k; j <= last; ++j) datas[static_cast<size_t>(j)].drivingGuide = g;
+            n += last - k;
         }
     }
 }
