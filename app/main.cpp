@@ -1,6 +1,7 @@
 // The game executable. Without --headless it opens the window; with it, it runs the same frame
 // loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
     TrackScenes::RegisterAll();
+    content::RegisterRiderTemplates();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);

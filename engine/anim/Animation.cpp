@@ -65,10 +65,8 @@ void Animation::EnsureBound(AnimationState& state) {
 
 void Animation::PlayState(AnimationState* state) {
     EnsureBound(*state);
-    if (!state->enabled) {
-        state->enabled = true;
-        state->time = 0;
-    }
+    // A stopped state is already back at its start; one whose time was set before playing keeps it.
+    state->enabled = true;
     state->reachedEnd_ = false;
 }
 

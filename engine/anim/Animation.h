@@ -66,8 +66,8 @@ public:
     AnimationState* operator[](std::string_view name) const { return GetState(name); }
     const std::vector<std::unique_ptr<AnimationState>>& states() const { return states_; }
 
-    // Plays the state alone at full weight (from its start unless it is already playing);
-    // false, with a log line, when there is no such state.
+    // Plays the state alone at full weight from its time (a stopped state is at its start, and a
+    // playing one goes on); false, with a log line, when there is no such state.
     bool Play();
     bool Play(std::string_view name);
     void CrossFade(std::string_view name, float fadeLength = 0.3f);

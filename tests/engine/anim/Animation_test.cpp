@@ -100,6 +100,24 @@ TEST_F(Clips, StateSpeedTimeAndLengthAreTheState) {
     EXPECT_NEAR(armX(), 2.5f, 1e-3f);
 }
 
+TEST_F(Clips, AFrozenFrameShowsTheTimeSetBeforePlaying) {
+    anim->AddClip(Slide("Pose", 0, 10, 2));
+    anim->Play("Pose");
+    tw.Step(3);
+    anim->Stop();
+    AnimationState* s = (*anim)["Pose"];
+    EXPECT_EQ(s->time, 0.0f) << "stopping rewinds";
+    s->time = s->length() * 0.25f;
+    s->speed = 0;
+    anim->Play("Pose");
+    tw.Step(4);
+    EXPECT_NEAR(armX(), 2.5f, 1e-4f);
+    EXPECT_TRUE(anim->IsPlaying("Pose"));
+    anim->Play("Pose");  // already playing: no rewind
+    tw.Step();
+    EXPECT_NEAR(armX(), 2.5f, 1e-4f);
+}
+
 TEST_F(Clips, ACrossFadeKeepsTheWeightsSummingToOneAndBlendsThePose) {
     anim->AddClip(Slide("A", 0, 0, 5, WrapMode::Loop));
     anim->AddClip(Slide("B", 10, 10, 5, WrapMode::Loop));
