@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "data/GamePlaying.h"
+#include "data/TournamentGameData.h"
 #include "engine/core/Application.h"
 #include "foundation/ScientificText.h"
 #include "platform/analytics/AnalyticsBackend.h"
@@ -59,9 +60,16 @@ int SelectedBikeUpgradeSteps() {
 // The race values that only a running race has: left out of the event while there is none.
 Text PlayerTopSpeed() { return std::nullopt; }
 
-// The tournament's round and level: left out while there is no tournament data.
-Text TournamentLevel() { return std::nullopt; }
-Feature_KNOCKOUT_MODE::MAP TournamentMap() { return Feature_KNOCKOUT_MODE::MAP::NONE; }
+Text TournamentLevel() {
+    TournamentGameData* tournaments = TournamentGameData::Instance();
+    return tournaments ? Text(Int(tournaments->Level())) : std::nullopt;
+}
+
+Feature_KNOCKOUT_MODE::MAP TournamentMap() {
+    TournamentGameData* tournaments = TournamentGameData::Instance();
+    if (!tournaments) return Feature_KNOCKOUT_MODE::MAP::NONE;
+    return tournaments->Round() == 1 ? Feature_KNOCKOUT_MODE::MAP::_1 : Feature_KNOCKOUT_MODE::MAP::_2;
+}
 
 std::string LevelText() { return Int(UnlockedLevels()); }
 

@@ -137,6 +137,8 @@ TEST_F(AnalyticsTest, TournamentRacesReportOnlyThroughKnockoutMode) {
     EXPECT_EQ(events[0]["parameters"]["action_name"], "_finish");
     EXPECT_EQ(events[0]["parameters"]["result"], "_lose");
     EXPECT_EQ(events[0]["parameters"]["position"], "7");
+    EXPECT_EQ(events[0]["parameters"]["map"], "_1");         // round 1
+    EXPECT_EQ(events[0]["parameters"]["tournament"], "1");   // the first tournament, first loop
     EXPECT_EQ(events[0]["parameters"]["crash"], "2");
     GamePlaying::instance()->raceType = GameData::RaceType::Campaign;
 
