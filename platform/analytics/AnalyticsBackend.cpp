@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/time/Clock.h"
+#include "platform/ServiceSlot.h"
 #include "platform/settings/Settings.h"
 
 #include <nlohmann/json.hpp>
@@ -31,24 +32,19 @@ const char* ToString(DependencyStatus status) {
 }
 
 namespace {
-std::mutex g_instanceMutex;
-std::shared_ptr<AnalyticsBackend> g_instance;
-}  // namespace
-
-AnalyticsBackend& AnalyticsBackend::Instance() {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance) {
+ServiceSlot<AnalyticsBackend>& Slot() {
+    static ServiceSlot<AnalyticsBackend> slot([]() -> std::shared_ptr<AnalyticsBackend> {
         JsonLinesAnalyticsBackend::Options options;
         options.readyDelaySeconds = Settings::GetDouble("analytics.readyDelaySeconds", options.readyDelaySeconds);
-        g_instance = std::make_shared<JsonLinesAnalyticsBackend>(options);
-    }
-    return *g_instance;
+        return std::make_shared<JsonLinesAnalyticsBackend>(options);
+    });
+    return slot;
 }
+}  // namespace
 
-void AnalyticsBackend::SetInstance(std::shared_ptr<AnalyticsBackend> backend) {
-    std::lock_guard lock(g_instanceMutex);
-    g_instance = std::move(backend);
-}
+AnalyticsBackend& AnalyticsBackend::Instance() { return Slot().Get(); }
+
+void AnalyticsBackend::SetInstance(std::shared_ptr<AnalyticsBackend> backend) { Slot().Set(std::move(backend)); }
 
 struct JsonLinesAnalyticsBackend::State {
     Options options;

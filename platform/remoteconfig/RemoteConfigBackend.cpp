@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/time/Clock.h"
+#include "platform/ServiceSlot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,20 +58,15 @@ std::string RemoteConfigValue::StringValue() const {
 }
 
 namespace {
-std::mutex g_instanceMutex;
-std::shared_ptr<RemoteConfigBackend> g_instance;
+ServiceSlot<RemoteConfigBackend>& Slot() {
+    static ServiceSlot<RemoteConfigBackend> slot([] { return std::make_shared<FileRemoteConfigBackend>(); });
+    return slot;
+}
 }  // namespace
 
-RemoteConfigBackend& RemoteConfigBackend::Instance() {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance) g_instance = std::make_shared<FileRemoteConfigBackend>();
-    return *g_instance;
-}
+RemoteConfigBackend& RemoteConfigBackend::Instance() { return Slot().Get(); }
 
-void RemoteConfigBackend::SetInstance(std::shared_ptr<RemoteConfigBackend> backend) {
-    std::lock_guard lock(g_instanceMutex);
-    g_instance = std::move(backend);
-}
+void RemoteConfigBackend::SetInstance(std::shared_ptr<RemoteConfigBackend> backend) { Slot().Set(std::move(backend)); }
 
 struct FileRemoteConfigBackend::State {
     Options options;
