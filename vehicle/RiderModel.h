@@ -28,10 +28,6 @@ public:
     bool updateReplaceTemplate = false;
 
     // The clip player on subRoot (null when there is none).
-    engine::Animation* animation() const;
+    engine::Animation* clipPlayer() const;
 
-    // A copy of a model as it is dressed now: a model built from a template comes back fresh from
-    // it, so the copy is given the original's suit materials and its own copy of the helmet.
-    // Null when there is no original.
-    static RiderModel* Copy(RiderModel* original, engine::Transform* parent = nullptr);
 };

@@ -159,18 +159,17 @@ GameObject* BuildRiderModel(const RiderLook& look, Transform* parent) {
     auto bootMaterial = MakeMaterial("Boot", boot);
 
     GameObject* suit = nullptr;
-    std::vector<engine::Ref<engine::Renderer>> suitParts;
     for (const PartSpec& spec : Parts()) {
         const auto& m = spec.look == Look::Suit ? suitMaterial
                         : spec.look == Look::Skin ? skinMaterial
                         : spec.look == Look::Glove ? gloveMaterial
                                                    : bootMaterial;
         GameObject* part = MakePart(spec, bones[static_cast<size_t>(spec.bone)], m);
-        if (spec.look != Look::Suit) continue;
         if (spec.name == "Suit") suit = part;
-        else suitParts.emplace_back(part->GetComponent<engine::Renderer>());
     }
-    suit->AddComponent<RiderSuit>()->parts = std::move(suitParts);
+    auto* dresser = suit->AddComponent<RiderSuit>();
+    dresser->body = subRoot->transform();
+    dresser->applied = suitMaterial;
 
     auto* helmetPosition = GameObject::Create("Helmet Position", bones[14]);
     helmetPosition->transform()->SetLocalPosition({0, 0.07f, 0.02f});

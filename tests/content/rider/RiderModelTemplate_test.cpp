@@ -61,7 +61,7 @@ TEST_F(RiderContent, EveryCatalogueRiderHasAModelWithTheBoneTableInOrder) {
             }
         }
         EXPECT_EQ(m->root.get(), m->transform());
-        EXPECT_TRUE(m->animation());
+        EXPECT_TRUE(m->clipPlayer());
         EXPECT_FALSE(m->helmet);
     }
 }
@@ -102,12 +102,14 @@ TEST_F(RiderContent, ARaceCopyWearsTheOriginalsSuitAndHelmet) {
     original->helmet = helmet;
     original->gameObject()->SetActive(false);
 
-    RiderModel* copy = RiderModel::Copy(original);
+    RiderModel* copy = Object::Instantiate(original->gameObject())->GetComponent<RiderModel>();
     ASSERT_TRUE(copy);
     EXPECT_NE(copy, original);
     EXPECT_FALSE(copy->gameObject()->activeSelf()) << "hidden like the original until it is placed";
     ASSERT_EQ(copy->bip.bips.size(), 31u);
-    EXPECT_TRUE(copy->bip.bips[0]->IsChildOf(copy->transform()));
+    for (int i = 0; i < 31; ++i) EXPECT_TRUE(copy->bip.bips[static_cast<size_t>(i)]->IsChildOf(copy->transform())) << i;
+    EXPECT_EQ(copy->subRoot->parent(), copy->transform());
+    EXPECT_TRUE(copy->clipPlayer()->GetClip("Start"));
     EXPECT_EQ(copy->suit->GetComponent<Renderer>()->sharedMaterial(), dressed);
     ASSERT_TRUE(copy->helmet);
     EXPECT_NE(copy->helmet.get(), helmet);
@@ -117,12 +119,11 @@ TEST_F(RiderContent, ARaceCopyWearsTheOriginalsSuitAndHelmet) {
     copy->gameObject()->SetActive(true);
     tw.Step();
     EXPECT_EQ(copy->bip.bips[BipManager::BIP_L_THIGH]->Find("Left Thigh")->GetComponent<Renderer>()->sharedMaterial(), dressed);
-    EXPECT_FALSE(RiderModel::Copy(nullptr));
 }
 
 TEST_F(RiderContent, EveryNamedClipExistsAndEveryKeyPosesAll31Bones) {
     RiderModel* m = Make();
-    Animation* a = m->animation();
+    Animation* a = m->clipPlayer();
     for (const std::string& name : content::RiderClipNames()) {
         AnimationClip* clip = a->GetClip(name);
         ASSERT_TRUE(clip) << name;
@@ -157,9 +158,9 @@ TEST_F(RiderContent, EveryNamedMotionExistsWith31BonesInEveryFrame) {
 
 TEST_F(RiderContent, TheStartClipEndsOnTheMotionTheRiderSnapsToAfterIt) {
     RiderModel* m = Make();
-    ASSERT_TRUE(m->animation()->Play("Start"));
+    ASSERT_TRUE(m->clipPlayer()->Play("Start"));
     tw.StepSeconds(2.5f);
-    EXPECT_FALSE(m->animation()->IsPlaying("Start"));
+    EXPECT_FALSE(m->clipPlayer()->IsPlaying("Start"));
     auto after = Pose(*m);
     m->bip.SetBaseMotion(BipDatas::instance()->GetMotion("Hang Off Right Leg Down"));
     m->bip.MixMotion(1.0f);
@@ -183,8 +184,8 @@ TEST_F(RiderContent, AMissingOrBrokenClipIsLoggedByNameAndTheRiderStaysInItsBind
     EXPECT_TRUE(log.Contains("Animations/Rider/Reverse.json is missing"));
     EXPECT_TRUE(log.Contains("Animations/Rider/Idle6.json is missing"));
     auto bind = Pose(*m);
-    EXPECT_FALSE(m->animation()->Play("Start"));
-    m->animation()->CrossFade("Idle Base1");
+    EXPECT_FALSE(m->clipPlayer()->Play("Start"));
+    m->clipPlayer()->CrossFade("Idle Base1");
     tw.Step(30);
     auto now = Pose(*m);
     for (int i = 0; i < 31; ++i) {
