@@ -174,6 +174,16 @@ GameObject* BuildRiderModel(const RiderLook& look, Transform* parent) {
     auto* helmetPosition = GameObject::Create("Helmet Position", bones[14]);
     helmetPosition->transform()->SetLocalPosition({0, 0.07f, 0.02f});
 
+    // A soft shadow on the ground, shown only while the rider stands beside a bike.
+    auto* shadow = GameObject::Create("Shadow", root->transform());
+    shadow->transform()->SetLocalPosition({0, 0.01f, 0});
+    shadow->transform()->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    auto shade = std::make_shared<Material>(engine::Shader::Find("Shadow"), "Rider Shadow");
+    shade->SetColor(engine::Color(0, 0, 0, 0.45f));
+    shadow->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::Quad(0.7f, 0.5f));
+    shadow->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(shade);
+    shadow->SetActive(false);
+
     auto* animation = subRoot->AddComponent<engine::Animation>();
     animation->playAutomatically = false;
     for (const std::string& clipName : RiderClipNames())

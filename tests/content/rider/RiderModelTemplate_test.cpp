@@ -63,6 +63,9 @@ TEST_F(RiderContent, EveryCatalogueRiderHasAModelWithTheBoneTableInOrder) {
         EXPECT_EQ(m->root.get(), m->transform());
         EXPECT_TRUE(m->clipPlayer());
         EXPECT_FALSE(m->helmet);
+        Transform* shadow = m->transform()->Find("Shadow");
+        ASSERT_TRUE(shadow);
+        EXPECT_FALSE(shadow->gameObject()->activeSelf()) << "shown only beside the bike";
     }
 }
 
