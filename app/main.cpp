@@ -5,6 +5,7 @@
 //   --frames N          stop after N frames
 //   --data-dir DIR      the app's private data folder
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/bikes/BikeTestScene.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
     TrackScenes::RegisterAll();
+    BikeTestScene::Register();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);
