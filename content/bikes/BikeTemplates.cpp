@@ -242,6 +242,14 @@ GameObject* BuildBike(const BikeTemplates::Tuning& t) {
 
 Color Rgb(int r, int g, int b) { return Color(r / 255.0f, g / 255.0f, b / 255.0f); }
 
+// The mark painted on the road where a racer starts; its origin sits 0.25 m above the road.
+GameObject* BuildStartMarker() {
+    GameObject* marker = GameObject::Create("racer start");
+    Part("Mark", marker->transform(), engine::Primitives::Box(Vector3(1.4f, 0.01f, 0.25f)),
+         Lit(Color(0.95f, 0.95f, 0.95f), "Start Mark"), Vector3(0, -0.24f, 0));
+    return marker;
+}
+
 }  // namespace
 
 const std::vector<BikeTemplates::Tuning>& BikeTemplates::Tunings() {
@@ -273,6 +281,8 @@ const BikeTemplates::Tuning* BikeTemplates::Find(const std::string& name) {
 
 void BikeTemplates::RegisterAll() {
     // Registering again would replace templates that live objects were built from.
+    if (!engine::Resources::LoadTemplate(MotorbikeController::RACER_START_PATH))
+        engine::Resources::RegisterTemplate(MotorbikeController::RACER_START_PATH, BuildStartMarker);
     for (const Tuning& t : Tunings()) {
         if (!engine::Resources::LoadTemplate(ModelPath(t.name)))
             engine::Resources::RegisterTemplate(ModelPath(t.name), [t] { return BuildModel(t); });
