@@ -24,6 +24,12 @@
 
 using engine::Vector3;
 
+const GameEnvironment& MotorbikeController::Environment() {
+    static engine::Ref<GameEnvironment> cached;
+    if (!cached) cached = GameEnvironment::instance();
+    return *cached;
+}
+
 // ---- records ----
 
 void MotorbikeController::Speed::Reset() {
@@ -36,7 +42,7 @@ void MotorbikeController::Speed::SetNow(float value, float deltaTime) {
     before = now;
     now = value - reduce;
     uNow = std::fabs(now);
-    now_ms = now / GameEnvironment::instance()->KPH_To_msec;
+    now_ms = now / Environment().KPH_To_msec;
     uNow_ms = std::fabs(now_ms);
     now_mms = now_ms * deltaTime;
     uNow_mms = uNow_ms * deltaTime;
@@ -310,7 +316,7 @@ void MotorbikeController::SetExtraValue(float value, bool force) {
 float MotorbikeController::TotalTorque(float s) {
     float t = statsModifier * (torque + torqueOffset1 + torqueOffset2 + torqueOffset3 + accelExtra);
     v->a = t;
-    t = t - s * 0.01f * (t * 0.01f * GameEnvironment::instance()->motorbike.torqueResistance);
+    t = t - s * 0.01f * (t * 0.01f * Environment().motorbike.torqueResistance);
     if (!user) return t;
     // A bike without a top speed has no share of it to lose torque over.
     const float r = speed.top > 0 ? s / speed.top : 0.0f;
@@ -329,7 +335,7 @@ float MotorbikeController::TotalBrakeTorque(float s) {
     }
     float b = statsModifier * (brakeTorque + brakeTorqueOffset1 + brakeTorqueOffset2 + accelExtra);
     v->a = b;
-    b = b - s * 0.01f * (b * 0.01f * GameEnvironment::instance()->motorbike.brakeTorqueResistance);
+    b = b - s * 0.01f * (b * 0.01f * Environment().motorbike.brakeTorqueResistance);
     if (!user) return b;
     if (currentSpeed == 0) return s > 0 ? b : b * 0.1f;
     const float r = s / currentSpeed;

@@ -25,6 +25,7 @@ namespace engine {
 class GameObject;
 }
 
+class GameEnvironment;
 class LinkController;
 class MotorbikeModel;
 class RoadData;
@@ -466,6 +467,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // The environment asset, looked up once and again only after it was replaced.
+    static const GameEnvironment& Environment();
     bool CanRace() const;
     void ResetForRace();
     void BuildRaceModel();

@@ -111,7 +111,7 @@ void MotorbikeController::ResistanceProcess() {
         moveResistanceForce = angleMoveResistanceForce = curveMoveResistanceForce = 0;
         return;
     }
-    const auto& env = GameEnvironment::instance()->motorbike;
+    const auto& env = Environment().motorbike;
     const auto& sum = v->r_roadResistance;
     moveResistanceForce = std::max(speed.uNow * (env.moveResistance + sum.moveResistanceOffset), env.moveResistanceMinForce);
     const float pitch = SingleTool::To180Angle(model->root->eulerAngles().x);
@@ -301,7 +301,7 @@ void MotorbikeController::TranslateForwardProcess() {
     if (translateForward.y <= target.y) {
         translateForward.y = target.y;
     } else {
-        const float fade = GameEnvironment::instance()->motorbike.translateVectorFadeTime;
+        const float fade = Environment().motorbike.translateVectorFadeTime;
         translateForward.y = SingleTool::Lerp(translateForward.y, target.y, fade > 0 ? v->deltaTime / fade : 1.0f);
     }
     tireCurveSkidAudio.SetVolume(0);
@@ -344,7 +344,7 @@ void MotorbikeController::GroundProcess() {
 }
 
 void MotorbikeController::GroundRayProcess() {
-    const auto* env = GameEnvironment::instance();
+    const GameEnvironment* env = &Environment();
     ProcessVariable& w = *v;
     auto cast = [&](Vector3Raycast& ray, Vector3 now) {
         const float previousY = ray.now.y;
@@ -387,7 +387,7 @@ void MotorbikeController::GroundRayProcess() {
 void MotorbikeController::GravityProcess() {}
 
 void MotorbikeController::GroundFrameProcess() {
-    const auto* env = GameEnvironment::instance();
+    const GameEnvironment* env = &Environment();
     ProcessVariable& w = *v;
     Transform* root = model->root.get();
     const engine::RaycastHit& front = w.g_v3rFrontWheel.hit;
@@ -483,7 +483,7 @@ void MotorbikeController::RenderProcess() {
     Transform* render = model->render.get();
     Transform* root = model->root.get();
     if (!render) return;
-    const auto& env = GameEnvironment::instance()->motorbike;
+    const auto& env = Environment().motorbike;
     const float dt = v->deltaTime;
     Vector3 p = root->position();
     p.y += lean.tireHeightOffset * lean.uNowRatio;
@@ -533,7 +533,7 @@ engine::Routine MotorbikeController::NeutralRPMTurnOffProcess() {
     while (_turnOn && nowRPMRatio >= begin && !v->nrpmto_timeCount.Update(CTime::deltaTime())) {
         const TimeCount& timer = v->nrpmto_timeCount;
         const float share = timer.checkTime > 0 ? timer.elapsedTime / timer.checkTime : 1.0f;
-        tireSlip = wheelOnGround != 0 ? GameEnvironment::instance()->motorbike.neutralRPMTurnOffFadeGraph.Evaluate(share)
+        tireSlip = wheelOnGround != 0 ? Environment().motorbike.neutralRPMTurnOffFadeGraph.Evaluate(share)
                                       : 0.0f;
         co_await engine::WaitForNextFrame();
     }

@@ -233,7 +233,7 @@ void MotorbikeController::PlaceOnGround() {
 }
 
 void MotorbikeController::BuildShadow() {
-    const auto* env = GameEnvironment::instance();
+    const GameEnvironment* env = &Environment();
     engine::Transform* root = model->root.get();
     std::string shadowName = "Shadow";
     if (engine::Transform* shadow = model->shadow.get()) {
