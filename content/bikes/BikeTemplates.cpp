@@ -126,7 +126,7 @@ GameObject* BuildModel(const BikeTemplates::Tuning& t) {
     GameObject* muffler = Part("Muffler", b, engine::Primitives::Cylinder(0.055f, 0.55f), p.metal,
                                Vector3(0.19f, r - 0.02f, wb * 0.16f), Vector3(80, 0, 0));
     model->muffler = muffler->transform();
-    Part("Lamp", b, engine::Primitives::Sphere(0.15f), p.lamp, Vector3(0, top + 0.08f, wb * 0.93f));
+    Part("Lamp", b, engine::Primitives::Sphere(0.09f), p.lamp, Vector3(0, top + 0.1f, wb * 0.95f));
     model->riderPosition = Node("Rider Position", b, Vector3(0, top + 0.04f, wb * 0.32f))->transform();
     model->audioListener = Node("Audio Listener", b, Vector3(0, r + 0.3f, wb * 0.5f))->transform();
 
