@@ -73,7 +73,8 @@ bool MotorbikeController::CanRace() const {
 void MotorbikeController::InitializePlay(Vector3 position, Vector3 forward, bool isUser) {
     user = isUser;
     if (!CanRace()) return;
-    AddListenners();
+    if (user) AddListenners();
+    else DropListenners();
     play = true;
     progressTracking = {false, false, false};
 
