@@ -96,17 +96,20 @@ void MotorbikeController::Lean::SetNowAngle(float value) {
     uNowRatio = uNowAngle / maxAngle;
 }
 
-void MotorbikeController::FlagResistance::Reset() {
-    resistance = 0;
+void MotorbikeController::SurfaceResistance::ResetOffsets() {
     brakeResistanceOffset = handleResistanceOffset = moveResistanceOffset = curveMoveResistanceOffset =
         curveResistanceOffset = 0;
+}
+
+void MotorbikeController::FlagResistance::Reset() {
+    resistance = 0;
+    ResetOffsets();
 }
 
 void MotorbikeController::RoadDistanceResistance::Reset() {
     resistance = 0;
     distance = 0;
-    brakeResistanceOffset = handleResistanceOffset = moveResistanceOffset = curveMoveResistanceOffset =
-        curveResistanceOffset = 0;
+    ResetOffsets();
 }
 
 void MotorbikeController::Audio::Play(engine::Transform* parent, float volume) {
@@ -177,25 +180,36 @@ MotorbikeController::~MotorbikeController() = default;
 
 void MotorbikeController::Awake() {
     v->InitializeAwake();
-    auto distance = [](RoadDistanceResistance& r, float overflow, float limit, float reduce, float brake, float handle,
-                       float move, float curveMove, float curve) {
-        r.overflowDistance = overflow;
-        r.limitDistance = limit;
-        r.reduce = reduce;
+    auto base = [](SurfaceResistance& r, float brake, float handle, float move, float curveMove, float curve) {
         r.brakeResistance = brake;
         r.handleResistance = handle;
         r.moveResistance = move;
         r.curveMoveResistance = curveMove;
         r.curveResistance = curve;
     };
-    distance(roadNormalDirtResistance, 20, 30, 2, 0.05f, -0.5f, 0.2f, 0.0026316f, -100);
-    distance(roadDirtResistance, 30, 100, 2, 0.8f, -0.5f, 0.2f, 0.0026316f, -100);
-    distance(roadGrassResistance, 30, 100, 2, 0.8f, -0.5f, 0.1f, 0.0026316f, -100);
-    roadCurbResistance.brakeResistance = 0.1f;
-    roadCurbResistance.handleResistance = 0;
-    roadCurbResistance.moveResistance = 0.03f;
-    roadCurbResistance.curveMoveResistance = 0.0026316f;
-    roadCurbResistance.curveResistance = -50;
+    auto growth = [](RoadDistanceResistance& r, float overflow, float limit, float reduce) {
+        r.overflowDistance = overflow;
+        r.limitDistance = limit;
+        r.reduce = reduce;
+    };
+    base(roadNormalDirtResistance, ROAD_NORMAL_DIRT_RESISTANCE_BRAKE_RESISTANCE,
+         ROAD_NORMAL_DIRT_RESISTANCE_HANDLE_RESISTANCE, ROAD_NORMAL_DIRT_RESISTANCE_MOVE_RESISTANCE,
+         ROAD_NORMAL_DIRT_RESISTANCE_CURVE_MOVE_RESISTANCE, ROAD_NORMAL_DIRT_RESISTANCE_CURVE_RESISTANCE);
+    growth(roadNormalDirtResistance, ROAD_NORMAL_DIRT_RESISTANCE_OVERFLOW_DISTANCE,
+           ROAD_NORMAL_DIRT_RESISTANCE_LIMIT_DISTANCE, ROAD_NORMAL_DIRT_RESISTANCE_REDUCE);
+    base(roadCurbResistance, ROAD_CURB_RESISTANCE_BRAKE_RESISTANCE, ROAD_CURB_RESISTANCE_HANDLE_RESISTANCE,
+         ROAD_CURB_RESISTANCE_MOVE_RESISTANCE, ROAD_CURB_RESISTANCE_CURVE_MOVE_RESISTANCE,
+         ROAD_CURB_RESISTANCE_CURVE_RESISTANCE);
+    base(roadDirtResistance, ROAD_DIRT_RESISTANCE_BRAKE_RESISTANCE, ROAD_DIRT_RESISTANCE_HANDLE_RESISTANCE,
+         ROAD_DIRT_RESISTANCE_MOVE_RESISTANCE, ROAD_DIRT_RESISTANCE_CURVE_MOVE_RESISTANCE,
+         ROAD_DIRT_RESISTANCE_CURVE_RESISTANCE);
+    growth(roadDirtResistance, ROAD_DIRT_RESISTANCE_OVERFLOW_DISTANCE, ROAD_DIRT_RESISTANCE_LIMIT_DISTANCE,
+           ROAD_DIRT_RESISTANCE_REDUCE);
+    base(roadGrassResistance, ROAD_GRASS_RESISTANCE_BRAKE_RESISTANCE, ROAD_GRASS_RESISTANCE_HANDLE_RESISTANCE,
+         ROAD_GRASS_RESISTANCE_MOVE_RESISTANCE, ROAD_GRASS_RESISTANCE_CURVE_MOVE_RESISTANCE,
+         ROAD_GRASS_RESISTANCE_CURVE_RESISTANCE);
+    growth(roadGrassResistance, ROAD_GRASS_RESISTANCE_OVERFLOW_DISTANCE, ROAD_GRASS_RESISTANCE_LIMIT_DISTANCE,
+           ROAD_GRASS_RESISTANCE_REDUCE);
     roadNormalDirtAudio.ID = ROAD_NORMAL_DIRT_AUDIO_ID;
     roadCurbAudio.ID = ROAD_CURB_AUDIO_ID;
     roadDirtAudio.ID = ROAD_DIRT_AUDIO_ID;
@@ -233,29 +247,15 @@ void MotorbikeController::SetTurnOn(bool value) {
     }
 }
 
-void MotorbikeController::SetAccelerator(float value) {
-    _accelerator = value;
-    fuelInjection = value;
-    _reverse = false;
-    _brake = 0;
-    brakeOilPressure = 0;
+void MotorbikeController::SetControls(float accelerator, float brake, bool reverse) {
+    _accelerator = fuelInjection = accelerator;
+    _brake = brakeOilPressure = brake;
+    _reverse = reverse;
 }
 
-void MotorbikeController::SetBrake(float value) {
-    _brake = value;
-    brakeOilPressure = value;
-    _accelerator = 0;
-    fuelInjection = 0;
-    _reverse = false;
-}
-
-void MotorbikeController::SetReverse(bool value) {
-    _reverse = value;
-    _accelerator = 0;
-    fuelInjection = 0;
-    _brake = 0;
-    brakeOilPressure = 0;
-}
+void MotorbikeController::SetAccelerator(float value) { SetControls(value, 0, false); }
+void MotorbikeController::SetBrake(float value) { SetControls(0, value, false); }
+void MotorbikeController::SetReverse(bool value) { SetControls(0, 0, value); }
 
 void MotorbikeController::SetNeutralRPMEnable(bool value) {
     if (value == _neutralRPMEnable) return;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/LayerMask.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "foundation/AudioController.h"
@@ -113,32 +114,32 @@ public:
         void Reset() { targetAngle = nowAngle = nowRatio = offReduceAngle = 0; }
     };
 
-    // A surface's effect (0..1) and the offsets it adds to the bike's base values; the curb's
-    // record and the per-frame sum of all surfaces.
-    class FlagResistance {
+    // A surface's base values and the offsets it adds to the bike's own (effect times base).
+    class SurfaceResistance {
     public:
-        float resistance = 0;
         float brakeResistance = 0.3f, brakeResistanceOffset = 0;
         float handleResistance = -0.3f, handleResistanceOffset = 0;
         float moveResistance = 0.01f, moveResistanceOffset = 0;
         float curveMoveResistance = 0.0026316f, curveMoveResistanceOffset = 0;
         float curveResistance = 150, curveResistanceOffset = 0;
+        void ResetOffsets();
+    };
+
+    // A surface whose effect (0..1) is on or off: the curb, and the per-frame sum of all surfaces.
+    class FlagResistance : public SurfaceResistance {
+    public:
+        float resistance = 0;
         void Reset();
     };
 
     // A surface whose effect grows with the distance driven on it (normal dirt, dirt, grass).
-    class RoadDistanceResistance {
+    class RoadDistanceResistance : public SurfaceResistance {
     public:
         float resistance = 0;
         float distance = 0;
         float overflowDistance = 5;
         float limitDistance = 10;
         float reduce = 1;
-        float brakeResistance = 0.3f, brakeResistanceOffset = 0;
-        float handleResistance = -0.3f, handleResistanceOffset = 0;
-        float moveResistance = 0.01f, moveResistanceOffset = 0;
-        float curveMoveResistance = 0.0026316f, curveMoveResistanceOffset = 0;
-        float curveResistance = 150, curveResistanceOffset = 0;
         void Reset();
     };
 
@@ -282,11 +283,62 @@ public:
     static constexpr float WILLY_ACTION_TORQUE_RATIO = 0.05f;
     static constexpr float CURVE_PIVOT_POINT_MAX_WIDTH = 5000;
     static constexpr float MILEAGE_MAX = 9000000;
-    // Surface sound IDs and the wall crash sound.
+    // Surfaces: wheel bounce, how the effect grows and decays with distance, wheel dirt colour,
+    // the base values of the resistance record, and the sound.
+    static constexpr float ROAD_NORMAL_DIRT_WHEEL_BOUNCE = 10000;
+    static constexpr float ROAD_NORMAL_DIRT_WHEEL_BOUNCE_SPEED = 2.5f;
+    static constexpr float ROAD_NORMAL_DIRT_WHEEL_BOUNCE_POSITION_LIMIT = 0.01f;
+    static constexpr float ROAD_NORMAL_DIRT_RESISTANCE_OVERFLOW_DISTANCE = 20;
+    static constexpr float ROAD_NORMAL_DIRT_RESISTANCE_LIMIT_DISTANCE = 30;
+    static constexpr float ROAD_NORMAL_DIRT_RESISTANCE_REDUCE = 2;
+    static constexpr engine::Color ROAD_NORMAL_DIRT_RESISTANCE_WHEEL_COLOR{167 / 255.0f, 167 / 255.0f, 167 / 255.0f,
+                                                                          100 / 255.0f};
+    static constexpr float ROAD_NORMAL_DIRT_RESISTANCE_BRAKE_RESISTANCE = 0.05f;
+    static constexpr float ROAD_NORMAL_DIRT_RESISTANCE_HANDLE_RESISTANCE = -0.5f;
+    static constexpr float ROAD_NORMAL_DIRT_RESISTANCE_MOVE_RESISTANCE = 0.2f;
+    static constexpr float ROAD_NORMAL_DIRT_RESISTANCE_CURVE_MOVE_RESISTANCE = 0.0026316f;
+    static constexpr float ROAD_NORMAL_DIRT_RESISTANCE_CURVE_RESISTANCE = -100;
     static constexpr const char* ROAD_NORMAL_DIRT_AUDIO_ID = "Road Normal Dirt";
+    static constexpr float ROAD_CURB_WHEEL_BOUNCE = 15000;
+    static constexpr float ROAD_CURB_WHEEL_BOUNCE_SPEED = 2.5f;
+    static constexpr float ROAD_CURB_WHEEL_BOUNCE_POSITION_LIMIT = 0.01f;
+    static constexpr float ROAD_CURB_RESISTANCE_BRAKE_RESISTANCE = 0.1f;
+    static constexpr float ROAD_CURB_RESISTANCE_HANDLE_RESISTANCE = 0;
+    static constexpr float ROAD_CURB_RESISTANCE_MOVE_RESISTANCE = 0.03f;
+    static constexpr float ROAD_CURB_RESISTANCE_CURVE_MOVE_RESISTANCE = 0.0026316f;
+    static constexpr float ROAD_CURB_RESISTANCE_CURVE_RESISTANCE = -50;
     static constexpr const char* ROAD_CURB_AUDIO_ID = "Road Curb";
+    static constexpr float ROAD_DIRT_WHEEL_BOUNCE = 10000;
+    static constexpr float ROAD_DIRT_WHEEL_BOUNCE_SPEED = 2.5f;
+    static constexpr float ROAD_DIRT_WHEEL_BOUNCE_POSITION_LIMIT = 0.01f;
+    static constexpr float ROAD_DIRT_RESISTANCE_OVERFLOW_DISTANCE = 30;
+    static constexpr float ROAD_DIRT_RESISTANCE_LIMIT_DISTANCE = 100;
+    static constexpr float ROAD_DIRT_RESISTANCE_REDUCE = 2;
+    static constexpr engine::Color ROAD_DIRT_RESISTANCE_WHEEL_COLOR{1, 1, 1, 178 / 255.0f};
+    static constexpr float ROAD_DIRT_RESISTANCE_BRAKE_RESISTANCE = 0.8f;
+    static constexpr float ROAD_DIRT_RESISTANCE_HANDLE_RESISTANCE = -0.5f;
+    static constexpr float ROAD_DIRT_RESISTANCE_MOVE_RESISTANCE = 0.2f;
+    static constexpr float ROAD_DIRT_RESISTANCE_CURVE_MOVE_RESISTANCE = 0.0026316f;
+    static constexpr float ROAD_DIRT_RESISTANCE_CURVE_RESISTANCE = -100;
     static constexpr const char* ROAD_DIRT_AUDIO_ID = "Road Dirt";
+    static constexpr float ROAD_GRASS_WHEEL_BOUNCE = 10000;
+    static constexpr float ROAD_GRASS_WHEEL_BOUNCE_SPEED = 2.5f;
+    static constexpr float ROAD_GRASS_WHEEL_BOUNCE_POSITION_LIMIT = 0.01f;
+    static constexpr float ROAD_GRASS_RESISTANCE_OVERFLOW_DISTANCE = 30;
+    static constexpr float ROAD_GRASS_RESISTANCE_LIMIT_DISTANCE = 100;
+    static constexpr float ROAD_GRASS_RESISTANCE_REDUCE = 2;
+    static constexpr engine::Color ROAD_GRASS_RESISTANCE_WHEEL_COLOR{152 / 255.0f, 131 / 255.0f, 117 / 255.0f,
+                                                                    178 / 255.0f};
+    static constexpr float ROAD_GRASS_RESISTANCE_BRAKE_RESISTANCE = 0.8f;
+    static constexpr float ROAD_GRASS_RESISTANCE_HANDLE_RESISTANCE = -0.5f;
+    static constexpr float ROAD_GRASS_RESISTANCE_MOVE_RESISTANCE = 0.1f;
+    static constexpr float ROAD_GRASS_RESISTANCE_CURVE_MOVE_RESISTANCE = 0.0026316f;
+    static constexpr float ROAD_GRASS_RESISTANCE_CURVE_RESISTANCE = -100;
     static constexpr const char* ROAD_GRASS_AUDIO_ID = "Road Grass";
+    static constexpr engine::Color WHEEL_DEFAULT_COLOR{0, 0, 0, 0};
+    static constexpr float ROAD_AUDIO_FADE_OUT_SPEED = 10;
+    static constexpr float ROAD_EFFECT_FADE_OUT_SPEED = 50;
+    static constexpr float SUSPENSION_ROLL_FADE = 20;
     static constexpr const char* ROAD_LIMIT_CRASH_AUDIO_ID = "Crash";
     // Name of the ordinary road surface's layer in the layer table; the start marker lies on it.
     static constexpr const char* ROAD_LAYER_NAME = "Normal";
@@ -469,6 +521,7 @@ public:
 private:
     // The environment asset, looked up once and again only after it was replaced.
     static const GameEnvironment& Environment();
+    void SetControls(float accelerator, float brake, bool reverse);
     bool CanRace() const;
     void ResetForRace();
     void BuildRaceModel();
