@@ -3,6 +3,7 @@
 #include "vehicle/MotorbikeController.h"
 
 #include "data/GameEnvironment.h"
+#include "data/StoreFormat.h"
 #include "data/VeskManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -328,7 +329,7 @@ float MotorbikeController::TotalTorque(float s) {
 float MotorbikeController::TotalBrakeTorque(float s) {
     if (user) {
         if (VeskManager* vesk = VeskManager::Instance.get(); vesk && vesk->isInputBrake && vesk->isBrakeRelease) {
-            engine::Debug::Log("currentSpeed " + SingleTool::ToStringN_(currentSpeed));
+            engine::Debug::Log("currentSpeed " + StoreFormat::FormatFloat(currentSpeed));
             currentSpeed = s;
             vesk->isBrakeRelease = false;
         }

@@ -1,6 +1,8 @@
 // The bike's records, accessors and stat totals.
 #include "BikeRig.h"
 
+#include "data/VeskManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -195,6 +197,27 @@ TEST_F(BikeAccessors, GripTotals) {
     EXPECT_FLOAT_EQ(bike->maxCurveResistance(), 2.25f * 416);
     bike->accelExtra = 1;
     EXPECT_FLOAT_EQ(bike->maxCurveResistance(), 2.25f * 426) << "the extra value counts ten times in the grip";
+}
+
+TEST_F(BikeAccessors, ThePlayersBrakeButtonLatchesTheReferenceSpeedOnce) {
+    auto* vesk = engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
+    ASSERT_EQ(VeskManager::Instance.get(), vesk);
+    engine::testing::LogCapture log;
+    bike->user = false;
+    vesk->isInputBrake = true;
+    bike->TotalBrakeTorque(120);
+    EXPECT_TRUE(vesk->isBrakeRelease) << "computer bikes do not read the button";
+    bike->user = true;
+    bike->currentSpeed = 33.5f;
+    bike->TotalBrakeTorque(120);
+    EXPECT_FLOAT_EQ(bike->currentSpeed, 120);
+    EXPECT_FALSE(vesk->isBrakeRelease);
+    EXPECT_TRUE(log.Contains("currentSpeed 33.5"));
+    bike->TotalBrakeTorque(90);
+    EXPECT_FLOAT_EQ(bike->currentSpeed, 120) << "latched until the button is released";
+    vesk->isBrakeRelease = true;
+    bike->TotalBrakeTorque(90);
+    EXPECT_FLOAT_EQ(bike->currentSpeed, 90);
 }
 
 TEST_F(BikeAccessors, OrderByPositionThenName) {
