@@ -11,6 +11,7 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/Resources.h"
 #include "vehicle/MotorbikeController.h"
+#include "vehicle/MotorbikeCustomizer.h"
 #include "vehicle/MotorbikeModel.h"
 
 #include <memory>
@@ -114,15 +115,15 @@ GameObject* BuildModel(const BikeTemplates::Tuning& t) {
     Part("Frame", b, engine::Primitives::Box(Vector3(0.08f, 0.08f, wb * 0.8f)), p.dark, Vector3(0, r + 0.28f, wb * 0.48f),
          Vector3(-9, 0, 0));
     Part("Engine", b, engine::Primitives::Box(Vector3(0.3f, 0.3f, 0.38f)), p.dark, Vector3(0, r + 0.06f, wb * 0.48f));
-    Part("Decal Tank", b, engine::Primitives::Box(Vector3(0.34f, 0.22f, 0.46f)), p.paint, Vector3(0, top + 0.06f, wb * 0.64f),
-         Vector3(-6, 0, 0));
+    GameObject* tank = Part("Decal Tank", b, engine::Primitives::Box(Vector3(0.34f, 0.22f, 0.46f)), p.paint,
+                            Vector3(0, top + 0.06f, wb * 0.64f), Vector3(-6, 0, 0));
     Part("Seat", b, engine::Primitives::Box(Vector3(0.27f, 0.08f, 0.5f)), p.seat, Vector3(0, top, wb * 0.3f));
     Part("Decal Side Left", b, engine::Primitives::Box(Vector3(0.02f, 0.17f, 0.36f)), p.trim,
          Vector3(-0.15f, r + 0.36f, wb * 0.22f));
     Part("Decal Side Right", b, engine::Primitives::Box(Vector3(0.02f, 0.17f, 0.36f)), p.trim,
          Vector3(0.15f, r + 0.36f, wb * 0.22f));
-    Part("Tail", b, engine::Primitives::Box(Vector3(0.22f, 0.12f, 0.34f)), p.paint, Vector3(0, top + 0.02f, wb * 0.04f),
-         Vector3(10, 0, 0));
+    GameObject* tail = Part("Decal Tail", b, engine::Primitives::Box(Vector3(0.22f, 0.12f, 0.34f)), p.paint,
+                            Vector3(0, top + 0.02f, wb * 0.04f), Vector3(10, 0, 0));
     GameObject* muffler = Part("Muffler", b, engine::Primitives::Cylinder(0.055f, 0.55f), p.metal,
                                Vector3(0.19f, r - 0.02f, wb * 0.16f), Vector3(80, 0, 0));
     model->muffler = muffler->transform();
@@ -163,6 +164,19 @@ GameObject* BuildModel(const BikeTemplates::Tuning& t) {
     GameObject* shadow = Part("Shadow", root, engine::Primitives::Box(Vector3(0.55f, 0.004f, wb + 2 * r)),
                               Lit(Color(0, 0, 0, 0.5f), "Shadow"), Vector3(0, 0.01f, wb * 0.5f));
     model->shadow = shadow->transform();
+
+    // Decal slots: the painted tank and tail take decal 0 (the bike's own paint), its trim colour,
+    // or a black scheme.
+    auto* customizer = rootGo->AddComponent<MotorbikeCustomizer>();
+    const std::shared_ptr<engine::Material> decals[] = {p.paint, Lit(t.trim, t.name + " Decal Trim"),
+                                                        Lit(Color(0.06f, 0.06f, 0.07f), "Decal Black")};
+    for (const auto& material : decals) {
+        MotorbikeCustomizer::RenderPair pair;
+        pair.material = material;
+        for (GameObject* place : {tank, tail})
+            pair.meshRenderers.push_back({place->GetComponent<engine::MeshRenderer>(), 0});
+        customizer->decalHolders.push_back(std::move(pair));
+    }
 
     for (TransformHelper* h : {bodyPart, bars, fork, arm}) h->Memory();
     model->Refresh();

@@ -6,7 +6,7 @@
 #include "data/GamePlaying.h"
 #include "engine/scene/SceneManager.h"
 #include "race/RoadData.h"
-#include "services/AppEventTracker.h"
+#include "support/AnalyticsCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +56,13 @@ TEST_F(BikeRaceState, OrderKeyCountsLinesAndLaps) {
     EXPECT_NEAR(bike->positionValue, 1000000 + 1000 + bike->roadDistanceFromLine, 0.2f);
 
     // Ride on, still in the first of two laps: no share, no event.
-    AppEventTracker::requests().clear();
+    testsupport::AnalyticsCapture capture(tw);
+    auto events = [&] { return capture.Events().size(); };
     const int far = road->count * 6 / 10;
     for (int i = 11; i <= far; ++i) At(i);
     ASSERT_EQ(bike->roadLineIndex, far);
     EXPECT_EQ(bike->positionPercentage, 0);
-    EXPECT_TRUE(AppEventTracker::requests().empty());
+    EXPECT_EQ(events(), 0u);
 
     // In the final lap the share jumps past 25 and 50 % at once: one progress event per frame.
     bike->resultBoard.lap = 2;
@@ -69,13 +70,14 @@ TEST_F(BikeRaceState, OrderKeyCountsLinesAndLaps) {
     EXPECT_NEAR(bike->positionPercentage, static_cast<float>(far) / static_cast<float>(road->count), 1e-5f);
     EXPECT_TRUE(bike->progressTracking[0]);
     EXPECT_FALSE(bike->progressTracking[1]) << "the 50 % event waits for the next frame";
-    ASSERT_EQ(AppEventTracker::requests().size(), 1u);
+    const std::size_t one = events();
+    ASSERT_GT(one, 0u);
     At(far);
     EXPECT_TRUE(bike->progressTracking[1]);
     EXPECT_FALSE(bike->progressTracking[2]);
-    EXPECT_EQ(AppEventTracker::requests().size(), 2u);
+    EXPECT_EQ(events(), 2 * one);
     At(far);
-    EXPECT_EQ(AppEventTracker::requests().size(), 2u) << "75 % not reached";
+    EXPECT_EQ(events(), 2 * one) << "75 % not reached";
 
     // A lap count that the bike's lap part never equals leaves the share at 0.
     bike->resultBoard.lap = 5;

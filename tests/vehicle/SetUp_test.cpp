@@ -6,6 +6,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/World.h"
 #include "foundation/AudioController.h"
+#include "vehicle/MotorbikeCustomizer.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,14 @@ TEST(BikeTemplatesTest, EveryCatalogueBikeHasATemplateThatCanRace) {
         EXPECT_NE(m->frontFork.get(), nullptr);
         EXPECT_NE(m->swingArm.get(), nullptr);
         EXPECT_NE(m->handle.get(), nullptr);
+        auto* decals = m->gameObject()->GetComponent<MotorbikeCustomizer>();
+        ASSERT_NE(decals, nullptr);
+        EXPECT_EQ(decals->DecalCount(), 3);
+        for (const auto& pair : decals->DecalHolders()) {
+            EXPECT_NE(pair.material, nullptr);
+            ASSERT_EQ(pair.meshRenderers.size(), 2u);
+            for (const auto& place : pair.meshRenderers) EXPECT_TRUE(place.mr);
+        }
     }
 }
 
