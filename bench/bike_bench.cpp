@@ -58,11 +58,20 @@ struct Field {
                 BikeTemplates::TemplatePath(names[static_cast<std::size_t>(i) % names.size()].name), false);
             auto* rider = engine::GameObject::Create("Rider")->AddComponent<RiderController>();
             auto* driver = engine::GameObject::Create("Driver")->AddComponent<InputController>();
-            const engine::Vector3 slot(-150.0f + 6.0f * static_cast<float>(i), 0, kStartZ);
+            // Side by side on the flat, clear of the ramp and the wall.
+            const engine::Vector3 slot(-330.0f + 6.0f * static_cast<float>(i), 0, kStartZ);
             links.push_back(LinkController::InitializePlay(bike, i, slot, engine::Vector3::forward(), rider, driver, false));
             bike->accelerationBrakeHandleEnable = true;
             bike->SetAccelerator(1);
             bikes.push_back(bike);
+        }
+    }
+
+    // Up to the top speed (the gear changes, their sounds and the sound pool's growth are behind).
+    void WarmUp(engine::testing::TestWorld& tw) {
+        for (int i = 0; i < 8; ++i) {
+            tw.Step(120);
+            Rewind();
         }
     }
 
@@ -81,7 +90,7 @@ struct Field {
 void BM_BikeProcess(benchmark::State& state) {
     engine::testing::TestWorld tw;
     Field field(static_cast<int>(state.range(0)));
-    tw.Step(60);
+    field.WarmUp(tw);
     const bool sync = engine::Physics::autoSyncTransforms();
     engine::Physics::SetAutoSyncTransforms(state.range(1) != 0);
     const float dt = 1.0f / 60.0f;
@@ -93,8 +102,7 @@ void BM_BikeProcess(benchmark::State& state) {
             b->Process();
         }
         allocs += allocations.load() - before;
-        ++frames;
-        if (frames % 120 == 0) {
+        if (++frames % 120 == 0) {
             state.PauseTiming();
             field.Rewind();
             state.ResumeTiming();
@@ -116,7 +124,7 @@ BENCHMARK(BM_BikeProcess)
 void BM_BikeWorldFrame(benchmark::State& state) {
     engine::testing::TestWorld tw;
     Field field(static_cast<int>(state.range(0)));
-    tw.Step(60);
+    field.WarmUp(tw);
     long long frames = 0;
     for (auto _ : state) {
         tw.Step();
