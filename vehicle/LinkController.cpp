@@ -15,11 +15,15 @@ std::shared_ptr<LinkController> LinkController::InitializePlay(MotorbikeControll
                                                                engine::Vector3 motorbikeForward,
                                                                RiderController* rider, InputController* input,
                                                                bool user) {
+    if (!motorbike) {
+        engine::Debug::LogError("LinkController: no bike to build a racer from (is its template registered?)");
+        return nullptr;
+    }
     auto link = std::make_shared<LinkController>();
     link->motorbike = motorbike;
     link->rider = rider;
-    if (motorbike) motorbike->InitializePlay(motorbikePosition, motorbikeForward, user);
-    if (rider && motorbike) rider->InitializePlay(motorbike);
+    motorbike->InitializePlay(motorbikePosition, motorbikeForward, user);
+    if (rider) rider->InitializePlay(motorbike);
     link->InitializeInput(motorbikePositionIndex, input);
     return link;
 }

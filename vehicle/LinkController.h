@@ -24,6 +24,7 @@ public:
     LinkController& operator=(const LinkController&) = delete;
 
     // Builds a racer: the bike is set up and placed, the rider mounts it, the driver is installed.
+    // Without a bike (a template that is not registered) it logs and returns null.
     static std::shared_ptr<LinkController> InitializePlay(MotorbikeController* motorbike, int motorbikePositionIndex,
                                                           engine::Vector3 motorbikePosition,
                                                           engine::Vector3 motorbikeForward, RiderController* rider,

@@ -242,7 +242,12 @@ TEST_F(BikeSetUp, RefusesABikeWithoutWheelBaseOrModel) {
     EXPECT_FALSE(noRecord->play);
     EXPECT_TRUE(log.Contains("no catalogue record"));
 
-    EXPECT_EQ(SceneObjectTool::InstantiateResources("Prefab/Motorbike/NoSuchBike", false), nullptr);
+    auto* missing = SceneObjectTool::InstantiateResources<MotorbikeController>("Prefab/Motorbike/NoSuchBike", false);
+    EXPECT_EQ(missing, nullptr);
+    auto* driver = GameObject::Create("Driver")->AddComponent<ScriptedInputController>();
+    EXPECT_EQ(LinkController::InitializePlay(missing, 0, Vector3::zero(), Vector3::forward(), nullptr, driver, true),
+              nullptr);
+    EXPECT_TRUE(log.Contains("no bike to build a racer from"));
 }
 
 TEST_F(BikeSetUp, ShowModeDiscardsTheRaceModel) {
