@@ -16,8 +16,9 @@ namespace engine {
 namespace {
 
 // One source for every kind of draw, compiled per combination of the features a draw uses (see
-// Variant): a draw runs no texture fetch without a texture, no lighting when unlit, and no discard
-// unless it is a cutout, which keeps early depth testing on for everything else.
+// ProgramFor): a draw runs no texture fetch without a texture, no lighting when unlit, and no
+// discard unless it is a cutout, which keeps early depth testing on for everything else. Light is
+// worked out per vertex (for both sides), fog per fragment.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -27,39 +28,46 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
 out vec2 vUV;
+out vec3 vLightFront;
+out vec3 vLightBack;
+out vec3 vWorld;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-#if LIT
-    vNormal = uNormalMat * aNormal;
-#else
-    vNormal = vec3(0.0, 1.0, 0.0);
-#endif
     vColor = aColor;
+#if LIT
+    // Lit per vertex for both sides; the fragment picks the side it shows.
+    vec3 n = normalize(uNormalMat * aNormal);
+    float d = dot(n, -uLightDir);
+    vLightFront = uAmbient + uLightColor * max(d, 0.0);
+    vLightBack = uAmbient + uLightColor * max(-d, 0.0);
+#else
+    vLightFront = vec3(1.0);
+    vLightBack = vec3(1.0);
+#endif
 #if TEXTURE
     vUV = aUV * uTexST.xy + uTexST.zw;
 #else
     vUV = vec2(0.0);
 #endif
+    vWorld = w.xyz;
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
+in vec3 vLightFront;
+in vec3 vLightBack;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 uniform vec3 uCamPos;
@@ -74,13 +82,11 @@ void main() {
     if (c.a < uCutoff) discard;
 #endif
 #if LIT
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float d = max(dot(n, -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * d;
+    c.rgb *= gl_FrontFacing ? vLightFront : vLightBack;
 #endif
     c.rgb += uEmission;
 #if FOG_MODE > 0
+    // Fog per fragment: a large triangle (a ground plane) spans every distance.
     float dist = length(vWorld - uCamPos);
 #if FOG_MODE == 1
     float keep = (uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4);
