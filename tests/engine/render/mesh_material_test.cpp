@@ -1,8 +1,11 @@
 // What a renderer may skip: the vertex ranges a mesh was rewritten in, and a material's
 // properties, read once per change.
+#include "engine/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,34 @@ TEST(MaterialResolved, FollowsEveryChange) {
     m.CopyPropertiesFrom(other);
     EXPECT_EQ(m.resolved().color, Color::blue());
     EXPECT_EQ(m.resolved().mainTexture, nullptr);
+}
+
+TEST(MeshRendererBounds, FollowTheTransformTheParentAndTheMesh) {
+    engine::testing::TestWorld tw;
+    auto mesh = std::make_shared<Mesh>("box");
+    mesh->vertices = {{-1, -1, -1}, {1, 1, 1}};
+    mesh->triangles() = {0, 1, 0};
+    mesh->MarkChanged();
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* go = GameObject::Create("shown", parent->transform());
+    go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    auto* r = go->AddComponent<MeshRenderer>();
+    EXPECT_EQ(r->bounds().center, Vector3::zero());
+    go->transform()->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(r->bounds().center, Vector3(1, 0, 0));
+    parent->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(r->bounds().center, Vector3(2, 0, 0));
+    EXPECT_EQ(r->bounds().size(), Vector3(4, 4, 4));
+    mesh->vertices[1] = {3, 1, 1};
+    mesh->MarkVerticesChanged(1, 1);
+    EXPECT_EQ(r->bounds().max(), Vector3(8, 2, 2));
+    // Another mesh of the same version.
+    auto other = std::make_shared<Mesh>("small");
+    other->vertices = {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+    other->triangles() = {0, 1, 0};
+    while (other->version() < mesh->version()) other->MarkChanged();
+    go->GetComponent<MeshFilter>()->SetSharedMesh(other);
+    EXPECT_EQ(r->bounds().max(), Vector3(3, 1, 1));
 }
 
 }  // namespace
