@@ -310,7 +310,6 @@ public:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const CameraPass& p : f.passes) DrawPass(p);
-        // The scene is finished here; anything drawn over it (an interface) goes after this point.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindVertexArray(0);
         Sweep();
