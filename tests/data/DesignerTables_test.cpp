@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -150,6 +151,69 @@ TEST_F(DesignerTablesTest, CreatingTheManagerAppliesTheTables) {
     const auto power = Csv("Power Config.csv");
     EXPECT_FLOAT_EQ(PowerHelper::SpeedConfig, F(power[0][0]));
     EXPECT_FLOAT_EQ(PowerHelper::BrakeConfig, F(power[0][3]));
+}
+
+TEST_F(DesignerTablesTest, TheShippedTablesAgreeWithTheAuthoredCatalogueAndCampaign) {
+    GameData authored;
+    authored.Deserialize(engine::Resources::ReadJson(GameData::ASSET_PATH));
+    TournamentGameData authoredTournaments;
+    authoredTournaments.Deserialize(engine::Resources::ReadJson(TournamentGameData::PATH));
+    VeskManager* manager = CreateManager();
+
+    ASSERT_EQ(data->motorbikeDatas.size(), authored.motorbikeDatas.size());
+    for (std::size_t i = 0; i < authored.motorbikeDatas.size(); ++i) {
+        const MotorbikeData& a = authored.motorbikeDatas[i];
+        const MotorbikeData& b = data->motorbikeDatas[i];
+        EXPECT_FLOAT_EQ(b.speed, a.speed) << a.name;
+        EXPECT_FLOAT_EQ(b.torque, a.torque) << a.name;
+        EXPECT_FLOAT_EQ(b.curve, a.curve) << a.name;
+        EXPECT_FLOAT_EQ(b.brake, a.brake) << a.name;
+        EXPECT_FLOAT_EQ(b.upgradeSpeed, a.upgradeSpeed) << a.name;
+        EXPECT_FLOAT_EQ(b.upgradeTorque, a.upgradeTorque) << a.name;
+        EXPECT_FLOAT_EQ(b.upgradeCurve, a.upgradeCurve) << a.name;
+        EXPECT_FLOAT_EQ(b.upgradeBrake, a.upgradeBrake) << a.name;
+        EXPECT_EQ(b.coin, a.coin) << a.name;
+        EXPECT_EQ(b.tier, a.tier) << a.name;
+        ASSERT_EQ(b.upgradeRequireds.size(), a.upgradeRequireds.size()) << a.name;
+        for (std::size_t k = 0; k < a.upgradeRequireds.size(); ++k)
+            EXPECT_EQ(b.upgradeRequireds[k].coin, a.upgradeRequireds[k].coin) << a.name << " " << k;
+    }
+    auto level = [](GameData& d, int id) -> GameData::CampaignData& {
+        static constexpr std::pair<int, int> kBlocks[] = {{0, 6}, {1, 7}, {2, 8}, {4, 7}, {5, 8}, {6, 7}, {7, 7}};
+        for (auto [group, count] : kBlocks) {
+            auto& g = d.campaignGroupDatas[static_cast<std::size_t>(group)];
+            auto& races = group == 0 ? g.amateurs : group == 1 ? g.pros : g.championships;
+            if (id < count) return races[static_cast<std::size_t>(id)];
+            id -= count;
+        }
+        throw std::out_of_range("level");
+    };
+    for (int id = 0; id < 50; ++id) {
+        const GameData::CampaignData& a = level(authored, id);
+        const GameData::CampaignData& b = *manager->GetRaceData(id);
+        EXPECT_FLOAT_EQ(b.AILevel, a.AILevel) << id;
+        EXPECT_EQ(b.power, a.power) << id;
+        EXPECT_EQ(b.powerMin, a.powerMin) << id;
+        EXPECT_EQ(b.reward1PositionCoin, a.reward1PositionCoin) << id;
+        EXPECT_EQ(b.reward2PositionCoin, a.reward2PositionCoin) << id;
+        EXPECT_EQ(b.reward3PositionCoin, a.reward3PositionCoin) << id;
+        EXPECT_EQ(b.rewardElsePositionCoin, a.rewardElsePositionCoin) << id;
+    }
+    const auto& groups = TournamentGameData::Instance()->tournamentGroups;
+    ASSERT_EQ(groups.size(), authoredTournaments.tournamentGroups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const auto& a = authoredTournaments.tournamentGroups[i];
+        EXPECT_EQ(groups[i].minLevelRequired, a.minLevelRequired) << i;
+        for (int round : {0, 1}) {
+            const auto& ra = a.rounds[static_cast<std::size_t>(round)];
+            const auto& rb = groups[i].rounds[static_cast<std::size_t>(round)];
+            EXPECT_EQ(rb.extraReward.type, ra.extraReward.type) << i;
+            EXPECT_EQ(rb.extraReward.GID, ra.extraReward.GID) << i;
+            EXPECT_EQ(rb.extraReward.CID, ra.extraReward.CID) << i;
+        }
+        EXPECT_EQ(groups[i].rounds[0].rewardCoinPosition, a.rounds[0].rewardCoinPosition) << i;
+        EXPECT_EQ(groups[i].rounds[0].rewardCoinPositionNoExtra, a.rounds[0].rewardCoinPositionNoExtra) << i;
+    }
 }
 
 TEST(DesignerTableRecords, LevelRewardsRoundUp) {
