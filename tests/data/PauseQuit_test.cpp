@@ -1,6 +1,7 @@
 // Pause and quit: the options and the player state reach the store file when the app goes to the
 // background (the window minimised) or quits (the window closed, SIGTERM), the sound is muted in the
 // background outside races, and an interrupted save never leaves half a file.
+#include "content/screens/ScreenTemplates.h"
 #include "PlayerStateFixture.h"
 
 #include "data/GameRealtimeManager.h"
@@ -105,12 +106,13 @@ TEST_F(PauseQuitTest, QuittingSavesBothInOneWrite) {
 }
 
 TEST_F(PauseQuitTest, AnOrderlyQuitShowsTheWaitScreenOnceThenQuits) {
+    content::RegisterScreenTemplates();
     GameRealtimeManager* manager = GameRealtimeManager::instance();
-    UI_Wait::requests().clear();
     manager->ApplicationQuit();
     manager->ApplicationQuit();
-    const auto& calls = UI_Wait::requests();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "UI_Wait::autoCloseTime|0"), 1);
+    const auto waits = engine::FindObjectsOfType<UI_Wait>();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_FALSE(waits[0]->isClose);
     EXPECT_FALSE(engine::Application::quitRequested()) << "the wait screen is drawn first";
     world->Step(2);
     EXPECT_TRUE(engine::Application::quitRequested());
