@@ -14,8 +14,6 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
 }
 }  // namespace
 
-Text::Text() { raycastTarget = false; }
-
 Font& Text::resolvedFont() const { return font ? *font : *Font::Default(); }
 
 const std::u32string& Text::Decoded() const {

@@ -13,7 +13,6 @@ class Font;
 
 class Text final : public Graphic {
 public:
-    Text();
     std::string text;
     std::shared_ptr<Font> font;  // null: Font::Default()
     float fontSize = 14;
