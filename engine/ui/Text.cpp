@@ -48,6 +48,23 @@ const TextLayoutResult& Text::Layout() const {
     return LayoutIn(rt ? rt->rect() : Rect(0, 0, 1e6f, 1e6f));
 }
 
+Rect Text::InkBounds(const Rect& rect) const {
+    const TextLayoutResult& lay = LayoutIn(rect);
+    if (lay.glyphs.empty()) return Rect(rect.center().x, rect.center().y, 0, 0);
+    Font& f = resolvedFont();
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (const LaidGlyph& g : lay.glyphs) {
+        x0 = std::min(x0, g.x);
+        x1 = std::max(x1, g.x + f.Advance(g.c, lay.fontSize));
+        y0 = std::min(y0, g.baseline + f.Descender(lay.fontSize));
+        y1 = std::max(y1, g.baseline + f.Ascender(lay.fontSize));
+    }
+    float m = lay.fontSize * 0.1f;  // italic-like overhangs past the advance
+    if (auto* o = GetComponent<Outline>(); o && o->isActiveAndEnabled())
+        m += std::max(std::fabs(o->effectDistance.x), std::fabs(o->effectDistance.y));
+    return Rect(x0 - m, y0 - m, x1 - x0 + 2 * m, y1 - y0 + 2 * m);
+}
+
 float Text::preferredWidth() const { return MeasureText(resolvedFont(), Decoded(), fontSize, lineSpacing).x; }
 
 float Text::preferredHeight() const {

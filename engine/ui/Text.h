@@ -29,6 +29,8 @@ public:
     // The text laid out in the current rectangle.
     const TextLayoutResult& Layout() const;
     const TextLayoutResult& LayoutIn(const Rect& rect) const;
+    // Where the glyphs (and an outline) fall, in the node's space, when laid out in `rect`.
+    Rect InkBounds(const Rect& rect) const;
 
     void Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color tint) override;
     std::shared_ptr<Texture> mainTexture() const override;

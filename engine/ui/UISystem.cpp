@@ -271,6 +271,18 @@ const UIDrawList& UISystem::BuildDrawList() {
     d.width = f.width;
     d.height = f.height;
     Rect screen(0, 0, static_cast<float>(f.width), static_cast<float>(f.height));
+    struct Entry {
+        const UIItem* item;
+        Color color;
+        Rect box;
+        std::shared_ptr<Texture> texture;
+        int key = 0;    // texture and clip
+        int level = 0;  // how many changes of key must come before it
+    };
+    std::vector<Entry> entries;
+    entries.reserve(f.items.size());
+    std::vector<std::pair<const Texture*, Rect>> keys;
+    std::vector<bool> keyClipped;
     for (const UIItem& item : f.items) {
         Graphic* g = item.graphic;
         if (!g || !item.drawn) continue;
@@ -278,13 +290,38 @@ const UIDrawList& UISystem::BuildDrawList() {
         c.a *= item.alpha;
         if (c.a <= 0.001f) continue;
         Rect box = ScreenBox(item.xform, item.local);
-        // Whatever lies wholly outside its clip or the screen costs nothing. Texts may spill over
-        // their rectangle, so they are only culled by a clip.
+        auto* text = dynamic_cast<Text*>(g);
+        if (text) box = ScreenBox(item.xform, text->InkBounds(item.local));  // glyphs may spill over
+        // Whatever lies wholly outside its clip or the screen costs nothing.
         if (item.clipped && !box.Overlaps(item.clip)) continue;
-        if (dynamic_cast<Text*>(g) == nullptr && box.width > 0 && !box.Overlaps(screen)) continue;
+        if (!text && box.width > 0 && !box.Overlaps(screen)) continue;
+        Entry e{&item, c, box, g->mainTexture()};
+        Rect clipKey = item.clipped ? item.clip : Rect(-1, -1, -1, -1);
+        size_t k = 0;
+        while (k < keys.size() && !(keys[k].first == e.texture.get() && keys[k].second == clipKey)) ++k;
+        if (k == keys.size()) keys.emplace_back(e.texture.get(), clipKey);
+        e.key = static_cast<int>(k);
+        entries.push_back(std::move(e));
+    }
+    // Batching without changing what is seen: a graphic may move before graphics it does not
+    // overlap. Its level is one more than any earlier overlapping graphic of another texture or
+    // clip (the same as one of the same), and drawing level by level groups each level by key.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        for (size_t j = 0; j < i; ++j) {
+            const Entry& o = entries[j];
+            if (o.level + 1 <= e.level) continue;
+            if (!o.box.Overlaps(e.box)) continue;
+            e.level = std::max(e.level, o.key == e.key ? o.level : o.level + 1);
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.level != b.level ? a.level < b.level : a.key < b.key;
+    });
+    for (const Entry& e : entries) {
         size_t before = d.indices.size();
-        d.Use(g->mainTexture(), item.clipped, item.clip);
-        g->Populate(d, item.xform, item.local, c);
+        d.Use(e.texture, e.item->clipped, e.item->clip);
+        e.item->graphic->Populate(d, e.item->xform, e.item->local, e.color);
         if (d.indices.size() > before) ++d.graphicCount;
     }
     if (!d.batches.empty() && d.batches.back().indexCount == 0) d.batches.pop_back();
