@@ -129,6 +129,8 @@ std::shared_ptr<Font> Font::Load(const std::vector<std::string>& files, std::str
         Debug::LogError("Font " + f->name_ + ": no face could be loaded; texts measure by a fixed width and draw nothing");
     }
     f->atlas_ = std::make_shared<Texture>(f->atlasSize_, f->atlasSize_, "Font atlas " + f->name_);
+    // Glyphs are made at the size they are shown and placed on whole pixels: no filtering needed.
+    f->atlas_->filterMode = FilterMode::Point;
     f->ClearAtlas();
     return f;
 }

@@ -31,6 +31,8 @@ public:
     // Adds the graphic's geometry, placed by `x`, over `rect` (its own space), tinted by `tint`.
     virtual void Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color tint) = 0;
     virtual std::shared_ptr<Texture> mainTexture() const { return nullptr; }
+    // Where the graphic can put pixels, in its node's space, when drawn over `rect`.
+    virtual Rect InkBounds(const Rect& rect) const { return rect; }
     void Awake() override;
 };
 

@@ -14,6 +14,17 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
 }
 }  // namespace
 
+Outline* Text::outline() const {
+    GameObject* go = gameObject();
+    if (!go) return nullptr;
+    if (outlineScan_ != go->components().size()) {
+        outlineScan_ = go->components().size();
+        outline_ = Ref<Outline>(go->GetComponent<Outline>());
+    }
+    Outline* o = outline_.get();
+    return o && o->isActiveAndEnabled() ? o : nullptr;
+}
+
 Font& Text::resolvedFont() const { return font ? *font : *Font::Default(); }
 
 const std::u32string& Text::Decoded() const {
@@ -60,7 +71,7 @@ Rect Text::InkBounds(const Rect& rect) const {
         y1 = std::max(y1, g.baseline + f.Ascender(lay.fontSize));
     }
     float m = lay.fontSize * 0.1f;  // italic-like overhangs past the advance
-    if (auto* o = GetComponent<Outline>(); o && o->isActiveAndEnabled())
+    if (Outline* o = outline())
         m += std::max(std::fabs(o->effectDistance.x), std::fabs(o->effectDistance.y));
     return Rect(x0 - m, y0 - m, x1 - x0 + 2 * m, y1 - y0 + 2 * m);
 }
@@ -88,6 +99,7 @@ void Text::Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color 
     int pixels = std::max(1, static_cast<int>(std::lround(lay.fontSize * scale)));
     // The bitmaps are made at a whole pixel size; stretch them to the laid-out size.
     float fit = lay.fontSize * scale / static_cast<float>(pixels);
+    const bool upright = std::fabs(x.axisX.y) < 1e-6f && std::fabs(x.axisY.x) < 1e-6f && std::fabs(fit - 1) < 1e-3f;
     auto emit = [&](int outlinePx, Color c) {
         for (const LaidGlyph& g : lay.glyphs) {
             const AtlasGlyph& ag = f.Glyph(g.c, pixels, outlinePx);
@@ -96,12 +108,17 @@ void Text::Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color 
             float x0 = g.x + ag.left * k, y1 = g.baseline + ag.top * k;
             float x1 = x0 + ag.width * k, y0 = y1 - ag.height * k;
             Vector2 p[4] = {x.Apply({x0, y0}), x.Apply({x0, y1}), x.Apply({x1, y1}), x.Apply({x1, y0})};
+            if (upright) {
+                // On whole pixels, so each texel of the glyph lands on one pixel.
+                Vector2 snap(std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y);
+                for (auto& q : p) q += snap;
+            }
             Vector2 uv[4] = {{ag.uv.xMin(), ag.uv.yMin()}, {ag.uv.xMin(), ag.uv.yMax()}, {ag.uv.xMax(), ag.uv.yMax()},
                              {ag.uv.xMax(), ag.uv.yMin()}};
             list.Quad(p, uv, c);
         }
     };
-    if (auto* o = GetComponent<Outline>(); o && o->isActiveAndEnabled()) {
+    if (Outline* o = outline()) {
         float d = std::max(std::fabs(o->effectDistance.x), std::fabs(o->effectDistance.y));
         int px = static_cast<int>(std::lround(d * scale));
         // The outline fades with the text, as the text's own alpha and its groups' do.

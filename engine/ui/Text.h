@@ -10,6 +10,7 @@
 namespace engine {
 
 class Font;
+class Outline;
 
 class Text final : public Graphic {
 public:
@@ -30,7 +31,7 @@ public:
     const TextLayoutResult& Layout() const;
     const TextLayoutResult& LayoutIn(const Rect& rect) const;
     // Where the glyphs (and an outline) fall, in the node's space, when laid out in `rect`.
-    Rect InkBounds(const Rect& rect) const;
+    Rect InkBounds(const Rect& rect) const override;
 
     void Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color tint) override;
     std::shared_ptr<Texture> mainTexture() const override;
@@ -47,6 +48,10 @@ private:
     };
     mutable Cache cache_;
     const std::u32string& Decoded() const;
+    // The outline on this object, looked up again only when its components change.
+    Outline* outline() const;
+    mutable Ref<Outline> outline_;
+    mutable size_t outlineScan_ = static_cast<size_t>(-1);
 };
 
 class Outline final : public Behaviour {
