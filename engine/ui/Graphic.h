@@ -36,7 +36,7 @@ public:
     void Awake() override;
 };
 
-class Image final : public Graphic {
+class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -57,7 +57,7 @@ public:
     std::shared_ptr<Texture> mainTexture() const override;
 };
 
-class RawImage final : public Graphic {
+class RawImage : public Graphic {
 public:
     std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};

@@ -128,14 +128,30 @@ void ScrollRect::UpdateScrollbars() {
     }
 }
 
-void ScrollRect::OnEnable() {
-    if (Scrollbar* h = horizontalScrollbar.get()) h->onValueChanged.Add(Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar));
-    if (Scrollbar* v = verticalScrollbar.get()) v->onValueChanged.Add(Delegate<void(float)>(this, &ScrollRect::OnVerticalBar));
+void ScrollRect::BindBars() {
+    if (boundH_.get() != horizontalScrollbar.get()) {
+        if (Scrollbar* old = boundH_.get()) old->onValueChanged.Remove(Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar));
+        boundH_ = horizontalScrollbar;
+        if (Scrollbar* h = boundH_.get()) h->onValueChanged.Add(Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar));
+    }
+    if (boundV_.get() != verticalScrollbar.get()) {
+        if (Scrollbar* old = boundV_.get()) old->onValueChanged.Remove(Delegate<void(float)>(this, &ScrollRect::OnVerticalBar));
+        boundV_ = verticalScrollbar;
+        if (Scrollbar* v = boundV_.get()) v->onValueChanged.Add(Delegate<void(float)>(this, &ScrollRect::OnVerticalBar));
+    }
 }
 
+void ScrollRect::UnbindBars() {
+    if (Scrollbar* h = boundH_.get()) h->onValueChanged.Remove(Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar));
+    if (Scrollbar* v = boundV_.get()) v->onValueChanged.Remove(Delegate<void(float)>(this, &ScrollRect::OnVerticalBar));
+    boundH_.reset();
+    boundV_.reset();
+}
+
+void ScrollRect::OnEnable() { BindBars(); }
+
 void ScrollRect::OnDisable() {
-    if (Scrollbar* h = horizontalScrollbar.get()) h->onValueChanged.Remove(Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar));
-    if (Scrollbar* v = verticalScrollbar.get()) v->onValueChanged.Remove(Delegate<void(float)>(this, &ScrollRect::OnVerticalBar));
+    UnbindBars();
     dragging_ = false;
     velocity = Vector2();
 }
@@ -187,6 +203,7 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 }
 
 void ScrollRect::LateUpdate() {
+    BindBars();
     RectTransform* c = content.get();
     if (!c) return;
     float dt = Time::unscaledDeltaTime();

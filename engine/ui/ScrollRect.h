@@ -10,7 +10,7 @@ namespace engine {
 
 class Scrollbar;
 
-class ScrollRect final : public Behaviour, public PointerHandler {
+class ScrollRect : public Behaviour, public PointerHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -53,9 +53,13 @@ private:
     void SetNormalizedAxis(float v, int axis);
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetContentPosition(Vector2 p);
+    // Listens to the bars set now (they may be set after the view is enabled).
+    void BindBars();
+    void UnbindBars();
     void OnHorizontalBar(float v) { SetNormalizedAxis(v, 0); }
     void OnVerticalBar(float v) { SetNormalizedAxis(v, 1); }
 
+    Ref<Scrollbar> boundH_, boundV_;
     bool dragging_ = false;
     Vector2 pointerStart_, contentStart_, prevPosition_;
     bool havePrev_ = false;

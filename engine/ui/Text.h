@@ -12,7 +12,7 @@ namespace engine {
 class Font;
 class Outline;
 
-class Text final : public Graphic {
+class Text : public Graphic {
 public:
     std::string text;
     std::shared_ptr<Font> font;  // null: Font::Default()
@@ -54,7 +54,7 @@ private:
     mutable size_t outlineScan_ = static_cast<size_t>(-1);
 };
 
-class Outline final : public Behaviour {
+class Outline : public Behaviour {
 public:
     Color effectColor = Color(0, 0, 0, 0.5f);
     // The stroke's width is the larger component, in canvas units.

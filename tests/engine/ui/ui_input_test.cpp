@@ -314,3 +314,20 @@ TEST_F(UIInput, HitAreaMakesAnUndrawnNodePressable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIInput, DraggingTheScrollBarMovesTheList) {
+    ScrollRect* sr = UIFactory::NewScrollView("List", canvas->transform(), UIPlace::At({0.5f, 0.5f}, {}, {400, 400}), 2000);
+    tw.Step();
+    Scrollbar* bar = sr->verticalScrollbar.get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->size(), 400.0f / 2000.0f, 1e-3f);
+    EXPECT_NEAR(bar->value(), 1, 1e-3f);
+    EXPECT_TRUE(ui.drag("List/Scrollbar Vertical/Sliding Area/Handle", {0, -160}, 8));
+    // The bar's free run is 320 of its 400 pixels: half of it scrolls half the list.
+    EXPECT_NEAR(sr->verticalNormalizedPosition(), 0.5f, 0.02f);
+    EXPECT_NEAR(sr->content->anchoredPosition().y, 800, 35);
+}
+
+}  // namespace
