@@ -54,6 +54,7 @@ struct CachedTexture {
 
 struct GLState {
     void* context = nullptr;
+    Uint32 windowId = 0;  // SDL never reuses a window id, so a new window is never taken for an old one
     GLuint program = 0, plain = 0, vao = 0, vbo = 0, ebo = 0, white = 0;
     GLint screenLoc = -1, texLoc = -1, plainScreenLoc = -1;
     std::unordered_map<const Texture*, CachedTexture> textures;
@@ -99,10 +100,13 @@ GLuint Link(const char* fragment) {
 bool Prepare() {
     GLState& s = gl();
     void* ctx = SDL_GL_GetCurrentContext();
-    if (s.context == ctx && (s.program || s.broken)) return !s.broken;
+    SDL_Window* win = SDL_GL_GetCurrentWindow();
+    Uint32 id = win ? SDL_GetWindowID(win) : 0;
+    if (s.context == ctx && s.windowId == id && (s.program || s.broken)) return !s.broken;
     // A new context: the old one's objects went with it.
     s = GLState();
     s.context = ctx;
+    s.windowId = id;
     s.program = Link(kFragment);
     s.plain = Link(kPlainFragment);
     if (!s.program || !s.plain) {

@@ -185,3 +185,38 @@ TEST_F(UIText, FadeTweensRunOnUIValues) {
 }
 
 }  // namespace
+
+#include "engine/ui/UITweener.h"
+
+namespace {
+
+TEST_F(UIText, ToolkitTweenersPlayResetAndFinish) {
+    Image* img = UIFactory::NewImage("Blink", canvas->transform(), UIPlace::At({0.5f, 0.5f}, {}, {10, 10}));
+    auto* alpha = img->gameObject()->AddComponent<TweenAlpha>();
+    alpha->from = 0;
+    alpha->to = 1;
+    alpha->duration = 0.5f;
+    alpha->SetEnabled(false);
+    int finished = 0;
+    alpha->onFinished.Add([&] { ++finished; });
+    alpha->ResetToBeginning();
+    EXPECT_EQ(img->color.a, 0);
+    alpha->PlayForward();
+    tw.StepSeconds(0.25f);
+    EXPECT_NEAR(img->color.a, 0.5f, 0.05f);
+    tw.StepSeconds(0.5f);
+    EXPECT_EQ(img->color.a, 1);
+    EXPECT_FALSE(alpha->enabled());
+    EXPECT_EQ(finished, 1);
+    alpha->Sample(0, false);
+    EXPECT_EQ(img->color.a, 0);
+    auto* pos = img->gameObject()->AddComponent<TweenPosition>();
+    pos->to = Vector3(100, 0, 0);
+    pos->duration = 1;
+    pos->style = UITweener::Style::PingPong;
+    tw.StepSeconds(1.5f);
+    EXPECT_NEAR(img->rectTransform()->anchoredPosition().x, 50, 3);
+    EXPECT_FALSE(pos->isForward());
+}
+
+}  // namespace
