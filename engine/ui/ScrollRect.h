@@ -53,13 +53,10 @@ private:
     void SetNormalizedAxis(float v, int axis);
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetContentPosition(Vector2 p);
-    // Listens to the bars set now (they may be set after the view is enabled).
-    void BindBars();
-    void UnbindBars();
-    void OnHorizontalBar(float v) { SetNormalizedAxis(v, 0); }
-    void OnVerticalBar(float v) { SetNormalizedAxis(v, 1); }
+    // A bar moved by the player since the view last set it moves the content.
+    void FollowBars();
 
-    Ref<Scrollbar> boundH_, boundV_;
+    float barH_ = -1, barV_ = -1;  // the values the view last gave its bars
     bool dragging_ = false;
     Vector2 pointerStart_, contentStart_, prevPosition_;
     bool havePrev_ = false;

@@ -82,6 +82,9 @@ public:
 
 class ToggleGroup : public Behaviour {
 public:
+    ToggleGroup() = default;
+    // A copy starts empty: its toggles register with it as they are enabled.
+    ToggleGroup(const ToggleGroup& o) : Behaviour(o), allowSwitchOff(o.allowSwitchOff) {}
     bool allowSwitchOff = false;
     const std::vector<Toggle*>& toggles() const { return toggles_; }
     bool AnyTogglesOn() const;

@@ -129,19 +129,4 @@ void Text::Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color 
     emit(0, tint);
 }
 
-Component* Text::CloneInto(GameObject* target) const {
-    auto* t = target->AddComponent<Text>();
-    t->color = color;
-    t->raycastTarget = raycastTarget;
-    t->depth = depth;
-    t->text = text;
-    t->font = font;
-    t->fontSize = fontSize;
-    t->alignment = alignment;
-    t->wrap = wrap;
-    t->overflow = overflow;
-    t->lineSpacing = lineSpacing;
-    return t;
-}
-
 }  // namespace engine

@@ -35,7 +35,6 @@ public:
 
     void Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color tint) override;
     std::shared_ptr<Texture> mainTexture() const override;
-    Component* CloneInto(GameObject* target) const override;
 
 private:
     struct Cache {

@@ -331,3 +331,53 @@ TEST_F(UIInput, DraggingTheScrollBarMovesTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIInput, ClonedWidgetsPointAtTheirOwnParts) {
+    Button* b = MakeButton("Proto", canvas->transform(), {0, 200});
+    ScrollRect* sr = UIFactory::NewScrollView("List", canvas->transform(), UIPlace::At({0.5f, 0.5f}, {0, -200}, {400, 300}), 1000);
+    GameObject* copy = Object::Instantiate(b->gameObject(), canvas->transform());
+    copy->SetName("Copy");
+    copy->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+    auto* cb = copy->GetComponent<Button>();
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->targetGraphic.get(), copy->GetComponent<Image>());
+    EXPECT_EQ(ui.text("Copy"), "Proto");
+    int copied = 0;
+    cb->onClick.Clear();
+    cb->onClick.Add([&] { ++copied; });
+    EXPECT_TRUE(ui.press("Canvas/Copy"));
+    EXPECT_EQ(copied, 1);
+    GameObject* list2 = Object::Instantiate(sr->gameObject(), canvas->transform());
+    auto* sr2 = list2->GetComponent<ScrollRect>();
+    EXPECT_EQ(sr2->content.get(), list2->transform()->Find("Viewport/Content")->gameObject()->GetComponent<RectTransform>());
+    EXPECT_NE(sr2->verticalScrollbar.get(), sr->verticalScrollbar.get());
+    // Moving the copy's bar moves the copy's list only.
+    list2->GetComponent<RectTransform>()->SetAnchoredPosition({600, 0});
+    tw.Step();
+    float before = sr->content->anchoredPosition().y;
+    EXPECT_TRUE(ui.drag("/Canvas/List(Clone)/Scrollbar Vertical/Sliding Area/Handle", {0, -100}, 5));
+    EXPECT_GT(sr2->content->anchoredPosition().y, 100);
+    EXPECT_EQ(sr->content->anchoredPosition().y, before);
+}
+
+TEST_F(UIInput, ACopiedToggleGroupHoldsItsOwnToggles) {
+    RectTransform* box = UIFactory::NewNode("Options", canvas->transform(), UIPlace::At({0.5f, 0.5f}, {-400, 0}, {300, 300}));
+    auto* group = box->gameObject()->AddComponent<ToggleGroup>();
+    for (int i = 0; i < 2; ++i) {
+        Toggle* t = UIFactory::NewToggle("T" + std::to_string(i), box->transform(), UIPlace::At({0.5f, 0.5f}, {0, 60.0f - 120 * i}, {300, 60}), "T");
+        t->SetGroup(group);
+        t->SetIsOn(i == 0);
+    }
+    GameObject* copy = Object::Instantiate(box->gameObject(), canvas->transform());
+    copy->GetComponent<RectTransform>()->SetAnchoredPosition({400, 0});
+    auto* g2 = copy->GetComponent<ToggleGroup>();
+    ASSERT_EQ(g2->toggles().size(), 2u);
+    for (Toggle* t : g2->toggles()) EXPECT_TRUE(t->transform()->IsChildOf(copy->transform()));
+    EXPECT_TRUE(ui.press("/Canvas/Options(Clone)/T1"));
+    EXPECT_TRUE(copy->transform()->Find("T1")->gameObject()->GetComponent<Toggle>()->isOn());
+    EXPECT_TRUE(box->transform()->Find("T0")->gameObject()->GetComponent<Toggle>()->isOn());
+}
+
+}  // namespace
