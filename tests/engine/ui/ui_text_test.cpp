@@ -220,3 +220,39 @@ TEST_F(UIText, ToolkitTweenersPlayResetAndFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pop-up text of a countdown: its transform's scale pulses through a sequence while the text
+// and its outline fade after a delay; the drawn glyphs follow the scale.
+TEST_F(UIText, PopUpTextScalesAndFadesWithItsOutline) {
+    Text* t = Label("3", {200, 200}, 80);
+    t->alignment = TextAnchor::MiddleCenter;
+    auto* o = t->gameObject()->AddComponent<Outline>();
+    o->effectColor = Color::black();
+    o->effectDistance = {2, -2};
+    Transform* tr = t->transform();
+    auto seq = Tweens::NewSequence();
+    seq->Append(Tweens::Scale(tr, Vector3(1.1f, 1.1f, 0.5f), 0.05f)->SetEase(Ease::InOutCubic));
+    seq->Append(Tweens::Scale(tr, Vector3(1, 1, 0.5f), 0.2f));
+    UITweens::Color(t, Color(1, 1, 1, 0), 0.5f)->SetDelay(0.5f);
+    UITweens::Color(o, Color(1, 1, 1, 0), 0.5f)->SetDelay(0.5f);
+    auto glyphWidth = [&] {
+        const UIDrawList& d = UISystem::BuildDrawList();
+        return d.vertices.size() >= 8 ? d.vertices[6].x - d.vertices[4].x : 0.0f;  // the fill glyph's quad
+    };
+    float w0 = glyphWidth();
+    tw.StepSeconds(0.05f);
+    EXPECT_NEAR(tr->localScale().x, 1.1f, 0.01f);
+    EXPECT_GT(glyphWidth(), w0 * 1.05f);
+    tw.StepSeconds(0.3f);
+    EXPECT_NEAR(tr->localScale().x, 1, 1e-4f);
+    EXPECT_EQ(t->color.a, 1);
+    tw.StepSeconds(0.7f);
+    EXPECT_EQ(t->color.a, 0);
+    EXPECT_EQ(o->effectColor.a, 0);
+    EXPECT_EQ(UISystem::BuildDrawList().graphicCount, 0);
+    EXPECT_EQ(TweenManager::Kill(tr), 0);  // all done and gone
+}
+
+}  // namespace
