@@ -1,6 +1,7 @@
 // The game executable. Without --headless it opens the window; with it, it runs the same frame
 // loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/bikes/BikeTestScene.h"
 #include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     engine::DemoScenes::Register();
     engine::UITestScene::Register();
     TrackScenes::RegisterAll();
+    BikeTestScene::Register();
     content::RegisterRiderTemplates();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
