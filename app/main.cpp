@@ -15,6 +15,7 @@
 #include "engine/render/DemoScenes.h"
 #include "engine/render/FreeCamera.h"
 #include "engine/render/Runner.h"
+#include "engine/ui/UITestScene.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
     engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
+    engine::UITestScene::Register();
     TrackScenes::RegisterAll();
     BikeTestScene::Register();
     content::RegisterRiderTemplates();
