@@ -366,6 +366,7 @@ TEST_F(DesignerTablesTest, ApplyingShortTablesSkipsWhatTheyCannotFill) {
     EXPECT_EQ(groups.back().minLevelRequired, lastGroupLevel);
     EXPECT_TRUE(Logged("2 tournament reward rows for 11 tournaments"));
     EXPECT_FLOAT_EQ(PowerHelper::SpeedConfig, speedWeight);
+    EXPECT_TRUE(Logged("Bike Stats table has no rows"));
 }
 
 TEST_F(DesignerTablesTest, TheDeveloperChordReloadsAndAppliesTheFiles) {
