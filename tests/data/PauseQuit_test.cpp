@@ -3,6 +3,7 @@
 // background outside races, and an interrupted save never leaves half a file.
 #include "PlayerStateFixture.h"
 
+#include "content/screens/ScreenTemplates.h"
 #include "data/GameRealtimeManager.h"
 #include "data/GameSetting.h"
 #include "engine/core/Application.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -105,14 +105,16 @@ TEST_F(PauseQuitTest, QuittingSavesBothInOneWrite) {
 }
 
 TEST_F(PauseQuitTest, AnOrderlyQuitShowsTheWaitScreenOnceThenQuits) {
+    content::RegisterScreenTemplates();
     GameRealtimeManager* manager = GameRealtimeManager::instance();
-    UI_Wait::requests().clear();
     manager->ApplicationQuit();
     manager->ApplicationQuit();
-    const auto& calls = UI_Wait::requests();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "UI_Wait::autoCloseTime|0"), 1);
     EXPECT_FALSE(engine::Application::quitRequested()) << "the wait screen is drawn first";
-    world->Step(2);
+    world->Step();
+    const auto waits = engine::FindObjectsOfType<UI_Wait>();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_FALSE(UI::IsNullOrClose(waits[0]));
+    world->Step();
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_TRUE(manager->applicationQuit);
 }
