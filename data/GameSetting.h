@@ -114,7 +114,6 @@ public:
     void AddAdminMotorbike(MotorbikeController* motorbike);
 
 private:
-
     bool _load = false;
     float _BGM = 1;
     float _effect = 1;
