@@ -204,7 +204,7 @@ bool IAAController::IsAdsShowing() {
     return false;
 }
 
-bool IAAController::FullScreenBusy() { return _pendingClose || IsAdsShowing(); }
+bool IAAController::FullScreenBusy() { return _pendingClose || (!_staleShowing && IsAdsShowing()); }
 
 AdAction IAAController::GuardClose(AdAction callback) {
     auto guard = std::make_shared<CloseGuard>();
@@ -300,9 +300,13 @@ void IAAController::HealLostClose() {
 }
 
 void IAAController::Update() {
-    if (!_pendingClose) return;
+    if (!_pendingClose) {
+        if (_staleShowing && !IsAdsShowing()) _staleShowing = false;
+        return;
+    }
     const float now = Now();
     if (now - _pendingClose->takenAt >= showTimeout) {
+        _staleShowing = IsAdsShowing();
         HealLostClose();
         return;
     }

@@ -130,6 +130,8 @@ private:
     int _hidesInFlight = 0;
     bool _shieldActive = false;
     bool _waitingForConsent = false;
+    // After a time-out, a network that still says it shows an ad is not believed until it stops.
+    bool _staleShowing = false;
     engine::RoutineHandle _bannerRoutine;
 };
 
