@@ -138,6 +138,18 @@ std::size_t AdMainThreadScheduler::pendingCount() {
     return s.entries.size() + s.incoming.size();
 }
 
+void AdMainThreadScheduler::ResetForNewRun() {
+    Shared& s = State();
+    std::lock_guard hold(s.lock);
+    s.instance.reset();
+    s.alive = false;
+    s.destroyed = false;
+    s.entries.clear();
+    s.incoming.clear();
+    s.singleCallback = nullptr;
+    s.singleCountdown = -1;
+}
+
 void AdMainThreadScheduler::Awake() {
     Shared& s = State();
     if (s.instance.get() && s.instance.get() != this) {

@@ -37,6 +37,8 @@ public:
     static bool initialization();
     static bool IsMainThread();
     static std::size_t pendingCount();
+    // Back to the state before the first scene (tests, a restarted run); no object may be alive.
+    static void ResetForNewRun();
 
     void Awake() override;
     void Update() override;

@@ -47,6 +47,7 @@ public:
         crash = std::make_shared<platform::RecordingCrashReports>();
         platform::CrashReports::SetInstance(crash);
         platform::PlayerPrefs::SetFolder(world.dataDir());
+        AdMainThreadScheduler::ResetForNewRun();
         AdMainThreadScheduler::CreateDispatcher();
         engine::GameObject* root = engine::GameObject::Create("IAAController");
         root->SetActive(false);

@@ -51,6 +51,7 @@ struct ScriptedRig {
         IAAController::ResetForNewRun();
         InAppAdvertisingEvent::ClearAll();
         platform::PlayerPrefs::SetFolder(world.dataDir());
+        AdMainThreadScheduler::ResetForNewRun();
         AdMainThreadScheduler::CreateDispatcher();
         engine::GameObject* root = engine::GameObject::Create("IAAController");
         root->SetActive(false);
