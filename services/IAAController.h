@@ -9,6 +9,9 @@
 // A close that a network loses never blocks the game: every close callback a network takes is
 // wrapped to run once, and when no network reports an ad on screen any more (for a short grace) or
 // the show time-out passes, the controller restores the interval, drops the shield and runs it.
+//
+// The networks start only once a consent flow allows ads (the setting "ads.consent.required",
+// default true, makes them wait for one that registers).
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "services/AdsNetworkManager.h"

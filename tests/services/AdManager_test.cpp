@@ -9,6 +9,7 @@
 #include "platform/settings/Settings.h"
 #include "services/AdMainThreadScheduler.h"
 #include "services/AdManager.h"
+#include "services/AdOverlay.h"
 #include "services/IAAController.h"
 #include "services/SimulatedNetworkManager.h"
 #include "services/ZoreAdsBreak.h"
@@ -167,6 +168,31 @@ TEST_F(AdsBreakTest, ASecondShowRestartsAndOnlyItsCompletionRuns) {
     banner->Show([&] { ++second; });
     world.StepSeconds(0.75f);
     EXPECT_EQ(second, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdOverlay, CoversTheScreenUntilTheAdEndsOrItsTimeIsUp) {
+    engine::testing::TestWorld world;
+    InAppAdvertising::AdOverlay* overlay = InAppAdvertising::AdOverlay::Create();
+    auto view = InAppAdvertising::AdOverlay::Borrow(overlay);
+    auto* screen = overlay->transform()->Find("Screen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->gameObject()->activeSelf());
+    view->Open("max", "inter", 2);
+    EXPECT_TRUE(overlay->isOpen());
+    EXPECT_TRUE(screen->gameObject()->activeSelf());
+    world.StepSeconds(1);
+    view->Close();
+    EXPECT_FALSE(screen->gameObject()->activeSelf());
+    view->Open("admob", "reward_video", 1);
+    world.StepSeconds(1.1f);
+    EXPECT_FALSE(overlay->isOpen());  // a lost close leaves no overlay behind
+    EXPECT_FALSE(screen->gameObject()->activeSelf());
+    engine::Object::DestroyImmediate(overlay->gameObject());
+    view->Open("max", "inter", 1);  // the borrowed view outlives the overlay harmlessly
 }
 
 }  // namespace
