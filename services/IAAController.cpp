@@ -222,41 +222,36 @@ AdAction IAAController::GuardClose(AdAction callback) {
     };
 }
 
+bool IAAController::OfferFullScreen(AdFormat block, const AdAction& callback, const std::string& adsPosition, bool ignoreAdsInterval) {
+    if (!IsEnableAds() || !(Now() >= nextTimeShowAds || (ignoreAdsInterval && !FullScreenBusy()))) return false;
+    AdAction guarded = GuardClose(callback);
+    for (int i = 0; i < totalNetworkActive; ++i) {
+        const int v = Entry(block, i);
+        if (v < 0) continue;
+        AdsNetworkManager* network = networks[static_cast<std::size_t>(v)].get();
+        if (!network) continue;
+        const bool taken = block == AdFormat::AppOpen ? network->ShowAppOpenAds(guarded, adsPosition)
+                                                      : network->ShowInterstitialAds(guarded, adsPosition);
+        if (taken) {
+            nextTimeShowAds = SHOWING;
+            return true;
+        }
+    }
+    _pendingClose.reset();
+    return false;
+}
+
 void IAAController::ShowInterstitialAds(AdAction callback, const std::string& adsPosition, bool ignoreAdsInterval) {
     InitializationConsentIfNeed();
     IAAController* self = instance();
-    if (self && IsEnableAds() && (Now() >= self->nextTimeShowAds || (ignoreAdsInterval && !self->FullScreenBusy()))) {
-        AdAction guarded = self->GuardClose(callback);
-        for (int i = 0; i < self->totalNetworkActive; ++i) {
-            const int v = self->Entry(AdFormat::Interstitial, i);
-            if (v < 0) continue;
-            AdsNetworkManager* network = self->networks[static_cast<std::size_t>(v)].get();
-            if (network && network->ShowInterstitialAds(guarded, adsPosition)) {
-                self->nextTimeShowAds = SHOWING;
-                return;
-            }
-        }
-        self->_pendingClose.reset();
-    }
+    if (self && self->OfferFullScreen(AdFormat::Interstitial, callback, adsPosition, ignoreAdsInterval)) return;
     if (callback) callback();
 }
 
 void IAAController::ShowAppOpenAds(AdAction callback, const std::string& adsPosition, bool ignoreAdsInterval) {
     InitializationConsentIfNeed();
     IAAController* self = instance();
-    if (self && IsEnableAds() && (Now() >= self->nextTimeShowAds || (ignoreAdsInterval && !self->FullScreenBusy()))) {
-        AdAction guarded = self->GuardClose(callback);
-        for (int i = 0; i < self->totalNetworkActive; ++i) {
-            const int v = self->Entry(AdFormat::AppOpen, i);
-            if (v < 0) continue;
-            AdsNetworkManager* network = self->networks[static_cast<std::size_t>(v)].get();
-            if (network && network->ShowAppOpenAds(guarded, adsPosition)) {
-                self->nextTimeShowAds = SHOWING;
-                return;
-            }
-        }
-        self->_pendingClose.reset();
-    }
+    if (self && self->OfferFullScreen(AdFormat::AppOpen, callback, adsPosition, ignoreAdsInterval)) return;
     if (callback) callback();
 }
 

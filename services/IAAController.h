@@ -121,6 +121,8 @@ private:
     void InternalInitialization();
     void ValidateTable();
     AdAction GuardClose(AdAction callback);
+    // Offers an interstitial or app-open request to the block's networks; true when one took it.
+    bool OfferFullScreen(AdFormat block, const AdAction& callback, const std::string& adsPosition, bool ignoreAdsInterval);
     void HealLostClose();
     bool FullScreenBusy();
     void ShowAdsComeback();

@@ -33,6 +33,20 @@ public:
     bool IsCanShowBanner() override { return canShowBanner; }
 };
 
+// A fresh run of the ad layer in `world`: no controller yet, an empty hub, a woken scheduler; returns
+// the controller's object, inactive, for the caller to fill and activate.
+inline engine::GameObject* FreshAdRun(engine::testing::TestWorld& world) {
+    IAAController::ResetForNewRun();
+    InAppAdvertisingEvent::ClearAll();
+    platform::Toast::ClearHistory();
+    platform::PlayerPrefs::SetFolder(world.dataDir());
+    AdMainThreadScheduler::ResetForNewRun();
+    AdMainThreadScheduler::CreateDispatcher();
+    engine::GameObject* root = engine::GameObject::Create("IAAController");
+    root->SetActive(false);
+    return root;
+}
+
 struct Units {
     std::string open0{}, inter0{}, reward0{}, open1{}, inter1{}, reward1{};
 };
@@ -41,16 +55,9 @@ class AdRig {
 public:
     explicit AdRig(const Units& units, std::vector<int> table = {1, 0, 0, 1, 0, 1, 0, 1},
                    std::shared_ptr<BaseInAppAdvertisingConfig> policy = std::make_shared<TestPolicy>(), bool registerConsent = true) {
-        IAAController::ResetForNewRun();
-        InAppAdvertisingEvent::ClearAll();
-        platform::Toast::ClearHistory();
         crash = std::make_shared<platform::RecordingCrashReports>();
         platform::CrashReports::SetInstance(crash);
-        platform::PlayerPrefs::SetFolder(world.dataDir());
-        AdMainThreadScheduler::ResetForNewRun();
-        AdMainThreadScheduler::CreateDispatcher();
-        engine::GameObject* root = engine::GameObject::Create("IAAController");
-        root->SetActive(false);
+        engine::GameObject* root = FreshAdRun(world);
         controller = root->AddComponent<IAAController>();
         controller->baseConfig = std::move(policy);
         const std::string ids[2][3] = {{units.open0, units.inter0, units.reward0}, {units.open1, units.inter1, units.reward1}};

@@ -48,13 +48,7 @@ private:
 
 struct ScriptedRig {
     ScriptedRig() {
-        IAAController::ResetForNewRun();
-        InAppAdvertisingEvent::ClearAll();
-        platform::PlayerPrefs::SetFolder(world.dataDir());
-        AdMainThreadScheduler::ResetForNewRun();
-        AdMainThreadScheduler::CreateDispatcher();
-        engine::GameObject* root = engine::GameObject::Create("IAAController");
-        root->SetActive(false);
+        engine::GameObject* root = FreshAdRun(world);
         controller = root->AddComponent<IAAController>();
         controller->baseConfig = policy;
         network = engine::GameObject::Create("Scripted")->AddComponent<ScriptedNetwork>();
