@@ -46,7 +46,7 @@ Shared& State() {
 }
 
 // The program is loaded on the main thread; the scheduler confirms it when it wakes.
-std::thread::id g_mainThread = std::this_thread::get_id();
+std::atomic<std::thread::id> g_mainThread{std::this_thread::get_id()};
 
 void Insert(Shared& s, Entry entry) {
     auto at = s.entries.begin();
@@ -67,7 +67,7 @@ void RunGuarded(const AdMainThreadScheduler::Action& action, const std::string& 
 
 }  // namespace
 
-bool AdMainThreadScheduler::IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
+bool AdMainThreadScheduler::IsMainThread() { return std::this_thread::get_id() == g_mainThread.load(); }
 bool AdMainThreadScheduler::initialization() { return State().alive.load(); }
 
 void AdMainThreadScheduler::Report(const std::string& name, const char* message) {
@@ -88,7 +88,7 @@ float AdMainThreadScheduler::RunOnMainThread(Action action, float delay, const s
         s.incoming.push_back({delay, std::move(action), name});
         return 0;
     }
-    if (!s.alive.load()) {
+    if (!s.alive.load() || !s.instance.get()) {
         RunGuarded(action, name, &Report);
         return 0;
     }
@@ -101,7 +101,7 @@ float AdMainThreadScheduler::RunOnMainThread(Action action, float delay, const s
 float AdMainThreadScheduler::RunOnMainThread(Action action) {
     if (!action) return 0;
     Shared& s = State();
-    if (IsMainThread() && s.alive.load()) {
+    if (IsMainThread() && s.alive.load() && s.instance.get()) {
         std::lock_guard hold(s.lock);
         Insert(s, {0, std::move(action), "Action"});
         return 0;

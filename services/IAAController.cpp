@@ -151,7 +151,8 @@ void IAAController::RegisterConsent(std::shared_ptr<IConsent> flow) {
 
 void IAAController::InitializationConsentIfNeed() {
     // Once per request: the flow itself decides whether to ask the player again.
-    if (needInitializationConsent && consent) consent->Initialization();
+    // The flow may start the networks, which drops the controller's hold on it: keep it alive here.
+    if (std::shared_ptr<IConsent> flow = consent; needInitializationConsent && flow) flow->Initialization();
 }
 
 // ---- policy answers ----

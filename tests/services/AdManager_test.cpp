@@ -97,6 +97,20 @@ TEST_F(AdLayerTest, NamedUnitsLoadWhenAHeadlessRunAsksForThem) {
     EXPECT_EQ(max->slot(AdFormat::Interstitial)->adStatus, AdsStatus::SHOWING);
 }
 
+TEST_F(AdLayerTest, ConsentGivenOnALaterRequestStartsTheNetworks) {
+    platform::Settings::Set("ads.consent.allow", "false");
+    IAAController* controller = AdLayer::BuildAdLayer();
+    world.Step(3);
+    EXPECT_TRUE(AllCalls(controller).empty());
+    IAAController::ShowInterstitialAds(nullptr, "garage_to_race", false);
+    EXPECT_TRUE(AllCalls(controller).empty());
+    platform::Settings::Set("ads.consent.allow", "true");
+    // The consent flow is held by the controller alone; starting the networks lets it go.
+    IAAController::ShowInterstitialAds(nullptr, "garage_to_race", false);
+    EXPECT_EQ(AllCalls(controller), (std::vector<std::string>{"max:Initialize", "admob:Initialize"}));
+    EXPECT_FALSE(IAAController::consent);
+}
+
 TEST(AdManager, StartsTheAdLayerAndShowAudioIsQuiet) {
     engine::testing::TestWorld world;
     IAAController::ResetForNewRun();
