@@ -160,3 +160,22 @@ TEST(InAppAdvertisingEvent, ListenersAddedTwiceRunTwiceAndRemovalTakesTheLatest)
 }
 
 }  // namespace
+
+namespace {
+
+engine::Routine TwoSteps(std::vector<std::string>& ran) {
+    ran.push_back("routine start");
+    co_await engine::WaitForNextFrame();
+    ran.push_back("routine end");
+}
+
+TEST_F(SchedulerTest, ARoutineStartsOnTheSchedulerNextFrame) {
+    AdMainThreadScheduler::RunOnMainThread(TwoSteps(ran));
+    EXPECT_TRUE(ran.empty());
+    world.Step();
+    EXPECT_EQ(ran, std::vector<std::string>{"routine start"});
+    world.Step(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"routine start", "routine end"}));
+}
+
+}  // namespace
