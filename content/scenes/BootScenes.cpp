@@ -1,5 +1,7 @@
 #include "content/scenes/BootScenes.h"
 
+#include "content/ads/AdLayer.h"
+
 #include "data/GameData.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -19,6 +21,7 @@
 #include "screens/UI.h"
 #include "screens/UI_Initialize.h"
 #include "screens/ZoreLoadingScreen.h"
+#include "services/AdManager.h"
 #include "services/TrackerController.h"
 
 namespace content {
@@ -37,6 +40,7 @@ void BuildBoot() {
     if (const engine::Template* audio = engine::Resources::LoadTemplate(AudioController::ASSET_PATH))
         pre->audioController = engine::Object::Instantiate(audio)->GetComponent<AudioController>();
     pre->gameData = GameData::instance();
+    AdLayer::BuildAdLayer();  // run-long: the scheduler, the ad controller and its networks
 }
 
 // The loading overlay: a canvas above every screen, kept across loads by its singleton.
@@ -89,6 +93,7 @@ void BuildLobby() {
 
     // The services that start with the lobby.
     engine::GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
+    AdManager::AddToScene();
 }
 
 }  // namespace
