@@ -177,6 +177,8 @@ private:
     // The rider's root on the bike's rider mount (show model or race model).
     void ApplySeatOffsets();
     void SetFlickerAlpha(float alpha);
+    // The engine-start sound, a moment into the start clip.
+    engine::Routine StartAudioProcess();
     void ForwardMotionStep();
     void HeadLeanStep();
     bool _warnedBones = false;

@@ -28,15 +28,20 @@ bool IsScooter(const MotorbikeController* bike) {
 }
 }  // namespace
 
-engine::Routine RiderController::PlayProcess() {
-    engine::Animation* clips = _animation.get();
-    if (clips && clips->Play(START_ANIMATION)) _animationPlaying = true;
+engine::Routine RiderController::StartAudioProcess() {
     co_await WaitForSeconds(START_AUDIO_PRE_DELAY);
     if (MotorbikeController* bike = _motorbike.get(); bike && !IsScooter(bike)) {
         MotorbikeModel* bikeModel = bike->model.get();
         if (AudioController* audio = AudioController::instance())
             audio->Play(START_AUDIO_ID, bikeModel ? bikeModel->audioListener.get() : nullptr);
     }
+}
+
+engine::Routine RiderController::PlayProcess() {
+    engine::Animation* clips = _animation.get();
+    if (clips && clips->Play(START_ANIMATION)) _animationPlaying = true;
+    // Beside the clip, so a rider without one starts riding at once.
+    StartCoroutine(StartAudioProcess());
     while ((clips = _animation.get()) && clips->IsPlaying(START_ANIMATION)) co_await WaitForNextFrame();
     _animationPlaying = false;
     if (BipController* bip = LiveBip()) {
