@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "vehicle/RiderController.h"
@@ -30,6 +31,26 @@ void RagdollController::InitializeBodies() {
     for (const auto& collider : colliders)
         if (collider) collider->SetEnabled(false);
     _ragdoll = false;
+    JoinToOwnBodies();
+}
+
+void RagdollController::JoinToOwnBodies() {
+    // A copied model's joints can still name the original's bodies (a joint's copy keeps the body
+    // it was given); each body hangs from the nearest body above it in this model.
+    Transform* self = transform();
+    for (const auto& ref : bodies) {
+        Rigidbody* body = ref.get();
+        auto* joint = body ? body->gameObject()->GetComponent<engine::Joint>() : nullptr;
+        if (!joint) continue;
+        Rigidbody* connected = joint->connectedBody();
+        if (connected && connected->transform()->IsChildOf(self)) continue;
+        Rigidbody* above = nullptr;
+        for (Transform* t = body->transform()->parent(); t && !above; t = t->parent()) {
+            above = t->GetComponent<Rigidbody>();
+            if (t == self) break;
+        }
+        joint->SetConnectedBody(above);
+    }
 }
 
 Transform* RagdollController::BodyRoot() const {

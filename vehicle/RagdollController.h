@@ -49,5 +49,6 @@ public:
     void OnDestroy() override;
 
 private:
+    void JoinToOwnBodies();
     bool _ragdoll = false;
 };
