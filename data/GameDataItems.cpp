@@ -347,7 +347,7 @@ void GameData::SetSuitToRider(GameObject* rider, const engine::Template* suit) {
     RiderModel* model = rider->GetComponentInChildren<RiderModel>(true);
     engine::Renderer* suitPart = model && model->suit ? model->suit->GetComponentInChildren<engine::Renderer>(true) : nullptr;
     if (!suitPart) {
-        engine::Debug::LogWarningFormat("[GameData] rider \"{}\" has no suit part; suit \"{}\" is not put on", rider->name(),
+        engine::Debug::LogFormat("[GameData] rider \"{}\" has no suit part; suit \"{}\" is not put on", rider->name(),
                                         suit->path());
         return;
     }
@@ -364,7 +364,7 @@ void GameData::SetHelmetToRider(GameObject* rider, GameObject* helmetObject) {
     RiderModel* model = rider->GetComponentInChildren<RiderModel>(true);
     engine::Transform* anchor = model ? model->helmetPosition.get() : nullptr;
     if (!anchor) {
-        engine::Debug::LogWarningFormat("[GameData] rider \"{}\" has no helmet anchor; helmet \"{}\" is not put on",
+        engine::Debug::LogFormat("[GameData] rider \"{}\" has no helmet anchor; helmet \"{}\" is not put on",
                                         rider->name(), helmetObject->name());
         return;
     }
