@@ -102,6 +102,16 @@ void BM_CrashedRagdollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CrashedRagdollStep)->Unit(benchmark::kMicrosecond);
 
+// The same world with the rider still on the bike: what a step costs without the ragdoll.
+void BM_RiderOnBikeStep(benchmark::State& state) {
+    engine::testing::TestWorld tw(0.02f);
+    std::vector<Rider> riders = BuildRiders(1);
+    tw.StepSeconds(2.5f);
+    riders[0].bike->SetEnabled(false);
+    for (auto _ : state) tw.Step();
+}
+BENCHMARK(BM_RiderOnBikeStep)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "vehicle/RagdollDemo.h"
 #include "vehicle/RagdollForceOverrider.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,29 @@ TEST_F(Flicker, ComputerRidersNeverFlicker) {
     EXPECT_TRUE(handle.isDone()) << "no suit material: nothing to fade";
     EXPECT_EQ(suitRenderer->sharedMaterial(), shared);
     EXPECT_FLOAT_EQ(shared->GetFloat("_Alpha"), alpha);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RagdollDemoScene, ShowsTheRiderIdlingWithACopyOfTheHelmet) {
+    engine::testing::TestWorld tw;
+    MotorbikeController* bike = bikerig::MakeBike("Street300");
+    bike->InitializeShow(Vector3::zero(), Vector3::zero(), true);
+    RiderController* rider = riderrig::MakeRider();
+    auto* helmet = engine::GameObject::Create("Demo Helmet");
+    auto* demo = engine::GameObject::Create("Demo")->AddComponent<RagdollDemo>();
+    demo->rider = rider;
+    demo->motorbike = bike;
+    demo->helmet = helmet;
+    tw.Step(2);
+    EXPECT_TRUE(rider->modelOriginal->clipPlayer()->IsPlaying("Idle Base1"));
+    engine::GameObject* worn = rider->modelOriginal->helmet.get();
+    ASSERT_NE(worn, nullptr);
+    EXPECT_NE(worn, helmet) << "a copy";
+    EXPECT_EQ(worn->transform()->parent(), rider->modelOriginal->helmetPosition.get());
+    EXPECT_TRUE(helmet->transform()->parent() == nullptr);
 }
 
 }  // namespace
