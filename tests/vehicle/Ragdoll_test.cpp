@@ -254,3 +254,19 @@ TEST(RagdollDemoScene, ShowsTheRiderIdlingWithACopyOfTheHelmet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Ragdoll, AThrownBodyGoesWithItsModel) {
+    PastStartClip(tw);
+    ragdoll().EnableRagdoll(true);
+    engine::Ref<engine::Transform> pelvis = ragdoll().BodyRoot();
+    tw.Step(5);
+    // A new race destroys the old race copy, which no longer holds the thrown chain.
+    race.rider->InitializePlay(race.bike);
+    tw.Step(2);  // the chain's own destroy is asked for while the model goes, so it goes a frame later
+    EXPECT_FALSE(pelvis);
+    EXPECT_TRUE(race.rider->model);
+}
+
+}  // namespace
