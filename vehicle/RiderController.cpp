@@ -44,3 +44,9 @@ void RiderController::AcceleratorBrakeProcess() {
 void RiderController::Update() {
     if (play) AcceleratorBrakeProcess();
 }
+
+// The suit and helmet materials the flicker fades join with the rider half; until then a rider
+// has nothing to flicker.
+void RiderController::UpdateFlickering(float) {}
+
+engine::Routine RiderController::TurnOffFlickeringSlowly() { co_return; }

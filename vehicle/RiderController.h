@@ -8,10 +8,12 @@
 #include "foundation/floatBeforeNow.h"
 
 class MotorbikeController;
+class RiderModel;
 
 class RiderController : public engine::Behaviour {
 public:
     RiderData* data = nullptr;
+    engine::Ref<RiderModel> model;  // the copy that rides in a race
     bool play = false;
     engine::Ref<MotorbikeController> _motorbike;
     float _deltaTime = 0;
@@ -35,6 +37,10 @@ public:
 
     // Throttle and brake, acted on only when the code changed since the last run.
     void AcceleratorBrakeProcess();
+
+    // The respawn flicker, driven by the bike's crash recovery; joins with the rider half.
+    void UpdateFlickering(float time);
+    engine::Routine TurnOffFlickeringSlowly();
 
     void Update() override;
 };
