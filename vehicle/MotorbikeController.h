@@ -553,8 +553,9 @@ public:
     void RoadLimitProcess(engine::Vector3 hitNormal, engine::Vector3 hitPoint, float pushDistance, bool raycast);
     // The speed times the ratio of the latest wall hit.
     float GetHitImpluse(engine::Vector3 hitNormal, engine::Vector3 hitPoint) const;
-    // 1 head-on, 0 grazing; a contact while moving away from it counts as grazing.
-    float HitAngleRatio(engine::Vector3 hitNormal) const;
+    // 1 head-on, 0 grazing; a contact while moving away from it counts as grazing. `level` judges
+    // the heading flattened to the horizontal (a pitched bike touching the ground is not head-on).
+    float HitAngleRatio(engine::Vector3 hitNormal, bool level = false) const;
     // The model was put back on the track: the probes start from where it is now.
     void OnRespawned();
 

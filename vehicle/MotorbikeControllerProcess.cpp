@@ -578,8 +578,12 @@ void MotorbikeController::ForwardProcess() {
     }
 }
 
-float MotorbikeController::HitAngleRatio(Vector3 hitNormal) const {
-    const Vector3 forward = model->root->forward();
+float MotorbikeController::HitAngleRatio(Vector3 hitNormal, bool level) const {
+    Vector3 forward = model->root->forward();
+    if (level) {
+        forward.y = 0;
+        forward = forward.normalized();
+    }
     if (hitNormal.magnitude() * forward.magnitude() < 1e-15f) return 0;
     // Moving away from the wall (an angle below 90 degrees) must not speed the bike up.
     return std::max((Vector3::Angle(hitNormal, forward) - 90.0f) / 90.0f, 0.0f);
@@ -590,7 +594,9 @@ void MotorbikeController::RoadLimitProcess(Vector3 hitNormal, Vector3, float pus
     Transform* root = model->root.get();
     w.rl_frontHitAngleRatio = HitAngleRatio(hitNormal);
     w.rl_reduceSpeed = speed.now * w.rl_frontHitAngleRatio;
-    speed.AddReduce(w.rl_reduceSpeed);
+    // Two hits in one frame (the probe and the body's contact) never take the bike past a stop:
+    // it would drive away backwards at the overshoot.
+    speed.AddReduce(std::clamp(w.rl_reduceSpeed, 0.0f, std::max(speed.now - speed.reduce, 0.0f)));
     root->Translate(hitNormal * pushDistance, engine::Space::World);
     if (raycast) w.f_v3rForward.now = model->position.front->position();
     w.rl_jackknifeRatio = std::min(w.rl_reduceSpeed / ROAD_LIMIT_JACKKNIFE_SPEED, 1.0f);

@@ -70,10 +70,11 @@ void MotorbikeModel::OnCollisionEnter(const engine::Collision& collision) {
     }
     if (layer < 8 || layer > 15 || layer == BIKE_LAYER || HasComputerDriver()) return;
     // A wall is judged by the ratio its response has just recorded; anything else by the angle of
-    // its own contact, so the ground (struck from above) never throws the rider.
+    // its own contact against the level heading, so the ground (touched from above, even by a bike
+    // whose tail a wall has kicked up) never throws the rider.
     const float impulse = layer == ROAD_LIMIT_LAYER
                               ? bike->GetHitImpluse(_contactPoint.normal, _contactPoint.point)
-                              : bike->speed.now * bike->HitAngleRatio(_contactPoint.normal);
+                              : bike->speed.now * bike->HitAngleRatio(_contactPoint.normal, true);
     if (impulse > 10) Crashed(impulse, _contactPoint.point, engine::ForceMode::Impulse);
 }
 
