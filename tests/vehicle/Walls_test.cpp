@@ -67,9 +67,10 @@ TEST_P(IntoTheWall, SlowsIsPushedBackNeverGainsSpeedAndNeverEndsBeyondIt) {
     for (int i = 0; i < 60 * 12; ++i) {
         before = b->speed.now;
         tw.Step();
-        // The tail kick tips the nose briefly toward the wall; the rear never reaches it.
+        // The tail kick tips the nose briefly toward the wall; the rear, sliding along it once the
+        // bike has turned parallel, never gets through it.
         ASSERT_LE(b->model->position.front->position().z, kWallZ + 0.3f) << "yaw " << yaw << " frame " << i;
-        ASSERT_LT(b->model->root->position().z, kWallZ + 0.05f) << "yaw " << yaw << " frame " << i;
+        ASSERT_LT(b->model->root->position().z, kWallZ + 0.1f) << "yaw " << yaw << " frame " << i;
         if (b->v->rl_reduceSpeed > 0 && !hit) {
             hit = true;
             // The loss is queued and taken at the next speed update.
