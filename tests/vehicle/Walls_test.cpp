@@ -73,6 +73,7 @@ TEST_P(IntoTheWall, SlowsIsPushedBackNeverGainsSpeedAndNeverEndsBeyondIt) {
         ASSERT_LT(b->model->root->position().z, kWallZ + 0.1f) << "yaw " << yaw << " frame " << i;
         if (b->v->rl_reduceSpeed > 0 && !hit) {
             hit = true;
+            racer.Pedal(0);
             // The loss is queued and taken at the next speed update.
             const float loss = b->v->rl_reduceSpeed;
             EXPECT_NEAR(b->v->rl_frontHitAngleRatio, (90 - std::fabs(yaw)) / 90, 0.05f);
