@@ -41,11 +41,10 @@ void TireSkidController::AddSkid() {
         // The far edge of the current quad follows the wheel.
         vertices[static_cast<std::size_t>(_verticeIndex - 2)] = _leftPosition;
         vertices[static_cast<std::size_t>(_verticeIndex - 1)] = _rightPosition;
+        manager->Refresh(_verticeIndex - 2, 2);
     }
-    if (!_first && Vector3::Distance(_centerPosition, _beforePosition) < space) {
-        manager->Refresh();
-        return;
-    }
+    // Close to where the quad started: the stretch above is all that changed.
+    if (!_first && Vector3::Distance(_centerPosition, _beforePosition) < space) return;
     _first = false;
     _beforePosition = _centerPosition;
     const std::size_t i = static_cast<std::size_t>(_verticeIndex);
@@ -53,13 +52,13 @@ void TireSkidController::AddSkid() {
     vertices[i + 1] = _rightPosition;
     vertices[i + 2] = _leftPosition;
     vertices[i + 3] = _rightPosition;
+    manager->Refresh(_verticeIndex, 4);
     _verticeIndex += 4;
     if (++_polyIndex >= TireSkidManager::POLY_BLOCK_COUNT) {
         // The block is full: its oldest quads are reused.
         _polyIndex = 0;
         _verticeIndex = _baseVerticeIndex;
     }
-    manager->Refresh();
 }
 
 void FrontRearTireSkidController::Initialize(MotorbikeModel& model) {

@@ -5,6 +5,8 @@
 #include "engine/render/Renderer.h"
 #include "vehicle/TireSkidController.h"
 
+#include <algorithm>
+
 TireSkidManager::TireSkidManager()
     : vertices(4 * POLY_MAX_COUNT), normals(4 * POLY_MAX_COUNT), UVs(4 * POLY_MAX_COUNT), triangles(6 * POLY_MAX_COUNT) {
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(POLY_MAX_COUNT); ++i) {
@@ -63,15 +65,35 @@ void TireSkidManager::ReleaseBlock(int firstQuad, const TireSkidController* owne
     if (held == owner) held = nullptr;
 }
 
+void TireSkidManager::Refresh(int start, int count) {
+    if (!_refresh || _wholeRefresh) {
+        _dirtyStart = start;
+        _dirtyEnd = start + count;
+    } else {
+        _dirtyStart = std::min(_dirtyStart, start);
+        _dirtyEnd = std::max(_dirtyEnd, start + count);
+    }
+    if (!_refresh) _wholeRefresh = false;
+    _refresh = true;
+}
+
+// The whole mesh the first time; afterwards only the vertices the emitters rewrote.
 void TireSkidManager::LateUpdate() {
     if (!_refresh || !_mesh) return;
-    _mesh->Clear();
-    _mesh->vertices = vertices;
-    _mesh->normals = normals;
-    _mesh->uv = UVs;
-    _mesh->triangles() = triangles;
-    _mesh->MarkChanged();
+    const bool whole = _wholeRefresh || _mesh->vertexCount() != static_cast<int>(vertices.size());
+    if (whole) {
+        _mesh->Clear();
+        _mesh->vertices = vertices;
+        _mesh->normals = normals;
+        _mesh->uv = UVs;
+        _mesh->triangles() = triangles;
+        _mesh->MarkChanged();
+    } else if (_dirtyEnd > _dirtyStart) {
+        std::copy(vertices.begin() + _dirtyStart, vertices.begin() + _dirtyEnd, _mesh->vertices.begin() + _dirtyStart);
+        _mesh->MarkVerticesChanged(_dirtyStart, _dirtyEnd - _dirtyStart);
+    }
     _refresh = false;
+    _wholeRefresh = false;
 }
 
 void TireSkidManager::OnDestroy() {

@@ -44,7 +44,13 @@ public:
     int NewPolyIndex(TireSkidController* owner);
     // Gives a block back (its emitter is going away).
     void ReleaseBlock(int firstQuad, const TireSkidController* owner);
-    void Refresh() { _refresh = true; }
+    // The whole mesh is uploaded again after the frame.
+    void Refresh() {
+        _refresh = true;
+        _wholeRefresh = true;
+    }
+    // Vertices start .. start + count - 1 were rewritten: only they are uploaded again.
+    void Refresh(int start, int count);
 
     void Awake() override;
     void LateUpdate() override;
@@ -53,5 +59,9 @@ public:
 private:
     static inline engine::Ref<TireSkidManager> _instance;
     std::array<TireSkidController*, POLY_MAX_COUNT / POLY_BLOCK_COUNT> _owners{};
+    // The rewritten vertex range since the last upload; empty (start >= end) when a refresh asks
+    // for the whole mesh.
+    int _dirtyStart = 0, _dirtyEnd = 0;
+    bool _wholeRefresh = true;
     void BuildMesh();
 };

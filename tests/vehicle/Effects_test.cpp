@@ -62,11 +62,19 @@ TEST_F(SkidMarks, ANewQuadEveryHalfMetreAndTheFarEdgeFollowsTheWheel) {
     EXPECT_NEAR(Vertex(22).z, 2.9f, 1e-4f);
     EXPECT_NEAR(Vertex(22).y, lift, 1e-6f);
     EXPECT_NEAR(Vertex(23).x - Vertex(22).x, 2 * emitter.width, 1e-5f);
-    // The mesh takes the arrays after the frame.
+    // The mesh takes the arrays after the frame; later only the rewritten vertices.
     tw.Step();
     EXPECT_FALSE(manager()._refresh);
     EXPECT_EQ(manager()._mesh->vertexCount(), 1600);
     EXPECT_EQ(manager()._mesh->triangles().size(), 2400u);
+    const std::uint64_t uploaded = manager()._mesh->version();
+    SkidTo(3.2f);
+    tw.Step();
+    int start = 0, end = 0;
+    ASSERT_TRUE(manager()._mesh->ChangedVerticesSince(uploaded, start, end));
+    EXPECT_EQ(start, 22);
+    EXPECT_EQ(end, 28) << "the stretched edge and the new quad";
+    EXPECT_EQ(manager()._mesh->vertices[24], Vertex(24));
 }
 
 TEST_F(SkidMarks, CloseStepsStretchTheQuadAndAnEndedStripStartsANewOne) {
