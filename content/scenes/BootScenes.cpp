@@ -1,6 +1,7 @@
 #include "content/scenes/BootScenes.h"
 
 #include "data/GameData.h"
+#include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -87,7 +88,9 @@ void BuildLobby() {
     auto* label = UIFactory::NewText("Lobby Label", UI::root2D(), UIPlace::At({0.5f, 0.9f}, {}, {900, 100}), "Lobby", 64);
     label->alignment = engine::TextAnchor::MiddleCenter;
 
-    // The services that start with the lobby.
+    // The run-long game manager and the services that start with the lobby (a second copy of each,
+    // when the lobby is loaded again, removes itself).
+    engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
     engine::GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
 }
 
