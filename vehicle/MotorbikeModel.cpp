@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "race/AIController.h"
+#include "race/InGameManager.h"
 #include "race/RoadData.h"
 #include "screens/UI_InGame_Main.h"
 #include "services/IAAController.h"
@@ -47,8 +48,8 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
 }  // namespace
 
 LinkController* MotorbikeModel::PlayerLink() {
-    // The race manager holds the player's link; no race manager runs yet.
-    return nullptr;
+    InGameManager* manager = InGameManager::instance();
+    return manager ? manager->userLink.get() : nullptr;
 }
 
 bool MotorbikeModel::HasComputerDriver() const { return _AIController.get() != nullptr; }
@@ -101,10 +102,11 @@ void MotorbikeModel::OnTriggerStay(engine::Collider* other) {
 void MotorbikeModel::Crashed(float impactForce, Vector3 point, engine::ForceMode mode) {
     if (!canCrash) return;
     ++crashCount;
-    if (RagdollController* ragdoll = RagdollOf(PlayerLink())) {
+    LinkController* link = PlayerLink();
+    if (RagdollController* ragdoll = RagdollOf(link)) {
         ragdoll->EnableRagdoll(true);
         ragdoll->AddExplosionForce(impactForce, point, mode);
-    } else {
+    } else if (!link) {
         engine::Debug::Log("[MotorbikeModel] crash " + std::to_string(crashCount) +
                            " without a race manager: no rider is thrown and no driver paused");
     }

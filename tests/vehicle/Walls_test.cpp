@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/testing/TestWorld.h"
 #include "race/AIController.h"
+#include "race/InGameManager.h"
 #include "race/RoadData.h"
 #include "services/IAAController.h"
 #include "services/RemoteConfigControl.h"
@@ -277,6 +278,26 @@ TEST_F(Walls, WithNoLineAheadTheBikeStaysWhereItIsFacingItsWay) {
     EXPECT_FALSE(std::isnan(f.x) || std::isnan(f.y) || std::isnan(f.z));
     EXPECT_NEAR(Vector3::Angle(f, forward), 0, 46) << "keeps its heading (the tail kick aside)";
     EXPECT_FALSE(std::isnan(m->root->position().x));
+}
+
+TEST_F(Walls, WithTheRaceManagerTheDriverIsPausedAndTheRiderIsImmuneWithTheBike) {
+    auto* manager = GameObject::Create("InGameManager")->AddComponent<InGameManager>();
+    MotorbikeController* b = DriveTo(50, true);
+    manager->userLink = racer.link;
+    MotorbikeModel* m = b->model.get();
+    GameObject* wall = Block("Wall", Vector3(40, 3, -1300), Vector3(2, 6, 2), 10);
+    m->OnCollisionEnter(Contact(wall, -m->root->forward(), m->position.front->position()));
+    ASSERT_EQ(m->crashCount, 1);
+    EXPECT_EQ(Count("without a race manager"), 0);
+    tw.Step();
+    EXPECT_FALSE(racer.driver->enabled()) << "no input reaches the rider";
+    tw.StepSeconds(3.2f);
+    EXPECT_TRUE(racer.driver->enabled());
+    EXPECT_EQ(racer.rider->gameObject()->layer(), MotorbikeModel::RESPAWN_IMMUNITY_LAYER);
+    tw.StepSeconds(RemoteConfigControl::respawn_immunitytime + 0.2f);
+    EXPECT_NE(racer.rider->gameObject()->layer(), MotorbikeModel::RESPAWN_IMMUNITY_LAYER);
+    EXPECT_TRUE(m->canCrash) << "the driver is back and enabled";
+    manager->userLink.reset();
 }
 
 TEST_F(Walls, TheAdvertIsOfferedEveryFewCrashesUpToItsLimit) {
