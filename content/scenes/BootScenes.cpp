@@ -1,5 +1,7 @@
 #include "content/scenes/BootScenes.h"
 
+#include "content/ads/AdLayer.h"
+
 #include "data/GameData.h"
 #include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +22,7 @@
 #include "screens/UI.h"
 #include "screens/UI_Initialize.h"
 #include "screens/ZoreLoadingScreen.h"
+#include "services/AdManager.h"
 #include "services/TrackerController.h"
 
 namespace content {
@@ -38,6 +41,7 @@ void BuildBoot() {
     if (const engine::Template* audio = engine::Resources::LoadTemplate(AudioController::ASSET_PATH))
         pre->audioController = engine::Object::Instantiate(audio)->GetComponent<AudioController>();
     pre->gameData = GameData::instance();
+    AdLayer::BuildAdLayer();  // run-long: the scheduler, the ad controller and its networks
 }
 
 // The loading overlay: a canvas above every screen, kept across loads by its singleton.
@@ -92,6 +96,7 @@ void BuildLobby() {
     // when the lobby is loaded again, removes itself).
     engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
     engine::GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
+    AdManager::AddToScene();
 }
 
 }  // namespace
