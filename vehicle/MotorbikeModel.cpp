@@ -130,6 +130,7 @@ engine::Routine MotorbikeModel::CrashRecovery() {
         auto closed = std::make_shared<bool>(false);
         const std::string placement =
             fmt::format("crash_{0}", GameData::RaceTypeName(GamePlaying::instance()->raceType));
+        engine::Debug::Log("[MotorbikeModel] crash " + std::to_string(crashCount) + ": interstitial \"" + placement + "\"");
         InAppAdvertising::IAAController::ShowInterstitialAds([closed] { *closed = true; }, placement, false);
         while (!*closed) co_await engine::WaitForEndOfFrame();
     }

@@ -8,7 +8,7 @@
 #include "race/AIController.h"
 #include "race/InGameManager.h"
 #include "race/RoadData.h"
-#include "services/IAAController.h"
+#include "data/GamePlaying.h"
 #include "services/RemoteConfigControl.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +228,6 @@ RoadData* Track() {
 
 TEST_F(Walls, AHardHitCrashesRespawnsOnTheNearestLineAheadWithImmunityAndCountsNoLap) {
     RoadData* road = Track();
-    InAppAdvertising::IAAController::requests().clear();
     MotorbikeController* b = DriveTo(60, true);
     MotorbikeModel* m = b->model.get();
     const Vector3 crashAt = m->root->position();
@@ -255,8 +254,7 @@ TEST_F(Walls, AHardHitCrashesRespawnsOnTheNearestLineAheadWithImmunityAndCountsN
     EXPECT_EQ(m->gameObject()->layer(), MotorbikeModel::RESPAWN_IMMUNITY_LAYER);
     EXPECT_EQ(m->render->gameObject()->layer(), MotorbikeModel::RESPAWN_IMMUNITY_LAYER) << "the whole bike is immune";
     EXPECT_FALSE(m->canCrash);
-    ASSERT_EQ(InAppAdvertising::IAAController::requests().size(), 1u);
-    EXPECT_EQ(InAppAdvertising::IAAController::requests().back(), "ShowInterstitialAds|crash_Campaign|0");
+    EXPECT_EQ(Count("interstitial \"crash_Campaign\""), 1) << "offered at every crash by default";
 
     tw.StepSeconds(RemoteConfigControl::respawn_immunitytime + 0.2f);
     EXPECT_EQ(m->gameObject()->layer(), MotorbikeModel::BIKE_LAYER);
@@ -303,19 +301,19 @@ TEST_F(Walls, WithTheRaceManagerTheDriverIsPausedAndTheRiderIsImmuneWithTheBike)
 TEST_F(Walls, TheAdvertIsOfferedEveryFewCrashesUpToItsLimit) {
     RemoteConfigControl::inter_per_crash = 2;
     RemoteConfigControl::inter_crash_max = 5;
-    InAppAdvertising::IAAController::requests().clear();
+    GamePlaying::instance()->raceType = GameData::RaceType::Tournament;
     MotorbikeController* b = DriveTo(30, true);
     MotorbikeModel* m = b->model.get();
     GameObject* wall = Block("Wall", Vector3(40, 3, -1300), Vector3(2, 6, 2), 10);
     std::vector<int> offered;
     for (int crash = 1; crash <= 6; ++crash) {
-        const std::size_t before = InAppAdvertising::IAAController::requests().size();
+        const int before = Count("interstitial \"crash_Tournament\"");
         b->speed.SetNow(50, tw.frameTime());
         m->OnCollisionEnter(Contact(wall, -m->root->forward(), m->position.front->position()));
         ASSERT_EQ(m->crashCount, crash);
         tw.StepSeconds(3.2f + RemoteConfigControl::respawn_immunitytime + 0.5f);
         ASSERT_TRUE(m->canCrash);
-        if (InAppAdvertising::IAAController::requests().size() > before) offered.push_back(crash);
+        if (Count("interstitial \"crash_Tournament\"") > before) offered.push_back(crash);
     }
     EXPECT_EQ(offered, (std::vector<int>{2, 4}));
     RemoteConfigControl::inter_per_crash = 1;
