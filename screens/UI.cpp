@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UITweener.h"
 
 #include <algorithm>
 
@@ -290,6 +291,27 @@ void UI::ToggleController::Set(const std::vector<engine::Ref<engine::Toggle>>& t
         if (group) group->allowSwitchOff = true;
         t->SetIsOn(static_cast<int>(i) == index);
         if (group) group->allowSwitchOff = allowed;
+    }
+}
+
+void UI::TweenersController::PlayForward() {
+    if (tweeners.empty() || !tweeners[0] || tweeners[0]->enabled()) return;
+    for (const auto& t : tweeners) {
+        if (engine::UITweener* tweener = t.get()) {
+            tweener->SetEnabled(true);
+            tweener->ResetToBeginning();
+            tweener->PlayForward();
+        }
+    }
+}
+
+void UI::TweenersController::Stop() {
+    if (tweeners.empty() || !tweeners[0] || !tweeners[0]->enabled()) return;
+    for (const auto& t : tweeners) {
+        if (engine::UITweener* tweener = t.get()) {
+            tweener->Sample(0, false);
+            tweener->SetEnabled(false);
+        }
     }
 }
 

@@ -22,6 +22,7 @@ class Button;
 class Camera;
 class Toggle;
 class UIPanel;
+class UITweener;
 }  // namespace engine
 
 class UI : public engine::Behaviour {
@@ -90,6 +91,17 @@ public:
         E ToEnum() const {
             return static_cast<E>(value());
         }
+    };
+
+    // Toolkit tweeners played together.
+    class TweenersController {
+    public:
+        std::vector<engine::Ref<engine::UITweener>> tweeners;
+        // Nothing when the first tweener is already enabled; else each is enabled, reset to its
+        // beginning and played forward.
+        void PlayForward();
+        // Nothing when the first tweener is disabled; else each is sampled at its start and disabled.
+        void Stop();
     };
 
     // Tabs: one toggle and one content object per tab.

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/ui/UITweener.h"
+#include "engine/ui/Graphic.h"
 #include "screens/UI.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,37 @@ TEST_F(ScreenStack, ToggleControllerValue) {
     EXPECT_EQ(choice.value(), 0);
     EXPECT_TRUE(choice.toggles[0]->isOn());
     EXPECT_FALSE(choice.toggles[2]->isOn());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TweenersController, PlaysTogetherAndStopsAtTheStart) {
+    engine::testing::TestWorld world;
+    auto* canvas = engine::UIFactory::NewCanvas("Canvas");
+    UI::TweenersController group;
+    std::vector<engine::Image*> images;
+    for (int i = 0; i < 2; ++i) {
+        engine::Image* image = engine::UIFactory::NewImage("I" + std::to_string(i), canvas->transform(), engine::UIPlace::Fill());
+        auto* fade = image->gameObject()->AddComponent<engine::TweenAlpha>();
+        fade->from = 0;
+        fade->to = 1;
+        fade->duration = 0.5f;
+        fade->SetEnabled(false);
+        images.push_back(image);
+        group.tweeners.emplace_back(fade);
+    }
+    group.PlayForward();
+    world.StepSeconds(0.25f);
+    EXPECT_GT(images[1]->color.a, 0.2f);
+    group.Stop();  // while playing: back to the start, disabled
+    EXPECT_FALSE(group.tweeners[0]->enabled());
+    EXPECT_NEAR(images[1]->color.a, 0, 1e-3);
+    group.PlayForward();
+    world.StepSeconds(0.6f);  // a finished tweener switches itself off
+    EXPECT_NEAR(images[0]->color.a, 1, 1e-3);
+    EXPECT_NEAR(images[1]->color.a, 1, 1e-3);
 }
 
 }  // namespace
