@@ -254,8 +254,9 @@ void AIController::AcceleratorBrakeProcess() {
     if (_roadLineRaycast.Raycast(raycastRoadLineLayerMask, engine::QueryTriggerInteraction::Ignore)) {
         const engine::RaycastHit& hit = _roadLineRaycast.hit;
         if (hit.distance >= ROAD_LINE_SKIP_DISTANCE) {
+            // 180 for a wall met head-on, 90 for one grazed: the braking margin doubles head-on.
             const float a = Vector3::Angle(hit.normal, _forward_y_zero);
-            spare = hit.distance - (BrakingDistance(now, _cornerTopSpeed, _totalBrakeTorque) * (180 - a) / 90 + halfWidth);
+            spare = hit.distance - (BrakingDistance(now, _cornerTopSpeed, _totalBrakeTorque) * a / 90 + halfWidth);
         }
     } else if (_drivingWrongAngle > 15) {
         spare = bike->roadDistanceFromLine - (BrakingDistance(now, MIN_SPEED, _totalBrakeTorque) + halfWidth);
