@@ -2,6 +2,8 @@
 // loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTestScene.h"
+#include "content/scenes/BootScenes.h"
+#include "content/screens/ScreenTemplates.h"
 #include "content/rider/RiderTemplate.h"
 #include "content/race/RaceScenes.h"
 #include "content/tracks/TrackScenes.h"
@@ -15,6 +17,7 @@
 #include "engine/render/DemoScenes.h"
 #include "engine/render/FreeCamera.h"
 #include "engine/render/Runner.h"
+#include "engine/ui/UITestScene.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -166,10 +169,14 @@ int main(int argc, char** argv) {
     engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
+    engine::UITestScene::Register();
     TrackScenes::RegisterAll();
     RaceScenes::Register();
     BikeTestScene::Register();
     content::RegisterRiderTemplates();
+    content::RegisterAudioControllerTemplate();
+    content::RegisterScreenTemplates();
+    content::RegisterBootScenes();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);
@@ -179,7 +186,7 @@ int main(int argc, char** argv) {
         engine::SceneManager::LoadScene(options.scene);
         AddDeveloperCamera();
     } else {
-        engine::SceneManager::LoadScene("Empty");
+        engine::SceneManager::LoadScene(content::FIRST_SCENE);
     }
 
     engine::RunOptions run;
@@ -192,7 +199,6 @@ int main(int argc, char** argv) {
     ApplicationState::RunOnStart();
     CTime::instance();
     RunOnGameThread::instance();
-    content::RegisterAudioControllerTemplate();
 
     int rc = engine::Runner::Run(world, run);
     if (!world.isShutDown()) world.Shutdown();

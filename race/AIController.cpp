@@ -1,6 +1,7 @@
 #include "race/AIController.h"
 
 #include "data/GameEnvironment.h"
+#include "data/VeskManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -103,10 +104,12 @@ void AIController::Initialize(int motorbikePositionIndex, MotorbikeController* m
     StartCoroutine(StartDirectProcess());
     StartCoroutine(EnableHandleDrivingProcess());
 
-    // The creative build has no balancer (its flag lives with the game manager, absent: off).
+    // Computer bikes get the balancer; the player's bike on automatic driving and the creative build
+    // do not.
     InGameManager* manager = InGameManager::instance();
     const bool playersBike = manager && manager->userLink && manager->userLink->motorbike.get() == motorbike;
-    if (!playersBike) {
+    const VeskManager* vesk = VeskManager::Instance.get();
+    if (!playersBike && !(vesk && vesk->BUILD_CREATIVE_VERSION)) {
         AISystemUpdater* updater = gameObject()->GetComponent<AISystemUpdater>();
         if (!updater) updater = gameObject()->AddComponent<AISystemUpdater>();
         updater->SetController(this);

@@ -1,6 +1,7 @@
 #include "race/AISystemUpdater.h"
 
 #include "data/GamePlaying.h"
+#include "data/VeskManager.h"
 #include "engine/core/Debug.h"
 #include "foundation/CTime.h"
 #include "race/AIController.h"
@@ -88,6 +89,7 @@ AISystemUpdater::PhaseKind AISystemUpdater::ShouldWeUpdate() const {
 
 void AISystemUpdater::Update() {
     if (!init) return;
+    if (const VeskManager* vesk = VeskManager::Instance.get(); vesk && vesk->BUILD_CREATIVE_VERSION) return;
     MotorbikeController* bot = aiMotorController.get();
     InGameManager* manager = InGameManager::instance();
     if (!bot || !manager) return;

@@ -2,6 +2,8 @@
 
 #include "data/GameEnvironment.h"
 #include "data/GamePlaying.h"
+#include "data/GameSetting.h"
+#include "data/VeskManager.h"
 #include "devtools/CheatManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -119,8 +121,8 @@ engine::Routine InGameManager::ProcessAtStart() {
     }
     lapCount = race.lapCount;
 
-    // The creative build's rider count lives with the game manager; absent, the record's count.
-    int count = race.playerCount;
+    VeskManager* vesk = VeskManager::Instance.get();
+    int count = vesk && vesk->BUILD_CREATIVE_VERSION ? vesk->numRiders : race.playerCount;
     if (count < 1) {
         engine::Debug::LogWarningFormat("[InGameManager] a race of {} racers cannot run; 1 racer is used", count);
         count = 1;
@@ -172,13 +174,15 @@ engine::Routine InGameManager::ProcessAtStart() {
 
     if (userBike && userBike->model) userBike->model->crashCount = 0;
 
-    // League and track number live with the game manager; absent, the first of each.
-    AppEventTracker::PushEvent_Level(std::string(), 0 + 1, userBike && userBike->data ? userBike->data->ID : 0, 0, 0, 0,
+    const std::string league = vesk ? vesk->currentLeague : std::string();
+    const int trackNumber = vesk ? vesk->currentTrackID : 0;
+    AppEventTracker::PushEvent_Level(league, trackNumber + 1, userBike && userBike->data ? userBike->data->ID : 0, 0, 0, 0,
                                      Analytics::Feature_LEVEL_STATUS::ACTION_NAME::_start,
                                      Analytics::Feature_LEVEL_STATUS::RESULT::NONE,
                                      GameData::RaceModeName(race.raceMode), 0);
 
-    engine::Debug::Log("[InGameManager] the standings panel joins with its own code; skipped");
+    // The standings panel (from the game manager's template) joins with its own code.
+    engine::Debug::Log("[InGameManager] no standings panel yet; skipped");
 
     initProcessFinished = true;
 
@@ -211,10 +215,11 @@ std::shared_ptr<LinkController> InGameManager::CreateUserMotorbike(int positionI
         engine::Debug::LogError("[InGameManager] the player has no selected bike; the race runs without the player");
         return nullptr;
     }
-    // The developer switch that gives the player a computer driver lives with the options; absent,
-    // the human control scheme.
-    auto* driver = MakeDriver<InputController>(GameEnvironment::instance()->motorbike.userInputControllerPath,
-                                               "UserInputController");
+    const GameSetting* setting = GameSetting::instance();
+    const auto& env = GameEnvironment::instance()->motorbike;
+    InputController* driver = setting && setting->administratorUserAI
+                                  ? MakeDriver<AIController>(env.AIController, "AIController")
+                                  : MakeDriver<InputController>(env.userInputControllerPath, "UserInputController");
     return SetMotorbike(bike, positionIndex, position, positionForward, RiderOf(riderObject), driver, true);
 }
 
@@ -236,7 +241,7 @@ std::shared_ptr<LinkController> InGameManager::SetMotorbike(MotorbikeController*
             ai->followBackwardData = mapAIBalanceData.AIFollowBackwardData;
         }
     }
-    // The developer stat offsets live with the options; absent, none.
+    if (GameSetting* setting = GameSetting::instance()) setting->AddAdminMotorbike(motorbike);
 
     GameData* data = GameData::instance();
     const GameData::RaceData& race = Race();
@@ -258,13 +263,17 @@ std::shared_ptr<LinkController> InGameManager::SetMotorbike(MotorbikeController*
 
         float levels[4];
         const GameData::PurchaseMotorbike* owned = data->selectPurchaseMotorbike();
+        VeskManager* vesk = VeskManager::Instance.get();
+        const float AILevel = vesk && vesk->BUILD_CREATIVE_VERSION
+                                  ? static_cast<float>(GamePlaying::instance()->overridedAILevel)
+                                  : race.AILevel;
         if (GamePlaying::instance()->raceType != GameData::RaceType::Campaign && race.AILevel == -1 && owned) {
             levels[0] = static_cast<float>(owned->upgradeSpeedLevel);
             levels[1] = static_cast<float>(owned->upgradeTorqueLevel);
             levels[2] = static_cast<float>(owned->upgradeCurveLevel);
             levels[3] = static_cast<float>(owned->upgradeBrakeLevel);
         } else {
-            std::fill(std::begin(levels), std::end(levels), race.AILevel);
+            std::fill(std::begin(levels), std::end(levels), AILevel);
         }
         floatMinMax range;
         if (const GameData::MapAIPositionBalanceData* slot = data->GetMapAIPositionBalanceData(motorbikePositionIndex))

@@ -102,7 +102,10 @@ TEST_P(RaceGrid, EveryBikeOnTheRoadStaggeredBehindTheLineWithoutOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(Circuits, RaceGrid,
                          ::testing::Values(GridCase{2, "", 6}, GridCase{5, "The Forest Ring", 10},
-                                           GridCase{9, "Major Speedway", 1}));
+                                           GridCase{9, "Major Speedway", 1}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return "Level" + std::to_string(info.param.level) + "Racers" + std::to_string(info.param.racers);
+                         });
 
 TEST(RaceSetUp, SixRacersPutThePlayerEighteenMetresBackAndFourRight) {
     racefixture::Options o;

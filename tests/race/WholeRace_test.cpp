@@ -79,7 +79,8 @@ TEST_P(WholeRace, EveryBikeFinishesThreeLapsInASensibleTime) {
 
 INSTANTIATE_TEST_SUITE_P(Circuits, WholeRace,
                          ::testing::Values(RaceCase{2, "Devil Energy Circuit"}, RaceCase{6, "Central Park Circuit"},
-                                           RaceCase{12, "Aloha Apex Speedway"}));
+                                           RaceCase{12, "Aloha Apex Speedway"}),
+                         [](const ::testing::TestParamInfo<RaceCase>& info) { return "Level" + std::to_string(info.param.level); });
 
 // One seeded race in a fresh process (the game's singletons start anew, as in a new run),
 // reported as text: per bike by place its name, place, order key, distance and lap times.
