@@ -111,6 +111,8 @@ engine::Routine InGameManager::ProcessAtStart() {
     lobby->lobby = false;
 
     GameEnvironment::instance()->light = light.get();
+    // The level-of-detail and lens-flare targets follow the race camera rig, which joins with the
+    // cameras' own code.
 
     if (GameData::MapAIBalanceData* row = data->GetMapAIBalanceData(mapName)) {
         mapAIBalanceData = *row;

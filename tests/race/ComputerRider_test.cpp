@@ -171,7 +171,7 @@ TEST_F(ComputerRider, AZeroFollowDistanceFallsBackWithALogLine) {
     EXPECT_TRUE(log.Contains("is not positive"));
 }
 
-TEST_F(ComputerRider, TheRubberBandPullsABotBehindThePlayerForward) {
+TEST_F(ComputerRider, TheRubberBandFollowsTheDistanceToThePlayer) {
     Load(2, 2);
     ai->ready = true;
     race->world().Step(1);

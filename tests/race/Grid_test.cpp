@@ -4,6 +4,7 @@
 #include "data/GamePlaying.h"
 #include "engine/physics/Physics.h"
 #include "race/AIController.h"
+#include "race/AIData.h"
 #include "race/InGameManager.h"
 #include "race/RoadData.h"
 #include "vehicle/LinkController.h"
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 
 using engine::Vector3;
 
@@ -51,6 +54,8 @@ struct GridCase {
     const char* track;
     int racers;
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << "level " << c.level << ", " << c.racers << " racers"; }
 
 class RaceGrid : public ::testing::TestWithParam<GridCase> {};
 
@@ -153,6 +158,45 @@ TEST(RaceSetUp, TheSetUpTakesOneFramePerComputerBikePlusTwo) {
         EXPECT_FALSE(link->AI->ready);
         EXPECT_EQ(link->motorbike->model->_AIController.get(), link->AI.get());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RaceSetUp, ATrackWithoutABalanceRowRacesOnANeutralOneWithALogLine) {
+    engine::testing::LogCapture log;
+    racefixture::Options o;
+    o.level = 2;
+    o.racers = 3;
+    racefixture::RaceFixture race(o);
+    racefixture::RaceFixture::RegisterContent();
+    GameData* data = GameData::instance();
+    data->Load();
+    const std::string track = GamePlaying::MapIDToString(racefixture::RaceFixture::CampaignLevel(2)->mapID);
+    auto& rows = data->mapAIBalanceDatas;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const auto& r) { return r.mapName == track; }), rows.end());
+    ASSERT_TRUE(race.Load());
+    EXPECT_TRUE(log.Contains("no AI balance row for \"" + track + "\""));
+    EXPECT_EQ(race.manager()->mapAIBalanceData.mapName, track);
+    EXPECT_EQ(race.manager()->mapAIBalanceData.topSpeedOffset, 0);
+    EXPECT_EQ(race.manager()->allLinkCount, 3);
+}
+
+TEST(RaceSetUp, OnlyTheMapValueHundredGivesComputerBikesTheirUpgradeAtCreation) {
+    for (int map : {99, 100, 101}) {
+        racefixture::Options o;
+        o.level = 2;
+        o.racers = 2;
+        racefixture::RaceFixture race(o);
+        AIData::Instance()->ai_player_map[1].map_level = map;
+        ASSERT_TRUE(race.Load());
+        MotorbikeController* bot = race.manager()->AILinks[0]->motorbike.get();
+        const float row = race.manager()->mapAIBalanceData.topSpeedOffset;
+        if (map == 100) EXPECT_NE(bot->speed.topOffset1, row) << map;
+        else EXPECT_EQ(bot->speed.topOffset1, row) << map;
+    }
+    AIData::Instance()->ai_player_map[1].map_level = 100;
 }
 
 }  // namespace

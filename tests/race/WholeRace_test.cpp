@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 using engine::Vector3;
 
@@ -33,6 +34,8 @@ struct RaceCase {
     int level;
     const char* track;
 };
+
+void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.track; }
 
 class WholeRace : public ::testing::TestWithParam<RaceCase> {};
 
