@@ -49,9 +49,13 @@ T* ComponentOf(GameObject* go) {
     return go ? go->GetComponent<T>() : nullptr;
 }
 
-// A rider object may come without its controller: the racer needs one.
+// A rider object may come without its controller, or not at all: the racer needs one to pass its
+// driver's inputs to the bike.
 RiderController* RiderOf(GameObject* go) {
-    if (!go) return nullptr;
+    if (!go) {
+        engine::Debug::LogWarning("[InGameManager] no rider model; a bare rider rides the bike");
+        go = GameObject::Create("Rider");
+    }
     if (auto* rider = go->GetComponent<RiderController>()) return rider;
     return go->AddComponent<RiderController>();
 }
