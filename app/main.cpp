@@ -5,12 +5,14 @@
 #include "content/scenes/BootScenes.h"
 #include "content/screens/ScreenTemplates.h"
 #include "content/rider/RiderTemplate.h"
+#include "content/race/RaceScenes.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
 #include "foundation/GizmoView.h"
 #include "foundation/CTime.h"
 #include "foundation/RunOnGameThread.h"
+#include "foundation/floatRandomBox.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScenes.h"
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
     // Every "random" choice of the game differs from run to run unless the run asks to repeat.
     std::uint32_t seed = options.seeded ? options.seed : engine::Random::SystemSeed();
     engine::Random::InitState(seed);
+    floatRandomBox::InitState(seed);
     engine::Debug::Log("Random seed " + std::to_string(seed) + " (motorace --seed " + std::to_string(seed) +
                        " repeats this run)");
 
@@ -170,6 +173,7 @@ int main(int argc, char** argv) {
     engine::DemoScenes::Register();
     engine::UITestScene::Register();
     TrackScenes::RegisterAll();
+    RaceScenes::Register();
     BikeTestScene::Register();
     content::RegisterRiderTemplates();
     content::RegisterAudioControllerTemplate();

@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "foundation/DataAsset.h"
 #include "foundation/floatMinMax.h"
+#include "race/AIController.h"
 #include "race/ResultBoard.h"
 #include "services/LeaderboardHelper.h"
 
@@ -161,6 +162,8 @@ public:
         float cornerTopSpeedOffset = 0, topSpeedOffset = 0, torqueOffset = 0;
         float curveResistanceOffset = 0, brakeTorqueOffset = 0;
         bool customAIFollowData = false;
+        // The rubber band of this track's computer riders, used when customAIFollowData is set.
+        AIController::FollowData AIFollowFrontData, AIFollowBackwardData;
     };
 
     // The upgrade range given to the computer rider on one grid position.

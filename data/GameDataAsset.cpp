@@ -28,6 +28,13 @@ void readRange(const Json& j, const char* key, Range& out, const std::string& wh
     });
 }
 
+void readFollow(const Json& j, const char* key, AIController::FollowData& out, const std::string& where) {
+    T::ReadObject(j, key, where, [&out](const Json& o, const std::string& at) {
+        T::Read(o, "distance", out.distance, at);
+        T::Read(o, "offsetRatio", out.offsetRatio, at);
+    });
+}
+
 void readCounter(const Json& j, const char* key, intItemData& out, const std::string& where) {
     T::ReadObject(j, key, where, [&out](const Json& o, const std::string& at) {
         // The counter reads its own authored fields; the kinds are checked here so a wrong one is named.
@@ -173,6 +180,8 @@ void GameData::Deserialize(const Json& j) {
                      T::Read(e, "curveResistanceOffset", d.curveResistanceOffset, at);
                      T::Read(e, "brakeTorqueOffset", d.brakeTorqueOffset, at);
                      T::Read(e, "customAIFollowData", d.customAIFollowData, at);
+                     readFollow(e, "AIFollowFrontData", d.AIFollowFrontData, at);
+                     readFollow(e, "AIFollowBackwardData", d.AIFollowBackwardData, at);
                  });
     T::ReadArray(j, "mapAIPositionBalanceDatas", mapAIPositionBalanceDatas, where,
                  [](const Json& e, MapAIPositionBalanceData& d, const std::string& at) {

@@ -7,7 +7,10 @@
 #include "foundation/ScientificText.h"
 #include "platform/analytics/AnalyticsBackend.h"
 #include "platform/device/DeviceInfo.h"
+#include "race/InGameManager.h"
 #include "services/Tracker.h"
+#include "vehicle/LinkController.h"
+#include "vehicle/MotorbikeController.h"
 #include "vehicle/PowerHelper.h"
 
 #include <fmt/format.h>
@@ -57,8 +60,14 @@ int SelectedBikeUpgradeSteps() {
     return bike && bike->data ? static_cast<int>(bike->data->upgradeRequireds.size()) : 0;
 }
 
-// The race values that only a running race has: left out of the event while there is none.
-Text PlayerTopSpeed() { return std::nullopt; }
+// The player's bike's total top speed in the running race; left out while there is none.
+Text PlayerTopSpeed() {
+    InGameManager* manager = InGameManager::instance();
+    LinkController* user = manager ? manager->userLink.get() : nullptr;
+    MotorbikeController* bike = user ? user->motorbike.get() : nullptr;
+    if (!bike) return std::nullopt;
+    return Text(ScientificText::Shortest(bike->speed.totalTop()));
+}
 
 Text TournamentLevel() {
     TournamentGameData* tournaments = TournamentGameData::Instance();

@@ -16,6 +16,7 @@
 #include "foundation/SceneObjectTool.h"
 #include "foundation/SingleTool.h"
 #include "race/AIController.h"
+#include "race/InGameManager.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeModel.h"
 
@@ -414,9 +415,13 @@ int MotorbikeController::CompareTo(const MotorbikeController& other) const {
 // ---- drivers ----
 
 void MotorbikeController::SupportAutoDriving(bool enable) {
-    // The race manager holds the player's link; until it exists there is nobody to hand over.
-    engine::Debug::Log(std::string("SupportAutoDriving(") + (enable ? "true" : "false") +
-                       "): no race manager, the player's driver stays");
+    InGameManager* manager = InGameManager::instance();
+    if (!manager || !manager->userLink) {
+        engine::Debug::Log(std::string("SupportAutoDriving(") + (enable ? "true" : "false") +
+                           "): no race manager with a player's racer, the driver stays");
+        return;
+    }
+    SupportAutoDriving(manager->userLink.get(), enable);
 }
 
 void MotorbikeController::SupportAutoDriving(LinkController* link, bool enable) {

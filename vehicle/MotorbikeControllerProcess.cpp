@@ -10,6 +10,7 @@
 #include "foundation/CTime.h"
 #include "foundation/QuaternionTool.h"
 #include "foundation/SingleTool.h"
+#include "race/InGameManager.h"
 #include "race/RoadData.h"
 #include "services/AppEventTracker.h"
 #include "vehicle/BackfireController.h"
@@ -643,7 +644,8 @@ void MotorbikeController::PostProcess() {
     MufflerProcess();
     TireSkidProcess();
     RenderProcess();
-    // The race state follows here once the race manager hands the bikes its track.
+    InGameManager* manager = InGameManager::instance();
+    if (RoadData* track = manager ? manager->roadData.get() : nullptr) RaceStateProcess(*track);
 }
 
 void MotorbikeController::RootPoseProcess() {

@@ -107,7 +107,8 @@ TEST_F(Boot, AnUnknownRaceSceneBringsTheLobbyBack) {
 
 TEST_F(Boot, TheRaceSwitchWaitsForTheRaceSetUp) {
     engine::SceneManager::RegisterScene("InGame - Slow (Normal)", [](engine::Scene) {
-        engine::GameObject::Create("Race Manager")->AddComponent<InGameManager>();
+        // A manager whose set-up never starts: the test raises the flag itself.
+        engine::GameObject::Create("Race Manager")->AddComponent<InGameManager>()->SetEnabled(false);
     });
     StepUntil([] { return in("Lobby") && !overlayShown(); });
     ZoreLoadingScreen::Instance()->OpenInGame("InGame - Slow (Normal)", "Slow");

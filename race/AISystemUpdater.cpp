@@ -1,0 +1,187 @@
+#include "race/AISystemUpdater.h"
+
+#include "data/GamePlaying.h"
+#include "data/VeskManager.h"
+#include "engine/core/Debug.h"
+#include "foundation/CTime.h"
+#include "race/AIController.h"
+#include "race/InGameManager.h"
+#include "vehicle/LinkController.h"
+#include "vehicle/MotorbikeController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace {
+
+int RaceLevel() {
+    const GamePlaying* playing = GamePlaying::instance();
+    return playing ? playing->raceData.level : 1;
+}
+
+bool InTournament() {
+    const GamePlaying* playing = GamePlaying::instance();
+    return playing && playing->raceType == GameData::RaceType::Tournament;
+}
+
+MotorbikeController* PlayersBike() {
+    InGameManager* manager = InGameManager::instance();
+    LinkController* user = manager ? manager->userLink.get() : nullptr;
+    return user ? user->motorbike.get() : nullptr;
+}
+
+}  // namespace
+
+std::string AISystemUpdater::Stats::ToString() const {
+    return fmt::format("{:.2f} | {:.2f} | {:.2f} | {:.2f}", speed, torque, curve, brakeTorque);
+}
+
+void AISystemUpdater::LoadData(int index) { statsModifier = &AIData::Instance()->GetModifier(index); }
+
+void AISystemUpdater::SetController(AIController* controller) { aiController = controller; }
+
+engine::Routine AISystemUpdater::Init(MotorbikeController* controller) {
+    co_await engine::WaitForSeconds(1);
+    engine::Ref<MotorbikeController> bike = controller;
+    if (!bike) co_return;
+    AIData* data = AIData::Instance();
+    const int index = RaceLevel() - 1;
+    init = true;
+    aiMotorController = bike;
+    startStats.x = data->GetStartBoostDistance(index) * 100;
+    startStats.y = data->GetBoostStats(index);
+    followSpeedExtra = data->GetExtraSpeed(index);
+}
+
+void AISystemUpdater::SetDataBaseOnPlayer(MotorbikeController* bot, MotorbikeController* player, float modifier) {
+    if (!bot || !player) return;
+    bot->speed.top = player->speed.top;
+    bot->torque = player->torque;
+    bot->curveResistance = player->curveResistance;
+    bot->brakeTorque = player->brakeTorque;
+    const MotorbikeData fallback;
+    const MotorbikeData& d = bot->data ? *bot->data : fallback;
+    bot->speed.topOffset1 += d.GetUpgradeValue(MotorbikeController::AI_UPGRADE_SPEED, modifier, false, false);
+    bot->torqueOffset1 += d.GetUpgradeValue(MotorbikeController::AI_UPGRADE_TORQUE, modifier, false, false);
+    bot->curveResistanceOffset1 += d.GetUpgradeValue(MotorbikeController::AI_UPGRADE_CURVE, modifier, false, false);
+    bot->brakeTorqueOffset1 += d.GetUpgradeValue(MotorbikeController::AI_UPGRADE_BRAKE, modifier, false, false);
+}
+
+AISystemUpdater::PhaseKind AISystemUpdater::ShouldWeUpdate() const {
+    const GamePlaying* playing = GamePlaying::instance();
+    const GameData::RaceMode mode = playing ? playing->raceData.raceMode : GameData::RaceMode::CLASSIC;
+    MotorbikeController* bot = aiMotorController.get();
+    switch (mode) {
+        case GameData::RaceMode::CLASSIC:
+            return bot && statsModifier && bot->positionPercentage < statsModifier->stopPhaseAtPercentage
+                       ? PhaseKind::Normal
+                       : PhaseKind::None;
+        case GameData::RaceMode::KNOCKOUT: {
+            InGameManager* manager = InGameManager::instance();
+            // The knockout rules join with their own code; without them no phase runs.
+            if (!manager || !manager->knockoutMode) return PhaseKind::None;
+            return PhaseKind::Normal;
+        }
+    }
+    return PhaseKind::None;
+}
+
+void AISystemUpdater::Update() {
+    if (!init) return;
+    if (const VeskManager* vesk = VeskManager::Instance.get(); vesk && vesk->BUILD_CREATIVE_VERSION) return;
+    MotorbikeController* bot = aiMotorController.get();
+    InGameManager* manager = InGameManager::instance();
+    if (!bot || !manager) return;
+    if (!playerController) {
+        MotorbikeController* player = PlayersBike();
+        if (!player) return;
+        playerController = player;
+        const int map = AIData::Instance()->GetAIMap(RaceLevel() - 1);
+        if (map != 100) SetDataBaseOnPlayer(bot, player, static_cast<float>(map));
+    }
+    MotorbikeController* player = playerController.get();
+    if (!player) return;
+
+    AIController* rider = aiController.get();
+    if (rider && std::fabs(rider->DrivingWrongAngle()) > 15) {
+        modifyValue = 1;
+        extraValue = 0;
+        Apply();
+        return;
+    }
+
+    const float p = player->positionValue;
+    const float v = bot->positionValue;
+    extraValue = 0;
+    modifyValue = 1;
+    if (v < startStats.x) {
+        modifyValue = startStats.y;
+    } else {
+        // The knockout phases join with the knockout rules; until then a knockout race has none.
+        if (ShouldWeUpdate() == PhaseKind::Normal) {
+            UpdatePhase();
+            const AIData* data = AIData::Instance();
+            if (v > p) {
+                modifyValue *= data->GetAheadModifier(v - p);
+            } else if (v < p) {
+                modifyValue *= data->GetFollowModifier(p - v);
+                extraValue = followSpeedExtra;
+                if (!InTournament()) isJustBehindBefore = true;
+            } else if (isJustBehindBefore && statsModifier) {
+                isJustBehindBefore = false;
+                overrider.Override(data->OverrideMin(), data->OverrideMax(), statsModifier->time_change,
+                                   statsModifier->time_keep);
+                modifierOverrideTimeChange = statsModifier->time_change;
+                modifierOverrideTimeKeep = statsModifier->time_keep;
+                phaseIndex = 0;
+            }
+        }
+    }
+    if (InTournament()) extraValue = 0;
+    Apply();
+}
+
+void AISystemUpdater::Apply() {
+    MotorbikeController* bot = aiMotorController.get();
+    if (!bot) return;
+    bot->SetModifier(modifyValue, false);
+    bot->SetExtraValue(extraValue, false);
+}
+
+void AISystemUpdater::UpdatePhase() {
+    if (modifierOverrideTimeChange + modifierOverrideTimeKeep > 0) {
+        extraValue = followSpeedExtra * AIData::Instance()->OvertakeExtraModifier();
+        UpdatePhaseStats(overrider, modifierOverrideTimeChange, modifierOverrideTimeKeep);
+    } else if (statsModifier) {
+        UpdatePhaseStats(*statsModifier, timeChange, timeKeep);
+    }
+}
+
+void AISystemUpdater::UpdatePhaseStats(const AIStatsModifier& m, float& change, float& keep) {
+    const float dt = CTime::deltaTime();
+    if (change > 0) {
+        const float t = m.time_change > 0 ? change / m.time_change : 0.0f;
+        const float factor = phaseIndex % 2 == 0 ? 1 - t : t;
+        modifyValue = m.Modify(factor);
+        change -= dt;
+    } else if (keep > 0) {
+        modifyValue = m.spd_max;
+        keep -= dt;
+        if (keep < 0) {
+            ++phaseIndex;
+            change = m.time_change;
+            keep = m.time_keep;
+        }
+    } else if (phaseIndex % 2 == 0) {
+        NextInterval();
+    }
+}
+
+void AISystemUpdater::NextInterval() {
+    ++intervalCount;
+    if (!statsModifier) return;
+    if (intervalCount % 4 == 0) statsModifier->UpdateRandomStats();
+    timeKeep = statsModifier->time_keep;
+    timeChange = statsModifier->time_change;
+}
