@@ -42,8 +42,12 @@ const Vector3 kStart(-kLoopRadius, 0, -kStraight / 2 + 20);
 
 // Keys 1 to 5 pick the control scheme and M mirrors it, so every scheme can be ridden here.
 const char* SchemeName(int scheme) {
-    static const char* names[] = {"Buttons", "Touch 1", "Touch 2", "Tilt 1", "Tilt 2"};
-    return scheme >= 0 && scheme <= 4 ? names[scheme] : "Buttons";
+    static const char* names[] = {"Buttons (arrows, W A S D, gamepad)",
+                                  "Touch 1 (drag with the mouse: steer on one side, throttle up and down on the other)",
+                                  "Touch 2 (drag to steer; hold the mouse on the other side to brake)",
+                                  "Tilt 1 (left and right or the stick tilt; up and down press the pedals)",
+                                  "Tilt 2 (left and right or the stick tilt; down brakes)"};
+    return scheme >= 0 && scheme <= 4 ? names[scheme] : names[0];
 }
 
 // Puts the bike on the road once the scene's colliders exist, opens its controls and hands it to
@@ -107,9 +111,9 @@ private:
         buttons = root;
         const GameSetting* setting = GameSetting::instance();
         std::string text = std::string("Controls: ") + SchemeName(static_cast<int>(setting->controller)) +
-                           (setting->controllerReverse ? " (mirrored)" : "") + "   keys 1-5 scheme, M mirror";
+                           (setting->controllerReverse ? ", mirrored" : "") + "   keys 1-5 scheme, M mirror";
         engine::Text* label = engine::UIFactory::NewText("Scheme", root->transform(),
-                                                         engine::UIPlace::At({0, 1}, {520, -40}, {1000, 50}), text, 28);
+                                                         engine::UIPlace::At({0, 1}, {960, -40}, {1880, 50}), text, 26);
         label->raycastTarget = false;
         schemeLabel = label;
     }

@@ -1,10 +1,12 @@
-// The developer scene: a bike on the loop, driven with the arrow keys.
+// The developer scene: a bike on the loop, ridden with the player's control scheme (the on-screen
+// buttons by default, held by the arrow keys on a desktop).
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTestScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
+#include "vehicle/ButtonController.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeModel.h"
 
@@ -12,7 +14,7 @@
 
 namespace {
 
-TEST(BikeTestSceneTest, ArrowKeysDriveTheBikeAlongTheLoop) {
+TEST(BikeTestSceneTest, TheArrowKeysHoldTheOnScreenButtonsAndRideTheBikeAlongTheLoop) {
     engine::testing::TestWorld tw;
     content::RegisterAudioControllerTemplate();
     BikeTestScene::Register();
@@ -41,7 +43,12 @@ TEST(BikeTestSceneTest, ArrowKeysDriveTheBikeAlongTheLoop) {
     EXPECT_EQ(bike->handle.target, -1);
     engine::ScriptedInput::KeyUp(engine::KeyCode::LeftArrow);
     engine::ScriptedInput::KeyDown(engine::KeyCode::DownArrow);
-    tw.StepSeconds(6);
+    tw.Step(2);
+    auto* brake = engine::GameObject::Find("buttonBrake");
+    ASSERT_NE(brake, nullptr);
+    EXPECT_EQ(brake->GetComponent<ButtonController>()->currentState(), engine::Selectable::State::Pressed);
+    // The brake button brakes hard only down to 70 % of the speed it was pressed at.
+    tw.StepSeconds(20);
     EXPECT_EQ(bike->speed.now, 0);
     EXPECT_EQ(bike->handle.target, 0);
 }

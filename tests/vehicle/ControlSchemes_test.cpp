@@ -1,7 +1,10 @@
 // The player's control schemes driven through the engine's scripted input: the codes each scheme
 // sends, mirrored and not, spring-back, the skipped top band, the on-screen buttons and the
 // desktop keys and gamepad that hold them.
+#include "BikeRig.h"
 #include "content/controls/ControlTemplates.h"
+#include "data/GameEnvironment.h"
+#include "foundation/SceneObjectTool.h"
 #include "data/GameSetting.h"
 #include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +17,7 @@
 #include "foundation/ScreenTool.h"
 #include "race/InGameCameraEffect.h"
 #include "vehicle/ButtonController.h"
+#include "vehicle/RiderController.h"
 #include "vehicle/UserInputController.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +341,33 @@ TEST_F(Schemes, AnUnboundSchemeSendsNothing) {
     input = engine::GameObject::Create("UserInputController")->AddComponent<UserInputController>();
     input->onInput.Add([this](Code c, float v) { sent.emplace_back(c, v); });
     EXPECT_TRUE(Step(3).empty());
+}
+
+// ---- through the racer link ----
+
+TEST_F(Schemes, TheRacerLinkCarriesTheSchemesCodesToTheRider) {
+    bikerig::FlatRoad();
+    content::RegisterControlTemplates();
+    setting->controller = GameSetting::Controller::Touch2;
+    MotorbikeController* bike = bikerig::MakeBike("Street300");
+    ASSERT_NE(bike, nullptr);
+    auto* rider = engine::GameObject::Create("Rider")->AddComponent<RiderController>();
+    const std::string& path = GameEnvironment::instance()->motorbike.userInputControllerPath;
+    auto* driver = SceneObjectTool::InstantiateResources<UserInputController>(path, false);
+    ASSERT_NE(driver, nullptr) << "the driver template";
+    EXPECT_FLOAT_EQ(driver->touchController.x_PlusReturn, 2) << "the template's steering spring-back";
+    auto link = LinkController::InitializePlay(bike, 0, engine::Vector3(0, 0, -1500), engine::Vector3::forward(), rider,
+                                               driver, true);
+    ASSERT_TRUE(link);
+    EXPECT_FLOAT_EQ(rider->acceleratorBrake(), 1) << "Touch2 starts at full throttle";
+    ScriptedInput::TouchDown(1, At(0.9f, 0.5f));
+    tw.Step();
+    EXPECT_FLOAT_EQ(rider->acceleratorBrake(), -1);
+    ScriptedInput::TouchDown(2, At(0.2f, 0.5f));
+    tw.Step();
+    ScriptedInput::TouchMove(2, At(0.25f, 0.5f));
+    tw.Step();
+    EXPECT_NEAR(bike->handle.target, 0.4f, 1e-5f);
 }
 
 // ---- on-screen buttons ----
