@@ -1,5 +1,7 @@
 // The boot to the lobby and the scene switches, headless.
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/bikes/BikeTestScene.h"
+#include "content/rider/RiderTemplate.h"
 #include "content/scenes/BootScenes.h"
 #include "content/screens/ScreenTemplates.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +30,9 @@ protected:
         content::RegisterAudioControllerTemplate();
         content::RegisterScreenTemplates();
         content::RegisterBootScenes();
+        // The game's own bikes and riders, so the showroom objects are made as in the game.
+        BikeTestScene::Register();
+        content::RegisterRiderTemplates();
         engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
         engine::SceneManager::RegisterScene(TEST_RACE, [](engine::Scene) {
             engine::GameObject::Create("Race Manager")->AddComponent<InGameManager>()->initProcessFinished = true;
