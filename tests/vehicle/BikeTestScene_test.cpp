@@ -2,6 +2,7 @@
 // buttons by default, held by the arrow keys on a desktop).
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTestScene.h"
+#include "data/GameSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/SceneManager.h"
@@ -9,6 +10,7 @@
 #include "vehicle/ButtonController.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeModel.h"
+#include "vehicle/UserInputController.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,48 @@ TEST(BikeTestSceneTest, TheArrowKeysHoldTheOnScreenButtonsAndRideTheBikeAlongThe
     tw.StepSeconds(20);
     EXPECT_EQ(bike->speed.now, 0);
     EXPECT_EQ(bike->handle.target, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BikeTestSceneTest, TheNumberKeysSwitchTheSchemeAndMMirrorsIt) {
+    engine::testing::TestWorld tw;
+    content::RegisterAudioControllerTemplate();
+    BikeTestScene::Register();
+    engine::SceneManager::LoadScene(BikeTestScene::SCENE_NAME);
+    tw.Step(2);
+    EXPECT_NE(engine::GameObject::Find("buttonLeft"), nullptr) << "the button scheme by default";
+    auto* bike = engine::FindObjectOfType<MotorbikeController>();
+    ASSERT_NE(bike, nullptr);
+    engine::ScriptedInput::KeyDown(engine::KeyCode::UpArrow);
+    tw.StepSeconds(2);
+    engine::ScriptedInput::KeyUp(engine::KeyCode::UpArrow);
+    engine::ScriptedInput::KeyDown(engine::KeyCode::Alpha4);
+    tw.Step(2);
+    engine::ScriptedInput::KeyUp(engine::KeyCode::Alpha4);
+    engine::ScriptedInput::KeyDown(engine::KeyCode::M);
+    tw.Step(2);
+    engine::ScriptedInput::KeyUp(engine::KeyCode::M);
+    tw.Step();
+    EXPECT_EQ(GameSetting::instance()->controller, GameSetting::Controller::Accelerometer1);
+    EXPECT_TRUE(GameSetting::instance()->controllerReverse);
+    EXPECT_EQ(engine::GameObject::Find("buttonLeft"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("buttonAcclerator"), nullptr);
+    auto drivers = engine::FindObjectsOfType<UserInputController>();
+    ASSERT_EQ(drivers.size(), 1u) << "the old driver went";
+    // Mirrored tilt 1: the accelerator button brakes, the brake button accelerates.
+    ASSERT_GT(bike->speed.now, 10);
+    engine::ScriptedInput::KeyDown(engine::KeyCode::UpArrow);
+    tw.Step(3);
+    EXPECT_EQ(bike->brake(), 1.0f);
+    EXPECT_EQ(bike->accelerator(), 0.0f);
+    engine::ScriptedInput::KeyUp(engine::KeyCode::UpArrow);
+    engine::ScriptedInput::KeyDown(engine::KeyCode::DownArrow);
+    tw.Step(3);
+    EXPECT_EQ(bike->accelerator(), 1.0f);
+    EXPECT_EQ(bike->brake(), 0.0f);
 }
 
 }  // namespace
