@@ -16,12 +16,16 @@
 
 namespace {
 
-TEST(BikeTestSceneTest, TheArrowKeysHoldTheOnScreenButtonsAndRideTheBikeAlongTheLoop) {
-    engine::testing::TestWorld tw;
+void LoadBikeTest(engine::testing::TestWorld& tw) {
     content::RegisterAudioControllerTemplate();
     BikeTestScene::Register();
     engine::SceneManager::LoadScene(BikeTestScene::SCENE_NAME);
     tw.Step(2);
+}
+
+TEST(BikeTestSceneTest, TheArrowKeysHoldTheOnScreenButtonsAndRideTheBikeAlongTheLoop) {
+    engine::testing::TestWorld tw;
+    LoadBikeTest(tw);
     auto* bike = engine::FindObjectOfType<MotorbikeController>();
     ASSERT_NE(bike, nullptr);
     ASSERT_TRUE(bike->play);
@@ -55,16 +59,9 @@ TEST(BikeTestSceneTest, TheArrowKeysHoldTheOnScreenButtonsAndRideTheBikeAlongThe
     EXPECT_EQ(bike->handle.target, 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(BikeTestSceneTest, TheNumberKeysSwitchTheSchemeAndMMirrorsIt) {
     engine::testing::TestWorld tw;
-    content::RegisterAudioControllerTemplate();
-    BikeTestScene::Register();
-    engine::SceneManager::LoadScene(BikeTestScene::SCENE_NAME);
-    tw.Step(2);
+    LoadBikeTest(tw);
     EXPECT_NE(engine::GameObject::Find("buttonLeft"), nullptr) << "the button scheme by default";
     auto* bike = engine::FindObjectOfType<MotorbikeController>();
     ASSERT_NE(bike, nullptr);
