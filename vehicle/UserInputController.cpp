@@ -120,6 +120,8 @@ void UserInputController::OnApplicationPause(bool pause) {
     if (pause && (c == kTouch1 || c == kTouch2)) touchController.ResetAreas();
 }
 
+void UserInputController::OnEnable() { touchController.ResetAreas(); }
+
 // ---- translations ----
 
 void UserInputController::OnButtonControllerInput(float x, float y) {

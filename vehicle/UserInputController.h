@@ -41,6 +41,9 @@ public:
     void Awake() override;
     void Update() override;
     void OnApplicationPause(bool pause) override;
+    // A driver switched off for a while (the crash pauses it) saw none of the lifts meanwhile: its
+    // finger slots are freed, as on a pause.
+    void OnEnable() override;
 
 private:
     // Configures the chosen scheme from the options (sensitivities, areas, mirror).

@@ -264,6 +264,19 @@ TEST_F(Schemes, APauseFreesTheFingersWithoutSending) {
     EXPECT_TRUE(Step().empty()) << "the finger no longer holds the area";
 }
 
+TEST_F(Schemes, AFingerLiftedWhileTheDriverWasOffDoesNotHoldItsArea) {
+    Make(1);
+    ScriptedInput::TouchDown(1, At(0.2f, 0.5f));
+    Step();
+    input->SetEnabled(false);  // the crash pauses the driver
+    ScriptedInput::TouchUp(1, At(0.2f, 0.5f));
+    Step(3);
+    input->SetEnabled(true);
+    ScriptedInput::TouchDown(2, At(0.2f, 0.5f));
+    EXPECT_EQ(Step(), (Sent{{Code::Handle, 0}})) << "the new finger steers, as the left area";
+    EXPECT_TRUE(input->touchController._rightArea.free());
+}
+
 TEST_F(Schemes, TheMouseIsTheFinger) {
     Make(1);
     ScriptedInput::MouseDown(At(0.2f, 0.5f));
