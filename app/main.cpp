@@ -2,6 +2,7 @@
 // loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTestScene.h"
+#include "content/controls/ControlTemplates.h"
 #include "content/scenes/BootScenes.h"
 #include "content/screens/ScreenTemplates.h"
 #include "content/rider/RiderTemplate.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     TrackScenes::RegisterAll();
     RaceScenes::Register();
     BikeTestScene::Register();
+    content::RegisterControlTemplates();
     content::RegisterRiderTemplates();
     content::RegisterAudioControllerTemplate();
     content::RegisterScreenTemplates();

@@ -1,7 +1,7 @@
 #include "content/bikes/BikeTemplates.h"
 
 #include "content/bikes/BikeEffects.h"
-
+#include "content/bikes/ShadowTemplates.h"
 #include "data/GameData.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -302,6 +302,7 @@ void BikeTemplates::RegisterAll() {
     BikeEffects::RegisterTireSkidManager();
     if (!engine::Resources::LoadTemplate(MotorbikeController::RACER_START_PATH))
         engine::Resources::RegisterTemplate(MotorbikeController::RACER_START_PATH, BuildStartMarker);
+    content::RegisterHalfShadowTemplates();
     for (const Tuning& t : Tunings()) {
         if (!engine::Resources::LoadTemplate(ModelPath(t.name)))
             engine::Resources::RegisterTemplate(ModelPath(t.name), [t] { return BuildModel(t); });

@@ -1,6 +1,10 @@
 #include "content/bikes/BikeTestScene.h"
 
 #include "content/bikes/BikeTemplates.h"
+#include "content/controls/ControlTemplates.h"
+#include "data/GameEnvironment.h"
+#include "data/GameSetting.h"
+#include "data/VeskManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -13,11 +17,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 #include "foundation/SceneObjectTool.h"
 #include "vehicle/InputController.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/RiderController.h"
+#include "vehicle/UserInputController.h"
 
 #include <cmath>
 
@@ -33,33 +40,30 @@ constexpr int kWallLayer = 10;
 constexpr float kLoopRadius = 50, kStraight = 200, kRoadWidth = 12;
 const Vector3 kStart(-kLoopRadius, 0, -kStraight / 2 + 20);
 
-// Arrow keys as a driver, until the control schemes take over.
-class ArrowKeyDriver : public InputController {
-public:
-    void Update() override {
-        using engine::Input;
-        const float pedal = Input::GetKey(KeyCode::UpArrow) ? 1.0f : (Input::GetKey(KeyCode::DownArrow) ? -1.0f : 0.0f);
-        const float steer =
-            Input::GetKey(KeyCode::RightArrow) ? 1.0f : (Input::GetKey(KeyCode::LeftArrow) ? -1.0f : 0.0f);
-        if (pedal != _pedal || !_sent) onInput.Invoke(InputCode::AcceleratorBrake, pedal);
-        if (steer != _steer || !_sent) onInput.Invoke(InputCode::Handle, steer);
-        _pedal = pedal;
-        _steer = steer;
-        _sent = true;
-    }
+// Keys 1 to 5 pick the control scheme and M mirrors it, so every scheme can be ridden here.
+const char* SchemeName(int scheme) {
+    static const char* names[] = {"Buttons (arrows, W A S D, gamepad)",
+                                  "Touch 1 (drag with the mouse: steer on one side, throttle up and down on the other)",
+                                  "Touch 2 (drag to steer; hold the mouse on the other side to brake)",
+                                  "Tilt 1 (left and right or the stick tilt; up and down press the pedals)",
+                                  "Tilt 2 (left and right or the stick tilt; down brakes)"};
+    return scheme >= 0 && scheme <= 4 ? names[scheme] : names[0];
+}
 
-private:
-    float _pedal = 0, _steer = 0;
-    bool _sent = false;
-};
-
-// Puts the bike on the road once the scene's colliders exist and opens its controls.
+// Puts the bike on the road once the scene's colliders exist, opens its controls and hands it to
+// the player's control scheme.
 class BikeTestDirector : public engine::Behaviour {
 public:
     std::shared_ptr<LinkController> link;
+    engine::Ref<GameObject> buttons;
+    engine::Ref<engine::Text> schemeLabel;
 
     void Start() override {
         BikeTemplates::RegisterAll();
+        content::RegisterControlTemplates();
+        GameSetting* setting = GameSetting::instance();
+        if (!setting->loaded()) setting->Load();
+        if (!VeskManager::Instance) GameObject::Create("VeskManager")->AddComponent<VeskManager>();
         auto* bike = SceneObjectTool::InstantiateResources<MotorbikeController>(
             BikeTemplates::TemplatePath(BikeTestScene::BIKE_NAME), false);
         if (!bike) {
@@ -67,13 +71,51 @@ public:
             return;
         }
         auto* rider = GameObject::Create("Rider")->AddComponent<RiderController>();
-        auto* driver = GameObject::Create("Arrow Key Driver")->AddComponent<ArrowKeyDriver>();
-        link = LinkController::InitializePlay(bike, 0, kStart, Vector3::forward(), rider, driver, true);
+        link = LinkController::InitializePlay(bike, 0, kStart, Vector3::forward(), rider, NewDriver(), true);
         if (!bike->play) return;
         bike->SetNeutralRPMEnable(true);
         rider->accelerationBrakeHandleEnable = true;
         bike->accelerationBrakeHandleEnable = true;
         bike->SetNeutralRPMEnable(false);
+        BuildControls();
+    }
+
+    void Update() override {
+        if (!link) return;
+        GameSetting* setting = GameSetting::instance();
+        int scheme = static_cast<int>(setting->controller);
+        bool mirrored = setting->controllerReverse;
+        for (int i = 0; i < 5; ++i)
+            if (engine::Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + i))) scheme = i;
+        if (engine::Input::GetKeyDown(KeyCode::M)) mirrored = !mirrored;
+        if (scheme == static_cast<int>(setting->controller) && mirrored == setting->controllerReverse) return;
+        setting->controller = static_cast<GameSetting::Controller>(scheme);
+        setting->controllerReverse = mirrored;
+        setting->Save();
+        // A scheme is configured when its driver is created: a fresh driver takes over.
+        link->InitializeInput(0, NewDriver());
+        BuildControls();
+    }
+
+private:
+    static InputController* NewDriver() {
+        const std::string& path = GameEnvironment::instance()->motorbike.userInputControllerPath;
+        if (auto* driver = SceneObjectTool::InstantiateResources<UserInputController>(path, false)) return driver;
+        engine::Debug::LogError("BikeTest: no driver template at " + path);
+        return GameObject::Create("UserInputController")->AddComponent<UserInputController>();
+    }
+
+    void BuildControls() {
+        if (GameObject* old = buttons.get()) SceneObjectTool::Destroy(old);
+        GameObject* root = content::BuildRaceButtons();
+        buttons = root;
+        const GameSetting* setting = GameSetting::instance();
+        std::string text = std::string("Controls: ") + SchemeName(static_cast<int>(setting->controller)) +
+                           (setting->controllerReverse ? ", mirrored" : "") + "   keys 1-5 scheme, M mirror";
+        engine::Text* label = engine::UIFactory::NewText("Scheme", root->transform(),
+                                                         engine::UIPlace::At({0, 1}, {960, -40}, {1880, 50}), text, 26);
+        label->raycastTarget = false;
+        schemeLabel = label;
     }
 };
 
@@ -142,5 +184,6 @@ void Build(engine::Scene) {
 
 void BikeTestScene::Register() {
     BikeTemplates::RegisterAll();
+    content::RegisterControlTemplates();
     engine::SceneManager::RegisterScene(SCENE_NAME, Build);
 }

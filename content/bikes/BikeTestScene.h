@@ -1,6 +1,8 @@
 #pragma once
-// The developer scene "BikeTest": one bike on a flat loop with a ramp and a wall, driven with the
-// arrow keys (up throttle, down brake, left and right steer) through the driver interface.
+// The developer scene "BikeTest": one bike on a flat loop with a ramp and a wall, ridden with the
+// player's control scheme (keys 1 to 5 switch it, M mirrors it). On a desktop the arrow keys or
+// W A S D and a gamepad hold the on-screen buttons, the mouse is the finger of the touch schemes
+// and the left and right keys or the left stick tilt the tilt schemes.
 #include <memory>
 
 class BikeTestScene {
