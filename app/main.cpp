@@ -1,10 +1,7 @@
 // The game executable. Without --headless it opens the window; with it, it runs the same frame
-// loop at a fixed frame time with no window and no sound device.
-//   --scene NAME        open that scene with a free developer camera (WASD/QE, right mouse looks)
-//   --screenshot FILE   write a PNG after --frames frames (default 1) and stop; needs the window
-//   --frames N          stop after N frames
-//   --data-dir DIR      the app's private data folder
+// loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
@@ -16,56 +13,107 @@
 #include "engine/render/FreeCamera.h"
 #include "engine/render/Runner.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Options {
     bool headless = false;
+    bool help = false;
     long long frames = -1;
+    bool seeded = false;
+    std::uint32_t seed = 0;
     std::string dataDir;
     std::string scene;
     std::string screenshot;
 };
 
+// One table serves the parser and the help text.
+struct OptionSpec {
+    const char* flag;
+    const char* value;  // null for a switch
+    const char* help;
+    std::function<bool(Options&, const char*)> apply;
+};
+
+bool ParseWhole(const char* flag, const char* text, long long max, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (!*text || !end || *end || errno || v < 0 || v > max) {
+        engine::Debug::LogError(std::string(flag) + " takes a whole number from 0 to " + std::to_string(max) + ", not " + text);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+const std::vector<OptionSpec>& OptionTable() {
+    static const std::vector<OptionSpec> table = {
+        {"--help", nullptr, "print these options and exit", [](Options& o, const char*) { return o.help = true; }},
+        {"--headless", nullptr, "run without a window or sound device, at a fixed frame time",
+         [](Options& o, const char*) { return o.headless = true; }},
+        {"--frames", "N", "stop after N frames",
+         [](Options& o, const char* v) { return ParseWhole("--frames", v, std::numeric_limits<long long>::max(), o.frames); }},
+        {"--seed", "N", "seed the random numbers with N (0 to 4294967295) for a run that repeats",
+         [](Options& o, const char* v) {
+             long long seed = 0;
+             if (!ParseWhole("--seed", v, std::numeric_limits<std::uint32_t>::max(), seed)) return false;
+             o.seed = static_cast<std::uint32_t>(seed);
+             return o.seeded = true;
+         }},
+        {"--data-dir", "DIR", "the app's private data folder", [](Options& o, const char* v) {
+             o.dataDir = v;
+             return true;
+         }},
+        {"--scene", "NAME", "open that scene with a free developer camera (WASD/QE, right mouse looks)",
+         [](Options& o, const char* v) {
+             o.scene = v;
+             return true;
+         }},
+        {"--screenshot", "FILE", "write a PNG after --frames frames (default 1) and stop; needs the window",
+         [](Options& o, const char* v) {
+             o.screenshot = v;
+             return true;
+         }},
+    };
+    return table;
+}
+
+void PrintHelp() {
+    std::printf("usage: motorace [options]\n");
+    for (const OptionSpec& spec : OptionTable()) {
+        std::string head = std::string(spec.flag) + (spec.value ? std::string(" ") + spec.value : "");
+        std::printf("  %-18s %s\n", head.c_str(), spec.help);
+    }
+}
+
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](const char* flag) -> const char* {
-            if (i + 1 >= argc) {
-                engine::Debug::LogError(std::string("missing value after ") + flag);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            const char* v = value("--frames");
-            if (!v) return false;
-            char* end = nullptr;
-            o.frames = std::strtoll(v, &end, 10);
-            if (!end || *end || o.frames < 0) {
-                engine::Debug::LogError(std::string("--frames takes a whole number, not ") + v);
-                return false;
-            }
-        } else if (a == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v) return false;
-            o.dataDir = v;
-        } else if (a == "--scene") {
-            const char* v = value("--scene");
-            if (!v) return false;
-            o.scene = v;
-        } else if (a == "--screenshot") {
-            const char* v = value("--screenshot");
-            if (!v) return false;
-            o.screenshot = v;
-        } else {
-            engine::Debug::LogError("unknown option " + a);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : OptionTable())
+            if (a == s.flag) spec = &s;
+        if (!spec) {
+            engine::Debug::LogError("unknown option " + a + " (motorace --help lists them)");
             return false;
         }
+        const char* value = nullptr;
+        if (spec->value) {
+            if (i + 1 >= argc) {
+                engine::Debug::LogError("missing value after " + a);
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!spec->apply(o, value)) return false;
     }
     return true;
 }
@@ -96,15 +144,26 @@ void AddDeveloperCamera() {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) return 2;
+    if (options.help) {
+        PrintHelp();
+        return 0;
+    }
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     engine::Application::SetHeadless(options.headless);
     engine::Debug::SetLogFile(engine::Application::persistentDataPath() + "/motorace.log");
+
+    // Every "random" choice of the game differs from run to run unless the run asks to repeat.
+    std::uint32_t seed = options.seeded ? options.seed : engine::Random::SystemSeed();
+    engine::Random::InitState(seed);
+    engine::Debug::Log("Random seed " + std::to_string(seed) + " (motorace --seed " + std::to_string(seed) +
+                       " repeats this run)");
 
     engine::World world;
     engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
     TrackScenes::RegisterAll();
+    content::RegisterRiderTemplates();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);

@@ -1,21 +1,9 @@
 #include "foundation/InputTool.h"
 
-#include <algorithm>
-
-namespace {
-
-InputTool::JoystickNamesQuery& query() {
-    static InputTool::JoystickNamesQuery q;
-    return q;
-}
-
-}  // namespace
+#include "engine/input/Input.h"
 
 std::vector<std::string> InputTool::GetJoystickNames() {
-    if (!query()) return {};
-    std::vector<std::string> names = query()();
-    std::erase_if(names, [](const std::string& n) { return n.empty(); });
-    return names;
+    // The engine serves one gamepad; a connected one that gave no name counts as an empty slot.
+    if (!engine::Input::gamepadConnected() || engine::Input::gamepadName().empty()) return {};
+    return {engine::Input::gamepadName()};
 }
-
-void InputTool::SetJoystickNamesQuery(JoystickNamesQuery q) { query() = std::move(q); }

@@ -1,26 +1,15 @@
 #include "foundation/ScreenTool.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/Screen.h"
 
 #include <fmt/format.h>
 
-namespace {
+int ScreenTool::width = 0;
+int ScreenTool::height = 0;
+ScreenTool::Preload ScreenTool::_preload;
 
-ScreenTool::SizeQuery& query() {
-    static ScreenTool::SizeQuery q;
-    return q;
-}
-
-}  // namespace
-
-int ScreenTool::width = ScreenTool::DesignWidth;
-int ScreenTool::height = ScreenTool::DesignHeight;
-
-void ScreenTool::Refresh() {
-    Size size{DesignWidth, DesignHeight};
-    if (query()) size = query()();
-    Refresh(size.width, size.height);
-}
+void ScreenTool::Refresh() { Refresh(engine::Screen::width(), engine::Screen::height()); }
 
 void ScreenTool::Refresh(int w, int h) {
     // A zero size would turn every ratio into infinity.
@@ -30,11 +19,6 @@ void ScreenTool::Refresh(int w, int h) {
     }
     width = w;
     height = h;
-}
-
-void ScreenTool::SetSizeQuery(SizeQuery q) {
-    query() = std::move(q);
-    Refresh();
 }
 
 engine::Vector2 ScreenTool::ToRatio(engine::Vector2 v) {

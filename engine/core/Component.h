@@ -3,6 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,13 @@ namespace engine {
 
 class Collision;
 class Collider;
+class Component;
+
+namespace detail {
+// Makes a copy of a component of one concrete type (set by AddComponent<T>); `size` gets the
+// copy's size, so the Refs that are its own members can be told from passing copies.
+using ComponentCopier = std::unique_ptr<Component> (*)(const Component& source, std::size_t& size);
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -33,27 +42,38 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    // Copies this component onto `target` for scene-object cloning. Components that can be cloned
-    // override it; the default clones nothing.
+    // Copies this component onto `target` for scene-object cloning, for components whose copy
+    // needs more than their fields (engine components holding a backend's state). Every other
+    // component is cloned through its copy constructor with its current field values; one whose
+    // fields cannot be copied (a vector of unique_ptr) deletes its copy constructor.
     virtual Component* CloneInto(GameObject* target) const;
+
+protected:
+    // A copy belongs to no object until it is attached.
+    Component(const Component& other) : Object(other) {}
 
 private:
     friend class GameObject;
     friend class World;
+    friend class Object;
     GameObject* gameObject_ = nullptr;
+    detail::ComponentCopier copier_ = nullptr;
 };
 
 class Behaviour : public Component {
 public:
     Behaviour() = default;
     ~Behaviour() override;
+    // A copy keeps the enabled flag; its lifecycle starts afresh.
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
     // Runs the routine now up to its first wait, then from the frame loop; stopped when this
-    // behaviour is disabled or destroyed.
+    // behaviour is disabled or destroyed. A behaviour that is disabled, or whose object is
+    // inactive, starts none (logged): it would be stopped before its first resume anyway.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();

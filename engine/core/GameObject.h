@@ -4,9 +4,30 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+// True when T declares CloneInto itself (not only inherits it).
+template <class T>
+constexpr bool kOwnCloneInto = std::is_same_v<decltype(&T::CloneInto), Component* (T::*)(GameObject*) const>;
+
+template <class T>
+std::unique_ptr<Component> CopyComponent(const Component& source, std::size_t& size) {
+    size = sizeof(T);
+    return std::make_unique<T>(static_cast<const T&>(source));
+}
+
+template <class T>
+constexpr ComponentCopier CopierOf() {
+    if constexpr (!kOwnCloneInto<T> && std::is_copy_constructible_v<T>)
+        return &CopyComponent<T>;
+    else
+        return nullptr;
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -28,13 +49,14 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
 
-    // The template this object was built from, if any (clones of it are rebuilt from it).
-    const Template* sourceTemplate() const { return template_; }
+    // The template this object was built from, if any (its clones keep it too).
+    const Template* sourceTemplate() const { return template_.get(); }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->copier_ = detail::CopierOf<T>();
         AttachComponent(std::move(c));
         return raw;
     }
@@ -102,7 +124,7 @@ private:
     int layer_ = 0;
     std::string tag_ = "Untagged";
     int sceneHandle_ = 0;
-    const Template* template_ = nullptr;
+    std::shared_ptr<const Template> template_;  // shared, so a re-registered template outlives its instances
     friend class Template;
 };
 

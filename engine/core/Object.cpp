@@ -5,6 +5,9 @@
 #include "engine/scene/Resources.h"
 
 #include <atomic>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -48,32 +51,71 @@ GameObject* Object::Instantiate(const Template* tmpl, Transform* parent) {
     return tmpl->Build(parent);
 }
 
+namespace detail {
+struct CloneRemap {
+    std::unordered_map<const Object*, Object*> clones;  // source object -> its copy
+    std::vector<std::pair<void*, RefRemapFn>> noted;     // Refs copied by the copy running now
+    std::vector<std::pair<void*, RefRemapFn>> members;   // Refs that are members of a copy
+};
+
+void NoteCopiedRef(void* ref, RefRemapFn remap) { activeCloneRemap->noted.emplace_back(ref, remap); }
+
+Object* FindClone(const CloneRemap& map, const Object* source) {
+    auto it = map.clones.find(source);
+    return it == map.clones.end() ? nullptr : it->second;
+}
+}  // namespace detail
+
+// Copies one component of `src` onto `target`, through its own CloneInto or its copy constructor.
+bool Object::CloneComponent(const Component& src, GameObject* target, detail::CloneRemap& map) {
+    if (Component* c = src.CloneInto(target)) {
+        map.clones[&src] = c;
+        return true;
+    }
+    if (!src.copier_) return false;
+    std::size_t size = 0;
+    map.noted.clear();
+    detail::activeCloneRemap = &map;
+    std::unique_ptr<Component> copy = src.copier_(src, size);
+    detail::activeCloneRemap = nullptr;
+    // Only the copy's own members are kept: a Ref copied anywhere else was a passing value.
+    auto* begin = reinterpret_cast<const char*>(copy.get());
+    for (auto& [ref, fn] : map.noted)
+        if (static_cast<const char*>(ref) >= begin && static_cast<const char*>(ref) < begin + size)
+            map.members.emplace_back(ref, fn);
+    map.noted.clear();
+    copy->copier_ = src.copier_;
+    map.clones[&src] = copy.get();
+    target->AttachComponent(std::move(copy));
+    return true;
+}
+
+GameObject* Object::CloneTree(GameObject* src, Transform* parent, detail::CloneRemap& map) {
+    GameObject* g = GameObject::Create(src->name(), parent);
+    map.clones[src] = g;
+    map.clones[src->transform()] = g->transform();
+    g->SetActive(src->activeSelf());
+    g->SetLayer(src->layer());
+    g->SetTag(src->tag());
+    src->transform()->CloneInto(g);
+    for (auto& c : src->components())
+        if (c.get() != src->transform() && c->alive() && !CloneComponent(*c, g, map))
+            Debug::LogWarning("Instantiate: a component of " + src->name() + " cannot be copied and is left out");
+    for (Transform* child : src->transform()->children()) CloneTree(child->gameObject(), g->transform(), map);
+    return g;
+}
+
 GameObject* Object::Instantiate(GameObject* original, Transform* parent) {
     if (!original || !original->alive()) return nullptr;
     GameObject* clone = nullptr;
-    if (original->sourceTemplate()) {
+    {
+        // Callbacks run once the whole copy exists and its references point into it.
         BuildScope scope;
-        clone = original->sourceTemplate()->Build(parent);
+        detail::CloneRemap map;
+        clone = CloneTree(original, parent, map);
         if (!clone) return nullptr;
-        clone->transform()->SetLocalPosition(original->transform()->localPosition());
-        clone->transform()->SetLocalRotation(original->transform()->localRotation());
-        clone->transform()->SetLocalScale(original->transform()->localScale());
-        clone->SetActive(original->activeSelf());
-    } else {
-        BuildScope scope;
-        std::function<GameObject*(GameObject*, Transform*)> copy = [&](GameObject* src, Transform* p) {
-            GameObject* g = GameObject::Create(src->name(), p);
-            g->SetActive(src->activeSelf());
-            g->SetLayer(src->layer());
-            g->SetTag(src->tag());
-            src->transform()->CloneInto(g);
-            for (auto& c : src->components())
-                if (c.get() != src->transform() && c->alive() && !c->CloneInto(g))
-                    Debug::LogWarning("Instantiate: component of " + src->name() + " cannot be cloned");
-            for (Transform* child : src->transform()->children()) copy(child->gameObject(), g->transform());
-            return g;
-        };
-        clone = copy(original, parent);
+        for (auto& [ref, fn] : map.members) fn(ref, map);
+        clone->template_ = original->template_;
     }
     clone->SetName(original->name() + "(Clone)");
     return clone;

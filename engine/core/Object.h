@@ -9,6 +9,7 @@ namespace engine {
 
 class Object;
 class GameObject;
+class Component;
 class Transform;
 class Template;
 
@@ -17,6 +18,14 @@ struct Life {
     Object* object = nullptr;
     bool alive = true;
 };
+
+// While a scene object tree is being cloned, every Ref copied into a new component is noted, so
+// one that names an object of the copied tree can be pointed at that object's copy afterwards.
+struct CloneRemap;
+using RefRemapFn = void (*)(void* ref, const CloneRemap& map);
+inline thread_local CloneRemap* activeCloneRemap = nullptr;
+void NoteCopiedRef(void* ref, RefRemapFn remap);
+Object* FindClone(const CloneRemap& map, const Object* source);
 }  // namespace detail
 
 class Object {
@@ -24,7 +33,6 @@ public:
     Object();
     explicit Object(std::string name);
     virtual ~Object();
-    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     int GetInstanceID() const { return id_; }
@@ -48,10 +56,15 @@ public:
     static GameObject* Instantiate(const Template* tmpl, Transform* parent = nullptr);
 
 protected:
+    // A copy is a new object (own id, own life) with the same name; used when cloning components.
+    Object(const Object& other) : Object(other.name_) {}
     void MarkDead() { life_->alive = false; }
     friend class World;
 
 private:
+    static bool CloneComponent(const Component& src, GameObject* target, detail::CloneRemap& map);
+    static GameObject* CloneTree(GameObject* src, Transform* parent, detail::CloneRemap& map);
+
     int id_;
     std::string name_;
     std::shared_ptr<detail::Life> life_;
@@ -63,6 +76,12 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : life_(p ? p->life() : nullptr), ptr_(p) {}
+    Ref(const Ref& o) : life_(o.life_), ptr_(o.ptr_) {
+        if (detail::activeCloneRemap) detail::NoteCopiedRef(this, &Ref::Remap);
+    }
+    Ref(Ref&&) noexcept = default;
+    Ref& operator=(const Ref&) = default;
+    Ref& operator=(Ref&&) noexcept = default;
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& o) : life_(o.life_), ptr_(o.ptr_) {}
@@ -82,6 +101,18 @@ public:
 private:
     template <class U>
     friend class Ref;
+    // Points this copy at the clone of its target. The clone has the target's dynamic type, so
+    // the target's offset from its Object base holds for the clone too (T may be incomplete here).
+    static void Remap(void* self, const detail::CloneRemap& map) {
+        auto* r = static_cast<Ref*>(self);
+        if (!r->ptr_ || !r->life_ || !r->life_->alive || !r->life_->object) return;
+        Object* source = r->life_->object;
+        Object* clone = detail::FindClone(map, source);
+        if (!clone) return;
+        auto offset = reinterpret_cast<const char*>(r->ptr_) - reinterpret_cast<const char*>(source);
+        r->ptr_ = reinterpret_cast<T*>(reinterpret_cast<char*>(clone) + offset);
+        r->life_ = clone->life();
+    }
     std::shared_ptr<detail::Life> life_;
     T* ptr_ = nullptr;
 };

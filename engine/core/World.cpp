@@ -368,9 +368,10 @@ void World::Step(float dt) {
             if (b && b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
         }
         RunHooks(FramePhase::Physics);
-        time_.inFixedStep = false;
+        // Routines waiting for the fixed step resume inside it, after its physics.
         ++fixedIndex_;
         ResumeRoutines(WaitKind::FixedUpdate);
+        time_.inFixedStep = false;
     }
     if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
 
@@ -479,10 +480,32 @@ std::vector<World::SceneData*> World::loadedScenes(bool includeDontDestroy) {
 void World::UnloadSceneNow(int handle) {
     SceneData* s = FindScene(handle);
     if (!s || !s->loaded || handle == dontDestroyScene_) return;
-    auto roots = s->roots;
-    for (GameObject* g : roots)
-        if (g->alive()) DestroyNow(g);
-    s->roots.clear();
+    // Objects made while the scene goes (in an OnDestroy) land in it and go with it too; a chain
+    // that keeps making them is cut off after a bound.
+    constexpr int kMaxRounds = 64;
+    for (int round = 0; !s->roots.empty(); ++round) {
+        auto roots = std::move(s->roots);
+        s->roots.clear();
+        if (round == kMaxRounds) {
+            Debug::LogError("Unloading scene \"" + s->name + "\": objects keep being made while it goes; " +
+                            std::to_string(roots.size()) + " destroyed without callbacks");
+            for (GameObject* g : roots)
+                for (GameObject* t : CollectTree(g)) {
+                    for (auto& c : t->components_) c->MarkDead();
+                    t->MarkDead();
+                    if (auto found = objects_.find(t->GetInstanceID()); found != objects_.end()) {
+                        graveyard_.push_back(std::move(found->second));
+                        objects_.erase(found);
+                    }
+                }
+            break;
+        }
+        for (GameObject* g : roots)
+            if (g->alive()) {
+                s->roots.push_back(g);  // DestroyNow takes it off the list
+                DestroyNow(g);
+            }
+    }
     s->loaded = false;
     Scene unloaded(handle);
     if (activeScene_ == handle) {
@@ -558,8 +581,12 @@ detail::RoutineCoro detail::RoutineEntry::leaf() const {
 RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner || !owner->alive()) return {};
-    if (!owner->isActiveAndEnabled() && owner->gameObject() && !owner->gameObject()->activeInHierarchy()) {
-        Debug::LogWarning("A routine cannot start on the inactive object " + owner->gameObject()->name());
+    // Routines stop when their behaviour is disabled, so a disabled one starts none.
+    if (!owner->isActiveAndEnabled()) {
+        GameObject* go = owner->gameObject();
+        std::string name = go ? go->name() : std::string("?");
+        Debug::LogWarning(go && !go->activeInHierarchy() ? "A routine cannot start on the inactive object " + name
+                                                          : "A routine cannot start on a disabled behaviour of " + name);
         return {};
     }
     auto entry = std::make_shared<detail::RoutineEntry>();
@@ -568,7 +595,7 @@ RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
     routines_.push_back(entry);
     RoutineHandle handle{std::weak_ptr<detail::RoutineEntry>(entry)};
     entry->root.resume();
-    if (entry->root && entry->root.done()) {
+    if (entry->root && (entry->root.done() || entry->root.promise().failed)) {
         entry->done = true;
         std::erase(routines_, entry);
     }
@@ -594,8 +621,6 @@ void World::StopRoutines(Behaviour* owner) {
     std::erase_if(routines_, [](auto& e) { return e->done; });
     // Frames are destroyed when the last reference goes, after the list no longer holds them.
 }
-
-void World::MarkRoutineDone(detail::RoutineCoro) {}
 
 void World::ResumeRoutines(WaitKind group) {
     if (routines_.empty()) return;
@@ -635,7 +660,7 @@ void World::ResumeRoutines(WaitKind group) {
         }
         if (!ready) continue;
         leaf.resume();
-        if (e->root.done()) e->done = true;
+        if (e->root.done() || e->root.promise().failed) e->done = true;
     }
     std::erase_if(routines_, [](auto& e) { return e->done; });
 }

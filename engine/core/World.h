@@ -89,7 +89,6 @@ public:
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(const RoutineHandle& handle);
     void StopRoutines(Behaviour* owner);
-    void MarkRoutineDone(detail::RoutineCoro root);
 
     // Scenes
     struct SceneData {
@@ -109,7 +108,6 @@ public:
     void UnloadSceneNow(int handle);
     void QueueSceneOperation(std::function<void()> op, std::shared_ptr<AsyncOperation> async);
 
-    std::map<std::string, SceneManager::Builder>& sceneBuilders() { return sceneBuilders_; }
     Event<Scene, LoadSceneMode> sceneLoadedEvent;
     Event<Scene> sceneUnloadedEvent;
     Event<Scene, Scene> activeSceneChangedEvent;
@@ -150,7 +148,6 @@ private:
     int nextSceneHandle_ = 1;
     int activeScene_ = 0;
     int dontDestroyScene_ = 0;
-    std::map<std::string, SceneManager::Builder> sceneBuilders_;
     struct PendingSceneOp {
         std::function<void()> run;
         std::shared_ptr<AsyncOperation> op;

@@ -38,6 +38,7 @@ struct State {
     std::vector<Touch> touches;  // the frame's view of `tracked`
     bool mouseAsTouch = true;
     bool padConnected = false;
+    std::string padName;
     std::array<float, kPadAxes> padAxes{};
     std::array<bool, kPadButtons> padButtons{};
     std::array<bool, kPadButtons> padDown{};
@@ -160,7 +161,10 @@ void Apply(const InputEvent& e, std::vector<InputEvent>& later) {
         case T::TouchCancel:
             if (!EndTouch(e.finger, e.position, e.type == T::TouchCancel, true)) later.push_back(e);
             break;
-        case T::GamepadConnected: s.padConnected = true; break;
+        case T::GamepadConnected:
+            s.padConnected = true;
+            s.padName = e.text;
+            break;
         case T::GamepadDisconnected:
             for (int b = 0; b < kPadButtons; ++b)
                 if (s.padButtons[b]) {
@@ -170,6 +174,7 @@ void Apply(const InputEvent& e, std::vector<InputEvent>& later) {
                 }
             s.padAxes.fill(0);
             s.padConnected = false;
+            s.padName.clear();
             break;
         case T::GamepadButtonDown:
         case T::GamepadButtonUp: {
@@ -273,6 +278,7 @@ float Input::tiltRate() { return S().tiltRate; }
 void Input::SetTiltRate(float r) { S().tiltRate = r > 0 ? r : 4.0f; }
 
 bool Input::gamepadConnected() { return S().padConnected; }
+const std::string& Input::gamepadName() { return S().padName; }
 float Input::GetGamepadAxis(GamepadAxis a) {
     int i = static_cast<int>(a);
     return i >= 0 && i < kPadAxes ? S().padAxes[i] : 0.0f;

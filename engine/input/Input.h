@@ -75,6 +75,8 @@ public:
 
     // One gamepad through the game controller mapping. Stick y is positive up; triggers 0..1.
     static bool gamepadConnected();
+    // The connected gamepad's name (as its connection event gave it); empty when none.
+    static const std::string& gamepadName();
     static float GetGamepadAxis(GamepadAxis axis);
     static bool GetGamepadButton(GamepadButton button);
     static bool GetGamepadButtonDown(GamepadButton button);

@@ -35,7 +35,9 @@ void ScriptedInput::TouchUp(long long f, Vector2 p) {
 }
 void ScriptedInput::TouchCancel(long long f) { Send(T::TouchCancel, [&](InputEvent& e) { e.finger = f; }); }
 
-void ScriptedInput::ConnectGamepad() { Send(T::GamepadConnected, [](InputEvent&) {}); }
+void ScriptedInput::ConnectGamepad(const std::string& name) {
+    Send(T::GamepadConnected, [&](InputEvent& e) { e.text = name; });
+}
 void ScriptedInput::DisconnectGamepad() { Send(T::GamepadDisconnected, [](InputEvent&) {}); }
 void ScriptedInput::GamepadButtonDown(GamepadButton b) {
     Send(T::GamepadButtonDown, [&](InputEvent& e) { e.button = static_cast<int>(b); });

@@ -22,7 +22,7 @@ public:
     static void TouchUp(long long finger, Vector2 position);
     static void TouchCancel(long long finger);
 
-    static void ConnectGamepad();
+    static void ConnectGamepad(const std::string& name = "Gamepad");
     static void DisconnectGamepad();
     static void GamepadButtonDown(GamepadButton button);
     static void GamepadButtonUp(GamepadButton button);

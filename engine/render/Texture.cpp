@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 
@@ -70,6 +71,36 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes,
         return nullptr;
     }
     return FromStb(data, w, h, std::move(name));
+}
+
+namespace {
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+}  // namespace
+
+std::vector<std::uint8_t> Texture::EncodeToPNG() const {
+    std::vector<std::uint8_t> out;
+    if (width_ <= 0 || height_ <= 0) return out;
+    // Files hold the top row first: start at the last row and step backwards.
+    const std::uint8_t* top = pixels_.data() + static_cast<size_t>(height_ - 1) * width_ * 4;
+    if (!stbi_write_png_to_func(AppendBytes, &out, width_, height_, 4, top, -width_ * 4)) out.clear();
+    return out;
+}
+
+std::vector<std::uint8_t> Texture::EncodeToJPG(int quality) const {
+    std::vector<std::uint8_t> out;
+    if (width_ <= 0 || height_ <= 0) return out;
+    std::vector<std::uint8_t> flipped(pixels_.size());
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height_ - 1 - y) * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    if (!stbi_write_jpg_to_func(AppendBytes, &out, width_, height_, 4, flipped.data(), std::clamp(quality, 1, 100)))
+        out.clear();
+    return out;
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ public:
     static std::shared_ptr<Texture> Load(const std::string& path);
     // Decodes an image file held in memory.
     static std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, std::string name = "Texture");
+    // The pixels as a PNG or JPEG file (quality 1..100, clamped); empty for an empty texture.
+    std::vector<std::uint8_t> EncodeToPNG() const;
+    std::vector<std::uint8_t> EncodeToJPG(int quality = 75) const;
 
 private:
     int width_ = 0, height_ = 0;

@@ -291,8 +291,10 @@ void Window::PumpEvents() {
                     if (im.pad) {
                         im.padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(im.pad));
                         e.type = T::GamepadConnected;
+                        const char* name = SDL_GameControllerName(im.pad);
+                        e.text = name ? name : "";
                         Input::Post(e);
-                        Debug::Log(std::string("Gamepad: ") + (SDL_GameControllerName(im.pad) ? SDL_GameControllerName(im.pad) : "?"));
+                        Debug::Log("Gamepad: " + (e.text.empty() ? std::string("?") : e.text));
                     }
                 }
                 break;

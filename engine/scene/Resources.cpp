@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 struct Store {
     std::map<std::string, std::unique_ptr<ScriptableObject>> assets;
-    std::map<std::string, std::unique_ptr<Template>> templates;
+    std::map<std::string, std::shared_ptr<Template>> templates;
 };
 Store& store() {
     static Store s;
@@ -32,7 +32,9 @@ GameObject* Template::Build(Transform* parent) const {
     BuildScope scope;
     GameObject* root = builder_();
     if (!root) return nullptr;
-    root->template_ = this;
+    // A template not made by the registry (a local one) is not owned: its caller keeps it alive.
+    std::shared_ptr<const Template> self = weak_from_this().lock();
+    root->template_ = self ? self : std::shared_ptr<const Template>(std::shared_ptr<void>(), this);
     if (parent) root->transform()->SetParent(parent, false);
     return root;
 }
@@ -59,8 +61,7 @@ bool Resources::Exists(const std::string& path) {
     return static_cast<bool>(in);
 }
 
-Object* Resources::LoadAsset(const std::string& path, const std::type_info& type,
-                             const std::function<std::unique_ptr<ScriptableObject>()>& make) {
+Object* Resources::LoadAsset(const std::string& path, const std::function<std::unique_ptr<ScriptableObject>()>& make) {
     auto& s = store();
     if (auto it = s.assets.find(path); it != s.assets.end() && it->second->alive()) return it->second.get();
     std::ifstream probe(FilePath(path));
@@ -80,7 +81,6 @@ Object* Resources::LoadAsset(const std::string& path, const std::type_info& type
     }
     Object* raw = asset.get();
     s.assets[path] = std::move(asset);
-    (void)type;
     return raw;
 }
 
@@ -90,7 +90,7 @@ void Resources::RegisterAsset(const std::string& path, std::unique_ptr<Scriptabl
 }
 
 void Resources::RegisterTemplate(const std::string& path, Template::Builder builder) {
-    store().templates[path] = std::make_unique<Template>(path, std::move(builder));
+    store().templates[path] = std::make_shared<Template>(path, std::move(builder));
 }
 
 const Template* Resources::LoadTemplate(const std::string& path) {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeinfo>
 
 namespace engine {
 
@@ -25,7 +24,9 @@ public:
     virtual void Deserialize(const Json& json) {}
 };
 
-class Template final : public Object {
+// Registered templates are held shared: re-registering a path replaces the template for new
+// loads, while objects built from the old one keep it alive.
+class Template final : public Object, public std::enable_shared_from_this<Template> {
 public:
     using Builder = std::function<GameObject*()>;
     Template(std::string path, Builder builder);
@@ -42,7 +43,7 @@ class Resources {
 public:
     template <class T>
     static T* Load(const std::string& path) {
-        return dynamic_cast<T*>(LoadAsset(path, typeid(T), [] { return std::unique_ptr<ScriptableObject>(new T()); }));
+        return dynamic_cast<T*>(LoadAsset(path, [] { return std::unique_ptr<ScriptableObject>(new T()); }));
     }
     // Registers an asset made in code at a path (tests, generated assets); replaces a cached one.
     static void RegisterAsset(const std::string& path, std::unique_ptr<ScriptableObject> asset);
@@ -57,8 +58,7 @@ public:
     static void UnloadUnusedAssets() {}
 
 private:
-    static Object* LoadAsset(const std::string& path, const std::type_info& type,
-                             const std::function<std::unique_ptr<ScriptableObject>()>& make);
+    static Object* LoadAsset(const std::string& path, const std::function<std::unique_ptr<ScriptableObject>()>& make);
 };
 
 }  // namespace engine

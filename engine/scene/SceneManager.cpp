@@ -5,14 +5,11 @@
 
 namespace engine {
 namespace {
-World& world() {
-    static World* none = nullptr;
+// The running world, or null (logged): with no world every call does nothing and reads empty.
+World* world(const char* call) {
     World* w = World::current();
-    if (!w) {
-        Debug::LogError("SceneManager: no world is running");
-        return *none;
-    }
-    return *w;
+    if (!w) Debug::LogError(std::string("SceneManager::") + call + ": no world is running");
+    return w;
 }
 const std::string kEmpty;
 }  // namespace
@@ -60,32 +57,36 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) { bui
 bool SceneManager::HasScene(const std::string& name) { return builders().count(name) > 0; }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    World* w = world("LoadScene");
+    if (!w) return;
     auto it = builders().find(name);
     if (it == builders().end()) {
         Debug::LogError("SceneManager: no scene named \"" + name + "\"");
         return;
     }
     auto builder = it->second;
-    world().LoadSceneNow(name, mode, builder, nullptr);
+    w->LoadSceneNow(name, mode, builder, nullptr);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    auto op = std::make_shared<AsyncOperation>();
+    World* w = world("LoadSceneAsync");
+    if (!w) return nullptr;
     auto it = builders().find(name);
     if (it == builders().end()) {
         Debug::LogError("SceneManager: no scene named \"" + name + "\"");
         return nullptr;
     }
+    auto op = std::make_shared<AsyncOperation>();
     auto builder = it->second;
-    World* w = &world();
     w->QueueSceneOperation([w, name, mode, builder, op]() mutable { w->LoadSceneNow(name, mode, builder, op); }, op);
     return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
-    World* w = &world();
+    World* w = world("UnloadSceneAsync");
+    if (!w) return nullptr;
     auto* s = w->FindScene(scene.handle());
-    if (!s || !s->loaded || scene == dontDestroyOnLoadScene()) {
+    if (!s || !s->loaded || scene.handle() == w->dontDestroyHandle()) {
         Debug::LogWarning("SceneManager: the scene to unload is not loaded");
         return nullptr;
     }
@@ -100,33 +101,67 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
     return UnloadSceneAsync(GetSceneByName(name));
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(world().activeSceneHandle()); }
+Scene SceneManager::GetActiveScene() {
+    World* w = world("GetActiveScene");
+    return w ? Scene(w->activeSceneHandle()) : Scene();
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
-    auto* s = world().FindScene(scene.handle());
+    World* w = world("SetActiveScene");
+    if (!w) return false;
+    auto* s = w->FindScene(scene.handle());
     if (!s || !s->loaded) return false;
-    world().SetActiveSceneHandle(scene.handle());
+    w->SetActiveSceneHandle(scene.handle());
     return true;
 }
 
 Scene SceneManager::GetSceneByName(const std::string& name) {
-    for (auto* s : world().loadedScenes(false))
+    World* w = world("GetSceneByName");
+    if (!w) return Scene();
+    for (auto* s : w->loadedScenes(false))
         if (s->name == name) return Scene(s->handle);
     return Scene();
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(world().loadedScenes(false).size()); }
+int SceneManager::sceneCount() {
+    World* w = world("sceneCount");
+    return w ? static_cast<int>(w->loadedScenes(false).size()) : 0;
+}
 
 Scene SceneManager::GetSceneAt(int index) {
-    auto scenes = world().loadedScenes(false);
+    World* w = world("GetSceneAt");
+    if (!w) return Scene();
+    auto scenes = w->loadedScenes(false);
     if (index < 0 || index >= static_cast<int>(scenes.size())) return Scene();
     return Scene(scenes[static_cast<size_t>(index)]->handle);
 }
 
-Scene SceneManager::dontDestroyOnLoadScene() { return Scene(world().dontDestroyHandle()); }
+Scene SceneManager::dontDestroyOnLoadScene() {
+    World* w = world("dontDestroyOnLoadScene");
+    return w ? Scene(w->dontDestroyHandle()) : Scene();
+}
 
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return world().sceneLoadedEvent; }
-Event<Scene>& SceneManager::sceneUnloaded() { return world().sceneUnloadedEvent; }
-Event<Scene, Scene>& SceneManager::activeSceneChanged() { return world().activeSceneChangedEvent; }
+// With no world the events are ones nothing raises, so a listener added then hears nothing.
+namespace {
+template <class E>
+E& idleEvent() {
+    static E e;
+    e.Clear();
+    return e;
+}
+}  // namespace
+
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
+    World* w = world("sceneLoaded");
+    return w ? w->sceneLoadedEvent : idleEvent<Event<Scene, LoadSceneMode>>();
+}
+Event<Scene>& SceneManager::sceneUnloaded() {
+    World* w = world("sceneUnloaded");
+    return w ? w->sceneUnloadedEvent : idleEvent<Event<Scene>>();
+}
+Event<Scene, Scene>& SceneManager::activeSceneChanged() {
+    World* w = world("activeSceneChanged");
+    return w ? w->activeSceneChangedEvent : idleEvent<Event<Scene, Scene>>();
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/time/Random.h"
 
+#include <random>
+
 namespace engine {
 
 void RandomGenerator::InitState(std::uint32_t seed) {
@@ -58,6 +60,10 @@ RandomGenerator& Random::generator() {
     return g;
 }
 void Random::InitState(std::uint32_t seed) { generator().InitState(seed); }
+std::uint32_t Random::SystemSeed() {
+    std::random_device device;
+    return static_cast<std::uint32_t>(device());
+}
 float Random::value() { return generator().value(); }
 float Random::Range(float min, float max) { return generator().Range(min, max); }
 int Random::Range(int min, int max) { return generator().Range(min, max); }

@@ -23,9 +23,13 @@ private:
     std::uint32_t s_[4];
 };
 
+// The engine's shared generator. It starts from a fixed seed (tests and tools repeat); the game
+// seeds it at start-up from the system, or from --seed for a run that repeats.
 class Random {
 public:
     static void InitState(std::uint32_t seed);
+    // A fresh seed from the system's entropy source.
+    static std::uint32_t SystemSeed();
     static float value();
     static float Range(float min, float max);
     static int Range(int min, int max);

@@ -29,7 +29,11 @@ namespace detail {
 
 std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(RoutineCoro h) noexcept {
     auto& p = h.promise();
-    p.finished = true;
+    if (p.failed) {
+        // The failure was logged where it happened; the routines above end without resuming.
+        for (RoutineCoro up = p.parent; up; up = up.promise().parent) up.promise().failed = true;
+        return std::noop_coroutine();
+    }
     if (p.parent) {
         RoutineCoro parent = p.parent;
         parent.promise().child = {};
@@ -40,6 +44,7 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(RoutineCoro 
 }
 
 void RoutinePromise::unhandled_exception() {
+    failed = true;
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {

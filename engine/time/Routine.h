@@ -104,7 +104,7 @@ struct RoutinePromise {
     double startTime = 0.0;         // clock value at the moment the wait began
     RoutineCoro parent;             // the routine that awaits this one
     RoutineCoro child;              // the routine this one awaits
-    bool finished = false;
+    bool failed = false;            // it, or a routine it awaits, threw: the whole chain ends
 
     Routine get_return_object() { return Routine(RoutineCoro::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -3,6 +3,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/TuneUpBehaviour.h"
 
@@ -80,4 +84,27 @@ TEST_F(TuneUp, OnlyComponentsOfItsOwnObjectAreTaken) {
     t->Refresh();
     EXPECT_FALSE(t->audio);
     EXPECT_FALSE(t->marker);
+}
+
+TEST_F(TuneUp, TheRenderingKindsAreStoredToo) {
+    auto* go = GameObject::Create("camera rig");
+    auto* cam = go->AddComponent<Camera>();
+    auto* lamp = go->AddComponent<Light>();
+    go->AddComponent<MeshFilter>();
+    auto* look = go->AddComponent<MeshRenderer>();
+    auto* sparks = go->AddComponent<ParticleSystem>();  // a renderer too: the first renderer is kept
+    auto* t = go->AddComponent<Tuned>();
+    t->Refresh();
+    EXPECT_EQ(t->camera.get(), cam);
+    EXPECT_EQ(t->light.get(), lamp);
+    EXPECT_EQ(t->particleSystem.get(), sparks);
+    EXPECT_EQ(t->renderer.get(), look);  // any kind of renderer
+    EXPECT_FALSE(t->animation);
+
+    auto* bare = GameObject::Create("bare")->AddComponent<Tuned>();
+    bare->Refresh();
+    EXPECT_FALSE(bare->camera);
+    EXPECT_FALSE(bare->light);
+    EXPECT_FALSE(bare->particleSystem);
+    EXPECT_FALSE(bare->renderer);
 }

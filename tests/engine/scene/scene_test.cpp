@@ -199,4 +199,56 @@ TEST_F(Scenes, DataAssetsReadOnceWithDefaultsWhereTheFileIsSilent) {
     Application::SetDataPath(old);
 }
 
+// Makes a new root object when it goes, as a behaviour's OnDestroy may.
+class Spawner : public Behaviour {
+public:
+    static inline int updates = 0;
+    void OnDestroy() override { GameObject::Create("spawned")->AddComponent<Counter>(); }
+    class Counter : public Behaviour {
+    public:
+        void Update() override { ++updates; }
+    };
+};
+
+TEST_F(Scenes, AnObjectMadeWhileItsSceneUnloadsGoesWithTheScene) {
+    SceneManager::RegisterScene("Spawning", [](Scene) { GameObject::Create("spawner")->AddComponent<Spawner>(); });
+    SceneManager::LoadScene("Spawning");
+    tw.Step();
+    SceneManager::LoadScene("A");
+    Spawner::updates = 0;
+    tw.Step(3);
+    EXPECT_EQ(Spawner::updates, 0);
+    EXPECT_EQ(GameObject::Find("spawned"), nullptr);
+    EXPECT_EQ(FindObjectOfType<Spawner::Counter>(true), nullptr);
+}
+
+TEST_F(Scenes, AnObjectMadeWhileAnotherSceneUnloadsBelongsToTheActiveScene) {
+    SceneManager::RegisterScene("Spawning", [](Scene) { GameObject::Create("spawner")->AddComponent<Spawner>(); });
+    SceneManager::LoadScene("A");
+    SceneManager::LoadScene("Spawning", LoadSceneMode::Additive);
+    auto op = SceneManager::UnloadSceneAsync("Spawning");
+    tw.Step(2);
+    ASSERT_TRUE(op && op->isDone());
+    GameObject* spawned = GameObject::Find("spawned");
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->scene().name(), "A");
+}
+
+TEST(SceneManagerWithoutWorld, LogsAndReadsEmpty) {
+    ASSERT_EQ(World::current(), nullptr);
+    engine::testing::LogCapture log;
+    SceneManager::RegisterScene("Nowhere", [](Scene) {});
+    SceneManager::LoadScene("Nowhere");
+    EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_EQ(SceneManager::UnloadSceneAsync("Nowhere"), nullptr);
+    EXPECT_FALSE(SceneManager::GetActiveScene().IsValid());
+    EXPECT_FALSE(SceneManager::SetActiveScene(Scene(1)));
+    EXPECT_EQ(SceneManager::sceneCount(), 0);
+    EXPECT_FALSE(SceneManager::GetSceneAt(0).IsValid());
+    EXPECT_FALSE(SceneManager::dontDestroyOnLoadScene().IsValid());
+    SceneManager::sceneLoaded().Add(Delegate<void(Scene, LoadSceneMode)>([](Scene, LoadSceneMode) {}));
+    EXPECT_TRUE(SceneManager::sceneLoaded().Empty());
+    EXPECT_GE(log.Count("no world is running"), 9);
+}
+
 }  // namespace

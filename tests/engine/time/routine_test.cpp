@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace engine;
 
 namespace {
@@ -194,6 +196,96 @@ TEST_F(Routines, SharedDescriptorWaitsItsFullLengthForEachRoutine) {
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(a[0], 3);
     EXPECT_EQ(b[0], 5);
+}
+
+// What a routine saw when it resumed from a wait for the fixed step.
+struct FixedResume {
+    bool inFixedStep = false;
+    float deltaTime = 0;
+    long long frame = 0;
+};
+
+Routine AfterFixedStep(FixedResume* out) {
+    co_await WaitForFixedUpdate();
+    out->inFixedStep = Time::inFixedTimeStep();
+    out->deltaTime = Time::deltaTime();
+    out->frame = Time::frameCount();
+}
+
+TEST_F(Routines, AWaitForTheFixedStepResumesInsideItWithTheFixedDeltaTime) {
+    FixedResume seen;
+    host->StartCoroutine(AfterFixedStep(&seen));
+    tw.Step();
+    EXPECT_TRUE(seen.inFixedStep);
+    EXPECT_FLOAT_EQ(seen.deltaTime, Time::fixedDeltaTime());
+    EXPECT_NE(Time::fixedDeltaTime(), 0.1f);  // the frame's delta time would be 0.1
+    EXPECT_EQ(seen.frame, 1);
+}
+
+Routine Thrower(std::vector<std::string>* log) {
+    log->push_back("thrower start");
+    co_await WaitForNextFrame();
+    throw std::runtime_error("wheel fell off");
+}
+
+Routine Middle(std::vector<std::string>* log) {
+    co_await Thrower(log);
+    log->push_back("middle after thrower");
+}
+
+Routine Outer(std::vector<std::string>* log) {
+    co_await Middle(log);
+    log->push_back("outer after middle");
+    co_await WaitForNextFrame();
+    log->push_back("outer end");
+}
+
+TEST_F(Routines, AnExceptionInANestedRoutineEndsTheWholeChainLoggedOnce) {
+    engine::testing::LogCapture capture;
+    std::vector<std::string> log;
+    auto h = host->StartCoroutine(Outer(&log));
+    tw.Step(3);
+    EXPECT_EQ(log, std::vector<std::string>{"thrower start"});
+    EXPECT_TRUE(h.isDone());
+    EXPECT_EQ(capture.Count("wheel fell off"), 1);
+
+    // Thrown before the first wait, inside StartCoroutine itself.
+    auto early = [](std::vector<std::string>* l) -> Routine {
+        l->push_back("early");
+        throw std::runtime_error("at once");
+        co_return;
+    };
+    auto wrapper = [](std::vector<std::string>* l, Routine inner) -> Routine {
+        co_await std::move(inner);
+        l->push_back("wrapper went on");
+    };
+    log.clear();
+    auto h2 = host->StartCoroutine(wrapper(&log, early(&log)));
+    tw.Step(2);
+    EXPECT_EQ(log, std::vector<std::string>{"early"});
+    EXPECT_TRUE(h2.isDone());
+    EXPECT_EQ(capture.Count("at once"), 1);
+}
+
+TEST_F(Routines, ADisabledBehaviourOfAnActiveObjectStartsNoRoutineAndSaysSo) {
+    engine::testing::LogCapture capture;
+    int ticks = 0;
+    auto tick = [](int* t) -> Routine {
+        ++*t;
+        co_await WaitForNextFrame();
+        ++*t;
+    };
+    host->SetEnabled(false);
+    auto h = host->StartCoroutine(tick(&ticks));
+    tw.Step(2);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(capture.Contains("disabled behaviour of host"));
+
+    host->SetEnabled(true);
+    host->StartCoroutine(tick(&ticks));
+    tw.Step(2);
+    EXPECT_EQ(ticks, 2);
 }
 
 }  // namespace
