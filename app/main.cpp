@@ -1,6 +1,9 @@
 // The game executable. Without --headless it opens the window; with it, it runs the same frame
 // loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/bikes/BikeTestScene.h"
+#include "content/scenes/BootScenes.h"
+#include "content/screens/ScreenTemplates.h"
 #include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
@@ -12,6 +15,7 @@
 #include "engine/render/DemoScenes.h"
 #include "engine/render/FreeCamera.h"
 #include "engine/render/Runner.h"
+#include "engine/ui/UITestScene.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -162,8 +166,13 @@ int main(int argc, char** argv) {
     engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
+    engine::UITestScene::Register();
     TrackScenes::RegisterAll();
+    BikeTestScene::Register();
     content::RegisterRiderTemplates();
+    content::RegisterAudioControllerTemplate();
+    content::RegisterScreenTemplates();
+    content::RegisterBootScenes();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);
@@ -173,7 +182,7 @@ int main(int argc, char** argv) {
         engine::SceneManager::LoadScene(options.scene);
         AddDeveloperCamera();
     } else {
-        engine::SceneManager::LoadScene("Empty");
+        engine::SceneManager::LoadScene(content::FIRST_SCENE);
     }
 
     engine::RunOptions run;
@@ -186,7 +195,6 @@ int main(int argc, char** argv) {
     ApplicationState::RunOnStart();
     CTime::instance();
     RunOnGameThread::instance();
-    content::RegisterAudioControllerTemplate();
 
     int rc = engine::Runner::Run(world, run);
     if (!world.isShutDown()) world.Shutdown();

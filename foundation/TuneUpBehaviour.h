@@ -19,7 +19,7 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
-class Animation;  // the legacy clip player; looked up once the clip player module is in
+class Animation;  // the legacy clip player
 }
 
 class TuneUpBehaviour : public engine::Behaviour {
