@@ -2,10 +2,12 @@
 // file is read straight into a definition, as the race scene does, and the same text is read as
 // the map-type file for each of its keys.
 // Holds: no crash, no hang, no exception out of the readers (the race scene does not catch one);
-// a definition read without problems keeps the documented limits.
+// a definition read without problems keeps the documented limits, and its centreline (what the race
+// scene lays the road along) can be measured and sampled.
 #include "FuzzSupport.h"
 
 #include "content/tracks/MapLook.h"
+#include "content/tracks/TrackCentreline.h"
 #include "content/tracks/TrackDefinition.h"
 
 #include "engine/core/Application.h"
@@ -41,6 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(kTarget, def.points.size() >= 4, "a circuit of fewer than 4 points read without problems");
         FUZZ_CHECK(kTarget, def.width >= 8, "a road narrower than 8 m read without problems");
         FUZZ_CHECK(kTarget, def.lineSpacing >= 10 && def.lineSpacing <= 15, "line spacing outside 10..15 m");
+    }
+    if (def.points.size() >= 4) {
+        TrackCentreline line(def);
+        const float length = line.length();
+        for (float f : {0.0f, 0.37f, 0.99f}) {
+            const auto sample = line.At(length * f);
+            (void)sample;
+        }
     }
 
     if (json->is_object()) {

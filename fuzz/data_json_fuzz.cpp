@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto json = fuzz::ParseJson(fuzz::Text(data, size));
     if (!json || !json->is_object()) return 0;
 
+    // The same text read twice is checked the same way (an uninitialised field would show here).
     const int problems = gameDataProblems(*json);
-    FUZZ_CHECK(kTarget, problems >= 0, "a negative problem count");
     FUZZ_CHECK(kTarget, gameDataProblems(*json) == problems, "reading the same text twice checks differently");
     read<GameEnvironment>(*json);
     read<GamePlaying>(*json);

@@ -1,6 +1,10 @@
 #include "content/tracks/MapLook.h"
 #include "content/tracks/TrackLayers.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
 namespace {
 
 engine::Color ReadColor(const engine::Json& j, const char* key, engine::Color def) {
@@ -9,6 +13,27 @@ engine::Color ReadColor(const engine::Json& j, const char* key, engine::Color de
     for (const auto& c : a)
         if (!c.is_number()) return def;
     return engine::Color(a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a.size() > 3 ? a[3].get<float>() : 1.0f);
+}
+
+// A value of the field's kind, else the default with a log line (reading another kind would throw).
+template <class T>
+T ReadValue(const engine::Json& j, const char* key, T def, const std::string& mapType) {
+    auto it = j.find(key);
+    if (it == j.end()) return def;
+    bool ok = false;
+    if constexpr (std::is_same_v<T, bool>) ok = it->is_boolean();
+    else if constexpr (std::is_same_v<T, std::string>) ok = it->is_string();
+    else if constexpr (std::is_same_v<T, int>)
+        ok = it->is_number_unsigned() ? it->template get<std::uint64_t>() <= 2147483647u
+                                      : it->is_number_integer() && it->template get<std::int64_t>() >= -2147483648LL &&
+                                            it->template get<std::int64_t>() <= 2147483647LL;
+    else ok = it->is_number();
+    if (!ok) {
+        engine::Debug::LogError("[Track] map type \"" + mapType + "\": \"" + key + "\" holds " + it->dump() +
+                                ", which is not a value for it; the default is used.");
+        return def;
+    }
+    return it->template get<T>();
 }
 
 }  // namespace
@@ -51,13 +76,15 @@ MapLook MapLook::Load(const std::string& mapType) {
     look.sun = ReadColor(j, "sun", look.sun);
     look.ambient = ReadColor(j, "ambient", look.ambient);
     look.sceneryColor = ReadColor(j, "sceneryColor", look.sceneryColor);
-    look.fog = j.value("fog", look.fog);
-    look.fogStart = j.value("fogStart", look.fogStart);
-    look.fogEnd = j.value("fogEnd", look.fogEnd);
-    look.sunIntensity = j.value("sunIntensity", look.sunIntensity);
-    if (j.contains("sunEuler") && j["sunEuler"].is_array() && j["sunEuler"].size() == 3)
+    look.fog = ReadValue(j, "fog", look.fog, mapType);
+    look.fogStart = ReadValue(j, "fogStart", look.fogStart, mapType);
+    look.fogEnd = ReadValue(j, "fogEnd", look.fogEnd, mapType);
+    look.sunIntensity = ReadValue(j, "sunIntensity", look.sunIntensity, mapType);
+    const auto euler = j.find("sunEuler");
+    if (euler != j.end() && euler->is_array() && euler->size() == 3 &&
+        std::all_of(euler->begin(), euler->end(), [](const engine::Json& c) { return c.is_number(); }))
         look.sunEuler = {j["sunEuler"][0].get<float>(), j["sunEuler"][1].get<float>(), j["sunEuler"][2].get<float>()};
-    look.scenery = j.value("scenery", look.scenery);
-    look.sceneryCount = j.value("sceneryCount", look.sceneryCount);
+    look.scenery = ReadValue(j, "scenery", look.scenery, mapType);
+    look.sceneryCount = ReadValue(j, "sceneryCount", look.sceneryCount, mapType);
     return look;
 }

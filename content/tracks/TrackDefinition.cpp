@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 int TrackLayers::SurfaceLayer(const std::string& name) {
     if (name == "Normal") return Normal;
     if (name == "NormalDirt") return NormalDirt;
@@ -34,6 +36,27 @@ float Num(const engine::Json& j, const char* key, float def, std::vector<std::st
     return j[key].get<float>();
 }
 
+// A number stored in an int field: a value beyond int (or not finite) keeps the default.
+int Whole(const engine::Json& j, const char* key, int def, std::vector<std::string>& errors, const std::string& where) {
+    const float v = Num(j, key, static_cast<float>(def), errors, where);
+    if (!(v >= -2147483648.0f && v < 2147483648.0f)) {
+        errors.push_back(fmt::format("{}: \"{}\" is out of range", where, key));
+        return def;
+    }
+    return static_cast<int>(v);
+}
+
+// A text field; a value of another kind keeps the default (reading it as a text would throw).
+std::string Text(const engine::Json& j, const char* key, const std::string& def, std::vector<std::string>& errors,
+                 const std::string& where) {
+    if (!j.contains(key)) return def;
+    if (!j[key].is_string()) {
+        errors.push_back(fmt::format("{}: \"{}\" is not a text", where, key));
+        return def;
+    }
+    return j[key].get<std::string>();
+}
+
 }  // namespace
 
 TrackDefinition TrackDefinition::FromJson(const engine::Json& j, std::vector<std::string>& errors) {
@@ -42,11 +65,11 @@ TrackDefinition TrackDefinition::FromJson(const engine::Json& j, std::vector<std
         errors.push_back("track file is not a JSON object");
         return t;
     }
-    t.name = j.value("name", std::string());
+    t.name = Text(j, "name", std::string(), errors, "track");
     if (t.name.empty()) errors.push_back("track has no name");
     const std::string where = t.name.empty() ? std::string("track") : t.name;
-    t.character = j.value("character", std::string());
-    t.mapID = static_cast<int>(Num(j, "mapID", 0, errors, where));
+    t.character = Text(j, "character", std::string(), errors, where);
+    t.mapID = Whole(j, "mapID", 0, errors, where);
     t.width = Num(j, "width", t.width, errors, where);
     t.startWidth = Num(j, "startWidth", t.startWidth, errors, where);
     t.lineSpacing = Num(j, "lineSpacing", t.lineSpacing, errors, where);
@@ -89,14 +112,35 @@ TrackDefinition TrackDefinition::FromJson(const engine::Json& j, std::vector<std
             t.points.push_back(c);
         }
     }
+    // The road is laid half a metre at a time along the lap, so a lap beyond any circuit's length (or a
+    // number too large for a float) is a damaged file: its points are not used.
+    double lap = 0;
+    bool finite = true;
+    for (std::size_t i = 0; i < t.points.size(); ++i) {
+        const ControlPoint& a = t.points[i];
+        const ControlPoint& b = t.points[(i + 1) % t.points.size()];
+        finite = finite && std::isfinite(a.x) && std::isfinite(a.z) && std::isfinite(a.height) && std::isfinite(a.width) &&
+                 std::isfinite(a.bank);
+        lap += std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.z) - a.z,
+                          static_cast<double>(b.height) - a.height);
+    }
+    if (!finite || !(lap <= MaxLapLength)) {
+        errors.push_back(fmt::format("{}: the control points make a lap of {:.0f} m, beyond {:.0f} m; none is used", where,
+                                     lap, MaxLapLength));
+        t.points.clear();
+    }
     if (t.points.size() < 4) errors.push_back(where + ": a circuit needs at least 4 control points");
     if (j.contains("zones") && j["zones"].is_array()) {
         for (const auto& z : j["zones"]) {
+            if (!z.is_object()) {
+                errors.push_back(where + ": a zone is not an object");
+                continue;
+            }
             Zone zone;
             zone.from = Num(z, "from", 0, errors, where);
             zone.to = Num(z, "to", 0, errors, where);
-            zone.where = z.value("where", std::string("both"));
-            zone.layer = TrackLayers::SurfaceLayer(z.value("surface", std::string()));
+            zone.where = Text(z, "where", "both", errors, where);
+            zone.layer = TrackLayers::SurfaceLayer(Text(z, "surface", std::string(), errors, where));
             if (zone.layer < 0) {
                 errors.push_back(where + ": zone with an unknown surface");
                 continue;
@@ -114,8 +158,8 @@ TrackDefinition TrackDefinition::FromJson(const engine::Json& j, std::vector<std
         if (tu.contains("mapTypes") && tu["mapTypes"].is_array())
             for (const auto& m : tu["mapTypes"])
                 if (m.is_string()) t.tutorial.mapTypes.push_back(m.get<std::string>());
-        t.tutorial.finishLine = static_cast<int>(Num(tu, "finishLine", 70, errors, where));
-        t.tutorial.brakeLine = static_cast<int>(Num(tu, "brakeLine", -1, errors, where));
+        t.tutorial.finishLine = Whole(tu, "finishLine", 70, errors, where);
+        t.tutorial.brakeLine = Whole(tu, "brakeLine", -1, errors, where);
     }
     for (const auto& e : errors) engine::Debug::LogError("[Track] " + e);
     return t;

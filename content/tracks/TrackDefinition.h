@@ -43,6 +43,9 @@ struct TrackDefinition {
     std::vector<Zone> zones;
     Tutorial tutorial;
 
+    // The longest lap a circuit file may describe (metres along its control points).
+    static constexpr double MaxLapLength = 100'000;
+
     // Reads the JSON form; problems are logged and reported in `errors` (an empty result has none).
     static TrackDefinition FromJson(const engine::Json& json, std::vector<std::string>& errors);
 };

@@ -95,17 +95,19 @@ TEST_F(OwnedItems, UnlockAllOwnsTheWholeCatalogue) {
 }
 
 TEST_F(OwnedItems, EveryUpgradeStopsAtItsLimit) {
-    using Add = void (GameData::*)(int);
+    // Plain functions rather than member-function pointers: GCC 12's AddressSanitizer build reads a
+    // table of those through a wrong stack slot.
+    using Add = void (*)(GameData&, int);
     struct Case {
         const char* name;
         Add add;
         int GameData::PurchaseMotorbike::*level;
     };
     const Case cases[] = {
-        {"_speed", &GameData::AddUpgradeSpeedLevel, &GameData::PurchaseMotorbike::upgradeSpeedLevel},
-        {"_torque", &GameData::AddUpgradeTorqueLevel, &GameData::PurchaseMotorbike::upgradeTorqueLevel},
-        {"_curve", &GameData::AddUpgradeCurveLevel, &GameData::PurchaseMotorbike::upgradeCurveLevel},
-        {"_brake", &GameData::AddUpgradeBrakeLevel, &GameData::PurchaseMotorbike::upgradeBrakeLevel},
+        {"_speed", [](GameData& d, int v) { d.AddUpgradeSpeedLevel(v); }, &GameData::PurchaseMotorbike::upgradeSpeedLevel},
+        {"_torque", [](GameData& d, int v) { d.AddUpgradeTorqueLevel(v); }, &GameData::PurchaseMotorbike::upgradeTorqueLevel},
+        {"_curve", [](GameData& d, int v) { d.AddUpgradeCurveLevel(v); }, &GameData::PurchaseMotorbike::upgradeCurveLevel},
+        {"_brake", [](GameData& d, int v) { d.AddUpgradeBrakeLevel(v); }, &GameData::PurchaseMotorbike::upgradeBrakeLevel},
     };
     auto& bike = *data->selectPurchaseMotorbike();
     ASSERT_EQ(bike.data->upgradeRequireds.size(), 5u);
@@ -113,18 +115,18 @@ TEST_F(OwnedItems, EveryUpgradeStopsAtItsLimit) {
         SCOPED_TRACE(c.name);
         for (int step = 1; step <= 7; ++step) {
             const int before = writes();
-            (data->*c.add)(1);
+            c.add(*data, 1);
             EXPECT_EQ(bike.*c.level, std::min(step, 5));
             EXPECT_EQ(writes() - before, 1);
             EXPECT_EQ(lastUpgrade(), std::string(c.name) + "|" + std::to_string(std::min(step, 5)));
         }
         bike.*c.level = 4;
-        (data->*c.add)(3);
+        c.add(*data, 3);
         EXPECT_EQ(bike.*c.level, 5);
-        (data->*c.add)(-9);
+        c.add(*data, -9);
         EXPECT_EQ(bike.*c.level, 0);
         EXPECT_EQ(lastUpgrade(), std::string(c.name) + "|0");
-        (data->*c.add)(std::numeric_limits<int>::max());
+        c.add(*data, std::numeric_limits<int>::max());
         EXPECT_EQ(bike.*c.level, 5);
     }
     Vor::PlayerPrefs::Restart();

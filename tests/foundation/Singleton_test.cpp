@@ -198,12 +198,14 @@ TEST_F(Singletons, SingletonComponentIsCreatedNamedAfterItsClassAndKept) {
 
 TEST_F(Singletons, SingletonComponentUsesTheSceneOneAndDuplicatesLoseTheirObject) {
     auto* scenic = GameObject::Create("Scenic")->AddComponent<Loader>();
-    auto* dupObject = GameObject::Create("Dup");
+    // Held by Refs: the duplicate's object is freed once its destruction takes effect.
+    engine::Ref<GameObject> dupObject(GameObject::Create("Dup"));
+    engine::Ref<Loader> kept(scenic);
     dupObject->AddComponent<Loader>();
     EXPECT_EQ(Loader::Instance(), scenic);
     tw.Step();
-    EXPECT_FALSE(dupObject->alive());
-    EXPECT_TRUE(scenic->alive());
+    EXPECT_FALSE(dupObject);
+    EXPECT_TRUE(kept);
 }
 
 TEST_F(Singletons, SingletonComponentNotKeptIsRemadeAfterASceneLoad) {

@@ -150,6 +150,52 @@ TEST(TrackDefinition, BadValuesAreLoggedAndDefaulted) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+// A circuit file read by the race scene without a catch: values of the wrong kind are problems
+// like any other, never an exception, and a number beyond an int field keeps its default.
+TEST(TrackDefinition, ValuesOfTheWrongKindAreProblemsNotExceptions) {
+    engine::testing::LogCapture log;
+    std::vector<std::string> errors;
+    Json j = {{"name", 7}, {"character", {1, 2}}, {"mapID", 1e30}, {"points", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+              {"zones", {5, {{"surface", 3}}, {{"surface", "Dirt"}, {"where", false}}, {{"surface", "Dirt"}}}},
+              {"tutorial", {{"finishLine", -1e20}, {"brakeLine", 3}}}};
+    TrackDefinition d;
+    ASSERT_NO_THROW(d = TrackDefinition::FromJson(j, errors));
+    EXPECT_EQ(d.name, "");
+    EXPECT_EQ(d.character, "");
+    EXPECT_EQ(d.mapID, 0);
+    EXPECT_EQ(d.tutorial.finishLine, 70);
+    EXPECT_EQ(d.tutorial.brakeLine, 3);
+    ASSERT_EQ(d.zones.size(), 2u) << "the zone with a bad \"where\" reads as both run-offs";
+    EXPECT_EQ(d.zones[0].where, "both");
+    EXPECT_GE(errors.size(), 8u);
+    EXPECT_TRUE(log.Contains("\"name\" is not a text"));
+    EXPECT_TRUE(log.Contains("a zone is not an object"));
+    EXPECT_TRUE(log.Contains("\"mapID\" is out of range"));
+}
+
+// Found by the circuit fuzzer: points 3.7e13 m apart asked the centreline for more half-metre steps
+// than an int holds (and more memory than there is); such a lap is not laid out at all.
+TEST(TrackDefinition, ALapBeyondAHundredKilometresIsNotLaidOut) {
+    engine::testing::LogCapture log;
+    std::vector<std::string> errors;
+    Json j = {{"name", "Far"}, {"points", {{0, 0}, {3.7e13, 0}, {3.7e13, 10}, {0, 10}}}};
+    TrackDefinition d = TrackDefinition::FromJson(j, errors);
+    EXPECT_TRUE(d.points.empty());
+    EXPECT_TRUE(log.Contains("beyond 100000 m"));
+    TrackCentreline line(d);
+    EXPECT_EQ(line.length(), 0.0f);
+    errors.clear();
+    Json overflow = {{"name", "Inf"}, {"points", {{0, 0}, {1e39, 0}, {100, 100}, {0, 100}}}};
+    EXPECT_TRUE(TrackDefinition::FromJson(overflow, errors).points.empty()) << "1e39 reads as an infinite float";
+    errors.clear();
+    // Also found by the fuzzer: the centreline measures its steps in 3D, so a height counts too.
+    Json high = {{"name", "High"}, {"points", {{{"x", 0}, {"z", 0}}, {{"x", 0}, {"z", 24}, {"height", 1e9}}, {100, 100}, {0, 100}}}};
+    EXPECT_TRUE(TrackDefinition::FromJson(high, errors).points.empty());
+    errors.clear();
+    Json real = {{"name", "Big"}, {"points", {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}}}};
+    EXPECT_EQ(TrackDefinition::FromJson(real, errors).points.size(), 4u) << "an 80 km lap is still a circuit";
+}
+
 TEST(TrackBuilderGrid, SlotsMatchTheRaceGrid) {
     // (forward, side) of slots 0 to 8 relative to the start line.
     const float slots[9][2] = {{-9, -6}, {-11, -2}, {-13, 2}, {-14, -4}, {-16, 0}, {-18, 4}, {-19, -6}, {-21, -2}, {-23, 2}};

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -186,6 +190,35 @@ TEST(MapLooks, EveryMapTypeHasItsOwnLook) {
     MapLook unknown = MapLook::Load("Moon");
     EXPECT_TRUE(log.Contains("no look for map type \"Moon\""));
     EXPECT_EQ(unknown.scenery, "trees") << "defaults";
+}
+
+// Found by the circuit fuzzer: a value of the wrong kind in MapTypes.json ("fog": 1) threw out of
+// MapLook::Load and ended the game while it built the race scene.
+TEST(MapLooks, ValuesOfTheWrongKindKeepTheDefaults) {
+    const auto dir = std::filesystem::temp_directory_path() / ("motorace-maplook-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Resources/Tracks");
+    std::ofstream(dir / "Resources/Tracks/MapTypes.json")
+        << R"({"Normal": {"fog": 1, "fogStart": "near", "sunIntensity": true, "sunEuler": ["a", 1, 2],
+                          "scenery": 5, "sceneryCount": 1e300, "sky": [0.1, 0.2, 0.3]},
+               "City": {"sceneryCount": 4294967296, "fog": false}})";
+    Application::SetDataPath(dir.string());
+    engine::testing::LogCapture log;
+    const MapLook defaults;
+    MapLook look;
+    ASSERT_NO_THROW(look = MapLook::Load("Normal"));
+    EXPECT_EQ(look.fog, defaults.fog);
+    EXPECT_EQ(look.fogStart, defaults.fogStart);
+    EXPECT_EQ(look.sunIntensity, defaults.sunIntensity);
+    EXPECT_EQ(look.sunEuler, defaults.sunEuler);
+    EXPECT_EQ(look.scenery, defaults.scenery);
+    EXPECT_EQ(look.sceneryCount, defaults.sceneryCount);
+    EXPECT_EQ(look.sky, Color(0.1f, 0.2f, 0.3f, 1)) << "the good values are still read";
+    EXPECT_EQ(log.Count(LogType::Error), 5) << "one line per bad value (sunEuler is skipped quietly)";
+    EXPECT_TRUE(log.Contains("\"fog\" holds 1"));
+    MapLook city = MapLook::Load("City");
+    EXPECT_EQ(city.sceneryCount, defaults.sceneryCount);
+    EXPECT_FALSE(city.fog);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
