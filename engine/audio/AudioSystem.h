@@ -54,8 +54,6 @@ private:
     float masterVolume_ = 1.0f;
     bool paused_ = false;
     std::vector<AudioSource*> pausedByMaster_;
-    void* hookedWorld_ = nullptr;
-    std::weak_ptr<int> hookToken_;
 };
 
 }  // namespace engine

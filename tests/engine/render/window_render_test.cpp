@@ -106,7 +106,7 @@ TEST_F(WindowRender, KnownSceneLandsWhereTheProjectionPutsIt) {
     ASSERT_LT(std::fabs(farRoad.x), DemoScenes::kRoadWidth / 2);
     Color far = img.At(px);
     float f = RenderSettings::FogFactor(Vector3::Distance(cam->transform()->position(), farRoad));
-    float expected = 0.7f * (1 - f) + RenderSettings::fogColor.r * f;
+    float expected = 0.7f * (1 - f) + RenderSettings::fogColor.get().r * f;
     EXPECT_NEAR(far.r, expected, 0.06f);
     EXPECT_LT(far.r, road.r - 0.3f);
 
