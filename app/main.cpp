@@ -8,9 +8,9 @@
 #include "foundation/RunOnGameThread.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoScenes.h"
-#include "engine/render/FreeCamera.h"
-#include "engine/render/Runner.h"
+#include "engine/devtools/DemoScenes.h"
+#include "engine/devtools/FreeCamera.h"
+#include "engine/app/Runner.h"
 
 #include <cerrno>
 #include <cstdint>
