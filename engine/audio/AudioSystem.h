@@ -31,7 +31,10 @@ public:
     // Makes sure the current world calls Update every frame.
     void EnsureFrameHook();
 
-    // ---- used by the audio components ----
+private:
+    // The audio components' side.
+    friend class AudioSource;
+    friend class AudioListener;
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
     void ListenerEnabled(AudioListener* listener);
@@ -43,7 +46,6 @@ public:
     void SetPaused(bool paused);
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
-private:
     AudioSystem() = default;
     void chooseBackend();
 

@@ -2,18 +2,23 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
 World* g_current = nullptr;
-}
+long long g_run = 0;
+}  // namespace
+
+long long detail::CurrentRun() { return g_run; }
 
 World* World::current() { return g_current; }
 
 World::World() {
     previous_ = g_current;
+    if (!previous_) ++g_run;  // an outermost world is a new run
     g_current = this;
     Application::ResetForNewRun();
     auto& s = *scenes_.emplace_back(std::make_unique<SceneData>());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/World.h"
 
 #include <fstream>
@@ -14,8 +15,16 @@ struct Store {
     std::map<std::string, std::unique_ptr<ScriptableObject>> assets;
     std::map<std::string, std::shared_ptr<Template>> templates;
 };
+// Registered templates and read assets belong to the run: a new run (a second test world in the
+// same process) reads and registers afresh.
 Store& store() {
     static Store s;
+    static long long run = 0;
+    if (run != detail::CurrentRun()) {
+        run = detail::CurrentRun();
+        s.assets.clear();
+        s.templates.clear();
+    }
     return s;
 }
 std::string leafName(const std::string& path) {

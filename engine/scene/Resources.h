@@ -1,7 +1,7 @@
 #pragma once
 // Resources by path. Data assets are read once from assets/Resources/<path>.json into the asset's
 // C++ class (whose defaults stand where the file says nothing); templates are C++ builders
-// registered under their resource path.
+// registered under their resource path. Both are kept for the run (see engine/core/PerRun.h).
 #include "engine/core/Object.h"
 
 #include <nlohmann/json.hpp>
