@@ -18,9 +18,12 @@ World* World::current() { return g_current; }
 
 World::World() {
     previous_ = g_current;
-    if (!previous_) ++g_run;  // an outermost world is a new run
     g_current = this;
-    Application::ResetForNewRun();
+    // An outermost world is a new run; a world made inside another leaves that one's state alone.
+    if (!previous_) {
+        ++g_run;
+        Application::ResetForNewRun();
+    }
     auto& s = *scenes_.emplace_back(std::make_unique<SceneData>());
     s.handle = nextSceneHandle_++;
     s.name = "";

@@ -15,6 +15,10 @@ std::vector<LODGroup*>& Registry() { return WorldState<std::vector<LODGroup*>>()
 }  // namespace
 
 LODGroup::LODGroup() { Registry().push_back(this); }
+LODGroup::LODGroup(const LODGroup& other)
+    : Component(other), size(other.size), enabled(other.enabled), lods_(other.lods_), forced_(other.forced_) {
+    Registry().push_back(this);
+}
 LODGroup::~LODGroup() { std::erase(Registry(), this); }
 const std::vector<LODGroup*>& LODGroup::all() { return Registry(); }
 
