@@ -1,6 +1,7 @@
 // The game executable. Without --headless it opens the window; with it, it runs the same frame
 // loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
@@ -158,10 +159,11 @@ int main(int argc, char** argv) {
                        " repeats this run)");
 
     engine::World world;
-    engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
+    engine::Input::EnsureHooked();
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
     TrackScenes::RegisterAll();
+    content::RegisterRiderTemplates();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);

@@ -13,11 +13,20 @@
 #include "race/ResultBoard.h"
 #include "services/LeaderboardHelper.h"
 
+#include "engine/core/Object.h"
+
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace engine {
+class GameObject;
+class Template;
+}  // namespace engine
 
 class GameData : public DataAsset<GameData> {
 public:
@@ -119,6 +128,14 @@ public:
         int proStarCount = 0, proCompleteCount = 0;
         bool isChampionshipEnable = false;
         int championshipStarCount = 0, championshipCompleteCount = 0;
+
+        // Recomputes every counter from the stars.
+        void Research();
+        // Sets isEnable to whether any race is open, and returns it; nothing else changes.
+        bool ResearchOnlyEnable();
+        // Sets isEnable and the enable flag of each league holding an open race (league flags are
+        // only ever set here); returns whether any race is open.
+        bool ResearchEnable();
     };
 
     // Best times of one track and race kind, both lists ascending, at most LAP_TIME_MAX_COUNT.
@@ -185,6 +202,59 @@ public:
         };
         int bikeID = -1;
         std::vector<DecalData> storeDatas;
+
+        // The number of decals on sale, decal 0 included.
+        int StoreSize() const { return static_cast<int>(storeDatas.size()); }
+        // (price, store icon) of a decal; (0, "") for an id the store does not sell (logged).
+        std::pair<int, std::string> GetData(int decalID) const;
+        int GetCoin(int decalID) const;
+        std::string GetIcon(int decalID) const;
+        std::string GetRewardBanner(int decalID) const;
+    };
+
+    // ---- owned items -------------------------------------------------------------------------
+    // One owned bike: its catalogue id, upgrade levels and decals.
+    class PurchaseMotorbike {
+    public:
+        PurchaseMotorbike() = default;
+        // A record for catalogue id `ID` of the game's catalogue.
+        explicit PurchaseMotorbike(int ID);
+
+        int ID = -1;
+        int dataIndex = -1;             // index of ID in motorbikeDatas; -1 when not found
+        MotorbikeData* data = nullptr;  // the catalogue record at dataIndex
+        int selectedDecalId = 0;
+        std::vector<int> decals{0};     // owned decals; 0 (no decal) always
+        int upgradeSpeedLevel = 0, upgradeTorqueLevel = 0, upgradeCurveLevel = 0, upgradeBrakeLevel = 0;
+        // Runs after this bike's keys are written by SavePurchaseMotorbikes.
+        std::function<void()> onUpgrade;
+
+        bool ContainsDecal(int decal) const;
+        // Re-points the record at another catalogue bike and resets its four levels (the garage
+        // previews bikes that are not owned with a spare record).
+        void UpdateID(int ID);
+
+        // Selects a decal on the selected bike and shows it on the showroom bike (not saved).
+        static void SelectDecal(int id);
+        // Shows a decal on the showroom bike without selecting it.
+        static void DemoDecal(int id);
+        // Shows the selected bike's selected decal again.
+        static void ResetDecal();
+    };
+    class PurchaseRider {
+    public:
+        int ID = -1;
+        int dataIndex = -1;
+    };
+    class PurchaseSuit {
+    public:
+        int ID = -1;
+        int dataIndex = -1;
+    };
+    class PurchaseHelmet {
+    public:
+        int ID = -1;
+        int dataIndex = -1;
     };
 
     // Authored records that nothing reads, kept so the asset's layout is complete.
@@ -294,9 +364,221 @@ public:
     intItemData upgradeCurvePiece{"upgradeCurvePiece", 0, -1};
     intItemData upgradeBrakePiece{"upgradeBrakePiece", 0, -1};
 
-    // ---- player state used by these records --------------------------------------------------
-    int numLevelUnlock = 1;
+    // ---- player state -------------------------------------------------------------------------
+    // Owned items, each list kept in catalogue order.
+    std::vector<PurchaseMotorbike> _purchaseMotorbikes;
+    std::vector<PurchaseRider> _purchaseRiders;
+    std::vector<PurchaseSuit> _purchaseSuits;
+    std::vector<PurchaseHelmet> _purchaseHelmets;
+
+    // Stat overrides of the creative build: per catalogue bike index, top speed, torque, curve
+    // resistance and brake torque.
+    std::vector<std::vector<float>> listMotoDatas;
+
+    LocalizeData* localizeData = nullptr;  // the current language record, none until SetLocalize
+    bool isUnlockAllCampaign = false;
+
+    // Daily rewards, days and sessions. Days are days of the year (1..366); the year of each saved
+    // day is kept beside it (0 = not known, as in stores written before it was kept).
+    int receiveRewardIndex = -1;   // the last daily reward claimed; -1 before the first claim
+    int dailyRewardLastDay = -1;   // day of the year of the last claim
+    int dailyRewardLastYear = 0;
+    int todayDayOfYear = 0;        // refreshed from the clock whenever a day rule asks for it
+    bool canReceiveExtra = false;  // a rewarded advertisement granted an extra claim today
+    int dailyRecieveExtra = 0;     // extra claims requested today
+    int lastDayOnline = 0;         // day of the year of the last start
+    int lastYearOnline = 0;
+    int totalDayOnline = 0;
+    int session = 0;
+    int sessionToday = 0;          // starts on the current day after the first
+    static constexpr int LOOTBOX_COUNT = 100;
+    std::vector<bool> lootboxesShown = std::vector<bool>(LOOTBOX_COUNT, false);
+    bool isTutBrakeDone = false, isTutBrakeDone2 = false, isTutAcclerateDone = false;
+    bool isRated = false;
+
+    int numLevelUnlock = 1;   // opened campaign levels, counted by the game manager
     int lastLevelUnlock = 2;
+
+    // ---- identity, load and save ---------------------------------------------------------------
+    // The account id put into the store category; setting it rebuilds the category.
+    static const std::string& ID();
+    static void ID(std::string id);
+    // "[" + ID + ".GameData] ", or "[GameData] " with an empty ID.
+    static const std::string& playerPrefsCategory();
+
+    bool loaded() const { return _load; }
+    // Resets the player state to a new player's; with `destroy` the selections are cleared too.
+    void Initialize(bool destroy);
+    // Resets, then reads every saved value.
+    void Load();
+    // Once loaded: writes the whole player state in one batch (the file is written once).
+    void Save();
+
+    void SavePurchaseMotorbikes();
+    void SavePurchaseRiders();
+    void SavePurchaseSuits();
+    void SavePurchaseHelmets();
+    void SaveSelectPurchaseMotorbikeIndex();
+    void SaveSelectPurchaseRiderIndex();
+    void SaveSelectPurchaseSuitIndex();
+    void SaveSelectPurchaseHelmetIndex();
+    void SaveLapTime();
+    void SaveUnlockAllCampaign();
+    // The day, session, tutorial, rating, unlock and loot-box values.
+    void SaveData();
+
+    // Sets the last change of every counter to 0.
+    void ResetDifferent();
+    // Back to the start screen, optionally saving everything first. `logout` has no effect.
+    void Restart(bool initializeSkip, bool logout, bool saveAll);
+    // A new player: resets, empties the store, saves it and starts again from the start screen.
+    void ResetFactory();
+
+    // The stored device id, generated and stored on first use.
+    static const std::string& deviceUniqueID();
+
+    // ---- language and country ------------------------------------------------------------------
+    // The device's language name when a language record has it, else "English".
+    std::string systemLanguage() const;
+    // Makes the record of `language` (else "English") current and returns it; none leaves the
+    // current one.
+    LocalizeData* SetLocalize(const std::string& language);
+    GameSetting::SpeedUnit speedUnit() const;
+    std::string helpMailURL() const;
+    const std::string& marketURL() const { return androidMarketURL; }
+    const std::string& privacyPolicyURL() const { return defaultPrivacyPolicyURL; }
+    const std::string& facebookURL() const { return defaultFacebookURL; }
+    // The default country for the device's language; "World" outside the table.
+    static std::string systemCountry();
+    static std::string CountryOfLanguage(int systemLanguage);
+
+    // ---- campaign ------------------------------------------------------------------------------
+    void InitializeCampaign();
+    void LoadCampaign();
+    void SaveCampaign();
+    // One character per race in save order: "-" locked, else the star digit.
+    std::string CampaignSaveString() const;
+    void ResearchCampaign();
+    // The highest index whose star is not -1, else -1.
+    static int GetLastOpenCampaignIndex(const std::vector<CampaignData>& campaignDatas);
+    // Opens every race (star 0); not saved here.
+    void UnlockCampaign();
+    // Chapters of seven levels, on numLevelUnlock.
+    bool IsCurrentChapter(int chapter) const;
+    bool IsChapterAvailable(int chapter) const;
+    float ChapterProgress(int chapter) const;
+    // Developer read-outs (one log line each) and the fixed power list of the first four blocks.
+    void ReadPower();
+    void ReadMapAILevel();
+    void ReadBikesPrice();
+    void ReadBikesUpgradePrice();
+    void ReadBikesStats();
+    void ReadAIBalance();
+
+    // ---- owned items and selections ------------------------------------------------------------
+    int selectPurchaseMotorbikeIndex() const { return _selectPurchaseMotorbikeIndex; }
+    int selectPurchaseRiderIndex() const { return _selectPurchaseRiderIndex; }
+    int selectPurchaseSuitIndex() const { return _selectPurchaseSuitIndex; }
+    int selectPurchaseHelmetIndex() const { return _selectPurchaseHelmetIndex; }
+    // Setting a selection makes (or removes) its showroom object; the same index does nothing.
+    void selectPurchaseMotorbikeIndex(int i);
+    void selectPurchaseRiderIndex(int i);
+    void selectPurchaseSuitIndex(int i);
+    void selectPurchaseHelmetIndex(int i);
+    // The selected records; none when nothing is selected.
+    PurchaseMotorbike* selectPurchaseMotorbike();
+    PurchaseRider* selectPurchaseRider();
+    PurchaseSuit* selectPurchaseSuit();
+    PurchaseHelmet* selectPurchaseHelmet();
+    // The showroom objects: the selected bike and rider, the selected suit's template and the
+    // selected helmet.
+    engine::GameObject* selectMotorbike() const { return _selectMotorbike.get(); }
+    engine::GameObject* selectRider() const { return _selectRider.get(); }
+    const engine::Template* selectSuit() const { return _selectSuit; }
+    engine::GameObject* selectHelmet() const { return _selectHelmet.get(); }
+
+    // Puts the suit's material on the rider's suit part and the helmet under its helmet anchor.
+    static void SetSuitToRider(engine::GameObject* rider, const engine::Template* suit);
+    static void SetHelmetToRider(engine::GameObject* rider, engine::GameObject* helmet);
+
+    // Selects every owned element with that ID and saves the selection.
+    void SavePurchaseMotorbikeByID(int ID);
+    void SavePurchaseSuitByID(int ID);
+    void SavePurchaseHelmetByID(int ID);
+
+    bool ContainsPurchaseMotorbike(int ID) const;
+    bool ContainsPurchaseRider(int ID) const;
+    bool ContainsPurchaseSuit(int ID) const;
+    bool ContainsPurchaseHelmet(int ID) const;
+    // Add an owned item in catalogue order and return its index; the selection follows its
+    // record. Nothing is saved and nothing stops a second copy: callers check Contains first.
+    int AddPurchaseMotorbike(int ID, int engineOilID = -1, int tireID = -1);
+    int AddPurchaseMotorbike(const PurchaseMotorbike& data);
+    int AddPurchaseRider(int ID);
+    int AddPurchaseSuit(int ID);
+    int AddPurchaseHelmet(int ID);
+    PurchaseMotorbike* GetPurchaseMotorbike(int ID);
+    int GetPurchaseMotorbikeID(int ID) const;
+    PurchaseMotorbike* GetBestPurchaseMotorbike();
+    int GetTheBestMotorbikeID() const;
+    // Owns every catalogue bike, helmet, rider and suit (developer cheat).
+    void UnlockAll();
+
+    // Upgrades of the selected bike, kept within 0..its number of steps; saved and reported.
+    void AddUpgradeSpeedLevel(int value);
+    void AddUpgradeTorqueLevel(int value);
+    void AddUpgradeCurveLevel(int value);
+    void AddUpgradeBrakeLevel(int value);
+
+    // ---- decals ----------------------------------------------------------------------------------
+    DecalStoreData* GetDecalStoreData(int bikeID);
+    bool ContainsMotorbikeDecal(int bikeID, int decalID) const;
+    bool IsOwnAllDecalOfBike(const PurchaseMotorbike& purchaseMotorbike);
+    // Gives a decal to a bike and selects it, then saves the bike list.
+    void AddDecal(PurchaseMotorbike& purchaseMotorbike, int decal);
+    void AddDecal(int purchaseMotorbikeID, int decal);
+    // The decals a bike can show (its customiser's slots, else the decals its store sells).
+    int DecalCountOf(const PurchaseMotorbike& purchaseMotorbike) const;
+
+    // ---- race and showroom objects -------------------------------------------------------------
+    // New objects from the catalogue templates (template names kept); none when there is none.
+    engine::GameObject* CreateMotorbike(int ID);
+    engine::GameObject* CreateMotorbike(int ID, int tireID);
+    engine::GameObject* CreateRider(int ID);
+    // The suit's template itself (suits are applied, not placed).
+    const engine::Template* CreateSuit(int ID);
+    engine::GameObject* CreateHelmet(int ID);
+    engine::GameObject* CreateRider(int riderID, int suitID, int helmetID);
+    engine::GameObject* CreateRandomRider();
+    const engine::Template* CreateRandomSuit();
+    // Any helmet but a "Droid" one (any helmet at all when every one is a "Droid").
+    engine::GameObject* CreateRandomHelmet();
+    engine::GameObject* CreateRandomRiderSuitHelmet();
+    // A bike for a computer rider, of `class_` when given (any class when none has it).
+    engine::GameObject* CreateRandomMotorbike(const std::string& class_ = {});
+    engine::GameObject* CreateTire(int) { return nullptr; }
+    engine::GameObject* CreateRandomTire() { return nullptr; }
+    void SetTireToMotorbike(engine::GameObject*, engine::GameObject*) {}
+
+    // ---- stat overrides --------------------------------------------------------------------------
+    void LoadMotoStatData();
+    void SaveMotoStatData(int motoID, float speed, float torque, float curveResistance, float brakeTorque);
+
+    // ---- counters and daily state ----------------------------------------------------------------
+    // Adds experience and raises the level past every threshold reached; one store write.
+    void AddExperience(int value);
+    void AddMileage(float value, bool penalty) {}
+    bool IsDailyRewardAvailable();
+    void OnReceiveDailyReward();
+    void OnRequestReceivedMore();
+    bool IsExtraDailyAvailable() const { return dailyRecieveExtra < 2; }
+    // Ids outside 0..99 count as shown.
+    bool IsLootboxHasBeenShown(int id) const;
+    // Marks a loot box as shown and saves the whole player state.
+    void Show(int id);
+    // Refreshes todayDayOfYear (and its year) from the local clock.
+    void RefreshToday();
+    int todayYear() const { return _todayYear; }
 
     // ---- best laps -----------------------------------------------------------------------------
     // Created empty and added when absent; kept in insertion order.
@@ -371,5 +653,39 @@ public:
     void Deserialize(const engine::Json& json) override;
 
 private:
+    // The ten saved counters in their load and save order.
+    std::array<intItemData*, 10> Counters();
+    template <class Record>
+    void BindRecord(Record& record, int ID) const;
+    void BindMotorbike(PurchaseMotorbike& record, int ID);
+    template <class Record>
+    int AddSorted(std::vector<Record>& list, Record record, int& selectIndex);
+    template <class Record>
+    void LoadOwned(const char* key, std::vector<Record>& list, int defaultID, const char* what);
+    void LoadPurchaseMotorbikes();
+    void ApplyNewDayRules();
+    // The year of a saved day: `year` when known, else this year unless the day is after today,
+    // then last year.
+    int YearOf(int day, int year) const;
+    void LoadLapTimes();
+    void RemoveShowroom(engine::Ref<engine::GameObject>& object);
+    void HideShowroomObjects();
+    void AddUpgradeLevel(int PurchaseMotorbike::*level, int value, const char* suffix);
+    void ShowDecalOnShowroom(int decal);
+    // Walks every campaign race in save order.
+    template <class F>
+    void ForEachCampaignRace(F&& f);
+
     std::vector<std::pair<std::string, LapTimeData>> _lapTimeDatas;
+    std::string _lastLapTimeText;  // the text the lap-time writer built last in this run
+    bool _load = false;
+    int _todayYear = 0;
+    int _selectPurchaseMotorbikeIndex = -1;
+    int _selectPurchaseRiderIndex = -1;
+    int _selectPurchaseSuitIndex = -1;
+    int _selectPurchaseHelmetIndex = -1;
+    engine::Ref<engine::GameObject> _selectMotorbike;
+    engine::Ref<engine::GameObject> _selectRider;
+    const engine::Template* _selectSuit = nullptr;
+    engine::Ref<engine::GameObject> _selectHelmet;
 };

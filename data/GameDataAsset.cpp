@@ -238,6 +238,8 @@ void GameData::Deserialize(const Json& j) {
     readCounter(j, "upgradeCurvePiece", upgradeCurvePiece, where);
     readCounter(j, "upgradeBrakePiece", upgradeBrakePiece, where);
 
+    RefreshToday();
+
     const int problems = Validate();
     if (problems > 0)
         engine::Debug::LogErrorFormat("[GameData] the authored asset has {} problem(s); see the lines above.", problems);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/time/Random.h"
+#include "foundation/ScientificText.h"
 
 #include <fmt/format.h>
 
@@ -128,11 +129,9 @@ int putSorted(std::vector<ResultBoard::LapTime>& list, const ResultBoard::LapTim
 }
 
 void appendTimes(std::string& out, const std::vector<ResultBoard::LapTime>& list) {
-    char buf[32];
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i) out += ' ';
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, list[i].time());
-        out.append(buf, ec == std::errc() ? end : buf);
+        out += ScientificText::Shortest(list[i].time());
     }
 }
 

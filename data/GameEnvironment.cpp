@@ -2,7 +2,9 @@
 
 #include "data/DataJsonTool.h"
 #include "engine/core/Debug.h"
+#include "engine/render/Light.h"
 #include "foundation/DoubleTool.h"
+#include "foundation/SceneObjectTool.h"
 
 #include <fmt/format.h>
 
@@ -33,6 +35,16 @@ std::string GameEnvironment::localizeSpeedUnit() {
 
 float GameEnvironment::GetBrakingDistance(float now_kmh, float target_kmh, float brakeTorque) const {
     if (now_kmh <= target_kmh) return 0;
+    if (!(brakeTorque > 0)) {
+        // A bike without brakes would need an endless distance; a weak 1 km/h per second keeps the
+        // computer rider's margins finite.
+        static bool reported = false;
+        if (!reported)
+            engine::Debug::LogWarningFormat("[GameEnvironment] brake torque {} is not positive; 1 km/h per second is used.",
+                                            brakeTorque);
+        reported = true;
+        brakeTorque = 1;
+    }
     const float diff = now_kmh - target_kmh;
     return (diff / brakeTorque) * (diff / KPH_To_msec) * 0.5f;
 }
@@ -40,6 +52,8 @@ float GameEnvironment::GetBrakingDistance(float now_kmh, float target_kmh, float
 float GameEnvironment::GravityToMotorbikeSuspensionHeightForce(float gravity, float speed) const {
     return gravity / std::max(1.0f, motorbike.gravityToSuspensionHeightForce * speed);
 }
+
+engine::Light* GameEnvironment::SetLightOfScene() { return SceneObjectTool::Find<engine::Light>("Directional light"); }
 
 namespace {
 bool mph() { return GameSetting::instance()->speedUnit == GameSetting::SpeedUnit::MPH; }

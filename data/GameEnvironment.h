@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Light;
+}
+
 class GameEnvironment : public DataAsset<GameEnvironment> {
 public:
     static constexpr const char* ASSET_PATH = "Prefab/Manager/GameEnvironment";
@@ -77,6 +81,13 @@ public:
     static std::string ToLocalizeDistanceString(float meter, float divUnit, bool unit);
     // Gravity damped by speed for the suspension pull.
     float GravityToMotorbikeSuspensionHeightForce(float gravity, float speed) const;
+
+    // The light of the scene object named "Directional light"; null when there is none.
+    static engine::Light* SetLightOfScene();
+    // Takes the scene's light from the lobby and the race manager and keeps nothing: no model reads it.
+    struct SceneLight {
+        SceneLight& operator=(engine::Light*) { return *this; }
+    } light;
 
     void Deserialize(const engine::Json& json) override;
 };

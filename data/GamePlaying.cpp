@@ -14,6 +14,60 @@ GamePlaying* GamePlaying::instance() {
     return LoadAsset(ASSET_PATH);
 }
 
+namespace {
+std::vector<GameData::CampaignData>* league(std::vector<GameData::CampaignGroupData>& groups, int group, int league) {
+    if (group < 0 || group >= static_cast<int>(groups.size())) return nullptr;
+    auto& g = groups[static_cast<std::size_t>(group)];
+    switch (league) {
+        case 0: return &g.amateurs;
+        case 1: return &g.pros;
+        case 2: return &g.championships;
+        default: return nullptr;
+    }
+}
+
+std::shared_ptr<GameData::RaceData> copyOf(const GameData::RaceData& record) {
+    if (auto* c = dynamic_cast<const GameData::CampaignData*>(&record)) return std::make_shared<GameData::CampaignData>(*c);
+    if (auto* p = dynamic_cast<const GameData::PracticeData*>(&record)) return std::make_shared<GameData::PracticeData>(*p);
+    if (auto* w = dynamic_cast<const GameData::WorldRecordData*>(&record))
+        return std::make_shared<GameData::WorldRecordData>(*w);
+    return std::make_shared<GameData::RaceData>(record);
+}
+}  // namespace
+
+GamePlaying::ChosenRace::ChosenRace(GameData::RaceData* record) {
+    if (!record) return;
+    if (auto* data = GameData::instance()) {
+        for (bool v2 : {false, true}) {
+            auto& groups = v2 ? data->CampaignGroupDatasV2() : data->CampaignGroupDatas();
+            for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+                for (int l = 0; l < 3; ++l) {
+                    auto& races = *league(groups, g, l);
+                    for (std::size_t i = 0; i < races.size(); ++i) {
+                        if (&races[i] != record) continue;
+                        v2_ = v2;
+                        group_ = g;
+                        league_ = l;
+                        index_ = static_cast<int>(i);
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    copy_ = copyOf(*record);
+}
+
+GameData::RaceData* GamePlaying::ChosenRace::get() const {
+    if (copy_) return copy_.get();
+    if (group_ < 0) return nullptr;
+    auto* data = GameData::instance();
+    if (!data) return nullptr;
+    auto* races = league(v2_ ? data->CampaignGroupDatasV2() : data->CampaignGroupDatas(), group_, league_);
+    if (!races || index_ >= static_cast<int>(races->size())) return nullptr;
+    return &(*races)[static_cast<std::size_t>(index_)];
+}
+
 void GamePlaying::Initialize() { raceData.mapName.clear(); }
 
 std::string GamePlaying::MapIDToString(int id) {

@@ -5,7 +5,9 @@
 #include "engine/core/Object.h"
 #include "foundation/DataAsset.h"
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,36 @@ public:
     static constexpr const char* ASSET_PATH = "Prefab/Manager/GamePlaying";
     static GamePlaying* instance();
 
+    // The chosen race record, held so that it never dangles: a campaign race by its place in
+    // GameData's campaign lists, found again on every use (a reload of the lists is followed), any
+    // other record by value. Reads and writes like a pointer to the record.
+    class ChosenRace {
+    public:
+        ChosenRace() = default;
+        ChosenRace(std::nullptr_t) {}
+        ChosenRace(GameData::RaceData* record);
+
+        // The record itself; null when none is chosen or its place is gone from the lists.
+        GameData::RaceData* get() const;
+        GameData::RaceData* operator->() const { return get(); }
+        GameData::RaceData& operator*() const { return *get(); }
+        explicit operator bool() const { return get() != nullptr; }
+        bool operator==(std::nullptr_t) const { return get() == nullptr; }
+        bool operator==(const GameData::RaceData* record) const { return get() == record; }
+        // True when the record is a campaign race held by its place.
+        bool isCampaignPlace() const { return group_ >= 0; }
+
+    private:
+        bool v2_ = false;  // in campaignGroupDatasV2
+        int group_ = -1, league_ = -1, index_ = -1;
+        std::shared_ptr<GameData::RaceData> copy_;
+    };
+
     engine::Ref<MotorbikeController> currentMotorbike;
     GameData::RaceType raceType = GameData::RaceType::Campaign;
     GameData::RaceData raceData;                       // the working copy
-    GameData::RaceData* realRaceData = nullptr;        // the chosen record itself (stars go there)
-    std::vector<GameData::RaceData*> nextRaceDatas;    // opened after a win; nothing fills it
+    ChosenRace realRaceData;                           // the chosen record itself (stars go there)
+    std::vector<ChosenRace> nextRaceDatas;             // opened after a win; nothing fills it
     int overridedAILevel = -10;
     int overridedLapCount = 1;
     bool isReplay = false;

@@ -12,4 +12,7 @@ public:
     static GameSetting* instance();
 
     SpeedUnit speedUnit = SpeedUnit::KPH;
+
+    // Stores the options; reports that they are not stored yet until they join this class.
+    void Save();
 };

@@ -69,10 +69,15 @@ void TimeItemData::Initialize() {
 
 void TimeItemData::Load() {
     ItemCategoryScope scope;
-    SetSealed(PlayerPrefsTool::GetInt(key + ".value", value()));
+    SetSealed(LoadedInRange(".value", PlayerPrefsTool::GetInt(key + ".value", value()), 0, upperBound()));
     if (dayMaxTry != -1) {
-        _dayTry = PlayerPrefsTool::GetInt(key + ".dayTry", _dayTry);
+        _dayTry = LoadedInRange(".dayTry", PlayerPrefsTool::GetInt(key + ".dayTry", _dayTry), 0, dayMaxTry);
         _day = PlayerPrefsTool::GetInt(key + ".day", _day);
+        if (_day != -1 && (_day < 1 || _day > 31)) {
+            // No day of a month: counts as no refill yet, so the next check refills.
+            engine::Debug::LogWarningFormat("[GameData] \"{}.day\" holds {} outside 1..31; the next check refills", key, _day);
+            _day = -1;
+        }
     }
     _timeToCount.ticks = PlayerPrefsTool::GetLong(key + ".ticks", _timeToCount.ticks);
     _timeToCount.countTicks = PlayerPrefsTool::GetLong(key + ".countTicks", _timeToCount.countTicks);

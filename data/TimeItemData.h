@@ -4,6 +4,7 @@
 #include "data/intItemData.h"
 #include "foundation/TimeCount.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
 
 protected:
     void StoreKeys() override;
+    // Recharging may carry the value past max, up to maxCharge.
+    std::int32_t upperBound() const override { return max == -1 ? -1 : std::max(max, maxCharge); }
 
     std::int32_t _dayTry = 0;
     std::int32_t _day = -1;

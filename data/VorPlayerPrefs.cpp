@@ -7,6 +7,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Vor {
@@ -106,8 +107,13 @@ std::optional<std::string> decodeGroups(std::string_view chars) {
 }
 
 struct Decoded {
-    bool whole = false;     // the file is Base64 from end to end
-    std::string text;       // its text, or the text of the longest readable start when not whole
+    enum class Kind {
+        Whole,     // Base64 from end to end
+        CutShort,  // Base64 that stops early, inside a group or without its padding
+        Foreign,   // holds bytes that are no Base64 at all
+    };
+    Kind kind = Kind::Foreign;
+    std::string text;  // the text, or the text of its longest readable start when not whole
 };
 
 Decoded decodeFile(std::string_view bytes) {
@@ -120,18 +126,17 @@ Decoded decodeFile(std::string_view bytes) {
         if (!isBase64Char(c) && c != '=') valid = false;
         chars += c;
     }
-    if (valid && chars.size() % 4 == 0) {
-        auto first = chars.find('=');
-        bool padOk = first == std::string::npos || first >= chars.size() - 2;
-        if (padOk && (first == std::string::npos || chars.back() == '=')) {
-            if (auto text = decodeGroups(chars)) return {true, std::move(*text)};
-        }
+    const auto firstPad = chars.find('=');
+    const bool padAtEnd = firstPad == std::string::npos || chars.find_first_not_of('=', firstPad) == std::string::npos;
+    if (valid && chars.size() % 4 == 0 && padAtEnd && (firstPad == std::string::npos || firstPad >= chars.size() - 2)) {
+        if (auto text = decodeGroups(chars)) return {Decoded::Kind::Whole, std::move(*text)};
     }
     // Not Base64 to the end: the longest start made of whole groups still holds readable records.
     std::size_t good = 0;
     while (good < chars.size() && isBase64Char(chars[good])) ++good;
     good -= good % 4;
     Decoded d;
+    d.kind = valid && padAtEnd ? Decoded::Kind::CutShort : Decoded::Kind::Foreign;
     if (auto text = decodeGroups(std::string_view(chars).substr(0, good))) d.text = std::move(*text);
     return d;
 }
@@ -141,6 +146,8 @@ Decoded decodeFile(std::string_view bytes) {
 struct ParsedRecords {
     std::vector<PlayerPrefs::Entry> entries;
     bool terminated = true;  // the text ends with a complete record (or is empty)
+    // The key of a last record cut short, when the cut left the whole key.
+    std::optional<std::string> cutKey;
     int skipped = 0;
     std::string firstProblem;
 };
@@ -171,6 +178,8 @@ ParsedRecords parseRecords(std::string_view text) {
     if (!pieces.back().empty()) {
         r.terminated = false;
         noteProblem(r, pieces.size() - 1, "cut short");
+        auto parts = split(pieces.back(), PlayerPrefs::SEPARATOR);
+        if (parts.size() >= 3) r.cutKey = unescape(parts[1]);
     }
     pieces.pop_back();
 
@@ -323,8 +332,12 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 
 void PlayerPrefs::DeleteAll() {
     EnsureStarted();
-    store().entries.clear();
-    store().index.clear();
+    auto& s = store();
+    s.entries.clear();
+    s.index.clear();
+    // An emptied store has nothing to fall back on: the old backup must never bring its keys back.
+    std::error_code ec;
+    std::filesystem::remove(s.backupPath, ec);
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
@@ -389,10 +402,32 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
+namespace {
+
+// The records of store file bytes that read whole, or none.
+std::optional<ParsedRecords> readSound(std::string_view bytes) {
+    auto decoded = decodeFile(bytes);
+    auto records = parseRecords(decoded.text);
+    if (decoded.kind != Decoded::Kind::Whole || !records.terminated) return std::nullopt;
+    return records;
+}
+
+std::optional<ParsedRecords> readSoundFile(const std::string& path) {
+    auto bytes = platform::AtomicFile::Read(path);
+    return bytes ? readSound(*bytes) : std::nullopt;
+}
+
+const PlayerPrefs::Entry* findEntry(const std::vector<PlayerPrefs::Entry>& entries, std::string_view key) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const PlayerPrefs::Entry& e) { return e.key == key; });
+    return it == entries.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
 bool PlayerPrefs::Parse(std::string_view fileText) {
     EnsureStarted();
     auto decoded = decodeFile(fileText);
-    if (!decoded.whole) return false;
+    if (decoded.kind != Decoded::Kind::Whole) return false;
     auto records = parseRecords(decoded.text);
     reportSkipped(records, "the store text");
     applyEntries(std::move(records.entries));
@@ -403,51 +438,65 @@ bool PlayerPrefs::Backup() {
     EnsureStarted();
     auto& s = store();
     auto bytes = platform::AtomicFile::Read(s.path);
-    if (!bytes) return false;
-    auto decoded = decodeFile(*bytes);
-    if (!decoded.whole || !parseRecords(decoded.text).terminated) return false;
-    return platform::AtomicFile::Write(s.backupPath, *bytes, nullptr);
+    return bytes && readSound(*bytes) && platform::AtomicFile::Write(s.backupPath, *bytes, nullptr);
 }
 
 void PlayerPrefs::Load() {
     auto& s = store();
     const std::string name(FILE_NAME);
-    std::optional<ParsedRecords> salvage;
 
-    if (auto bytes = platform::AtomicFile::Read(s.path)) {
-        auto decoded = decodeFile(*bytes);
-        auto records = parseRecords(decoded.text);
-        if (decoded.whole && records.terminated) {
-            reportSkipped(records, name);
-            applyEntries(std::move(records.entries));
-            // Only a file that read is worth keeping as the backup.
-            platform::AtomicFile::Write(s.backupPath, *bytes, nullptr);
-            return;
-        }
-        const std::string damaged = s.path + ".damaged";
-        bool kept = platform::AtomicFile::Write(damaged, *bytes, nullptr);
-        engine::Debug::LogError("[PlayerPrefs] " + name + " is damaged (" +
-                                (decoded.whole ? std::string("its last record is cut short") : std::string("not Base64")) +
-                                ")" + (kept ? "; it is kept as " + damaged : std::string()));
-        salvage = std::move(records);
+    // No store file is a fresh start: saves replace the file whole, so a crash never removes it.
+    auto bytes = platform::AtomicFile::Read(s.path);
+    if (!bytes) return;
+
+    auto decoded = decodeFile(*bytes);
+    auto records = parseRecords(decoded.text);
+    if (decoded.kind == Decoded::Kind::Whole && records.terminated) {
+        reportSkipped(records, name);
+        applyEntries(std::move(records.entries));
+        // Only a file that read is worth keeping as the backup.
+        platform::AtomicFile::Write(s.backupPath, *bytes, nullptr);
+        return;
     }
 
-    if (auto bytes = platform::AtomicFile::Read(s.backupPath)) {
-        auto decoded = decodeFile(*bytes);
-        auto records = parseRecords(decoded.text);
-        if (decoded.whole && records.terminated) {
-            engine::Debug::LogWarning("[PlayerPrefs] read the saved state from the backup " + s.backupPath);
-            reportSkipped(records, name + ".bak");
-            applyEntries(std::move(records.entries));
-            return;
+    const std::string damaged = s.path + ".damaged";
+    const bool kept = platform::AtomicFile::Write(damaged, *bytes, nullptr);
+    const std::string keptText = kept ? "; it is kept as " + damaged : std::string();
+
+    if (decoded.kind != Decoded::Kind::Foreign) {
+        // Cut short: every complete record is newer than the backup and is kept. The record that was
+        // cut is never read as a shorter value; only its own key may come back from the backup, so
+        // keys removed on purpose since then stay removed.
+        engine::Debug::LogError("[PlayerPrefs] " + name + " is cut short" + keptText + "; its " +
+                                std::to_string(records.entries.size()) + " complete record(s) are read");
+        reportSkipped(records, name);
+        if (records.cutKey && !findEntry(records.entries, *records.cutKey)) {
+            const std::string& key = *records.cutKey;
+            const auto backup = readSoundFile(s.backupPath);
+            if (const Entry* older = backup ? findEntry(backup->entries, key) : nullptr) {
+                engine::Debug::LogWarning("[PlayerPrefs] \"" + key + "\" was cut short; its value is read from the backup");
+                records.entries.push_back(*older);
+            } else {
+                engine::Debug::LogWarning("[PlayerPrefs] \"" + key + "\" was cut short and starts from its default");
+            }
         }
+        applyEntries(std::move(records.entries));
+        return;
+    }
+
+    engine::Debug::LogError("[PlayerPrefs] " + name + " is damaged (not Base64)" + keptText);
+    if (auto backup = readSoundFile(s.backupPath)) {
+        engine::Debug::LogWarning("[PlayerPrefs] read the saved state from the backup " + s.backupPath);
+        reportSkipped(*backup, name + ".bak");
+        applyEntries(std::move(backup->entries));
+        return;
+    }
+    if (platform::AtomicFile::Read(s.backupPath))
         engine::Debug::LogError("[PlayerPrefs] the backup " + s.backupPath + " is damaged too");
-    }
-
-    if (salvage && !salvage->entries.empty()) {
-        engine::Debug::LogWarning("[PlayerPrefs] kept the " + std::to_string(salvage->entries.size()) +
+    if (!records.entries.empty()) {
+        engine::Debug::LogWarning("[PlayerPrefs] kept the " + std::to_string(records.entries.size()) +
                                   " record(s) of the damaged " + name + " that could still be read");
-        applyEntries(std::move(salvage->entries));
+        applyEntries(std::move(records.entries));
     }
 }
 

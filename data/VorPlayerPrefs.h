@@ -9,9 +9,14 @@
 // How this store keeps what it was given:
 // - a save goes to a temporary file that is then renamed over the store, so a crash leaves either
 //   the old file or the new one;
-// - the ".bak" copy is refreshed at start-up only from a store file that read cleanly; a store file
-//   that does not read is set aside as ".damaged" and the backup is read instead;
+// - no store file is a fresh start (the backup is not read then);
+// - the ".bak" copy is refreshed at start-up only from a store file that read cleanly; a damaged
+//   store file is set aside as ".damaged" with a log line;
+// - a store file cut short keeps every complete record; the record that was cut is dropped, never
+//   read as a shorter value, and only its own key is taken from the backup;
+// - a store file that is not Base64 at all is answered from the backup;
 // - a damaged record or a repeated key is skipped, the records after it are still read;
+// - emptying the store (a factory reset) removes the backup too;
 // - a key or text that holds "{QPP." is written with that sequence as "{QPP.Escape}", so it can never
 //   form a marker and split its record; texts without it are written unchanged.
 #include <cstdint>
@@ -46,6 +51,7 @@ public:
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
+    // Empties the table and removes the backup.
     static void DeleteAll();
 
     // The stored value when the key holds exactly that type, else the default.
@@ -69,7 +75,7 @@ public:
     static bool Save();
     // The file text of the current table.
     static std::string BuildSaveContents();
-    // Reads the store file, or the backup when the store file is missing or does not read.
+    // Reads the store file; see above for a damaged one.
     static void Load();
     // Replaces the table with the records of a file text; false (table unchanged) when the text is not
     // a store file at all.

@@ -1,6 +1,7 @@
 #include "data/intItemData.h"
 
 #include "data/PlayerPrefsTool.h"
+#include "engine/core/Debug.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,10 +66,20 @@ void intItemData::Initialize() {
     different = 0;
 }
 
+std::int32_t intItemData::LoadedInRange(const std::string& field, std::int32_t v, std::int32_t lower,
+                                        std::int32_t upper) const {
+    std::int32_t in = v < lower ? lower : v;
+    if (upper != -1 && in > upper) in = upper;
+    if (in != v)
+        engine::Debug::LogWarningFormat("[GameData] \"{}{}\" holds {} outside {}..{}; {} is used", key, field, v, lower,
+                                        upper == -1 ? std::string("") : std::to_string(upper), in);
+    return in;
+}
+
 void intItemData::Load() {
     {
         ItemCategoryScope scope;
-        SetSealed(PlayerPrefsTool::GetInt(key + ".value", value()));
+        SetSealed(LoadedInRange(".value", PlayerPrefsTool::GetInt(key + ".value", value()), 0, upperBound()));
     }
     different = 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A saved 32-bit counter of the player state (cash, level, experience, ...): every change is clamped
-// to 0..max, sealed against changes in memory and saved at once under key + ".value".
+// A saved 32-bit counter of the player state (cash, level, experience, ...): every change and every
+// load is clamped to 0..max, sealed against changes in memory and saved at once under key + ".value".
 #include "data/EncryptionItemData.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -39,6 +39,11 @@ protected:
     void SealValue();
     // Sets the value (already clamped by the caller) and seals it.
     void SetSealed(std::int32_t v);
+    // A value read from the store brought into lower..upper (upper -1 = none), with a log line
+    // naming the stored key when it was outside.
+    std::int32_t LoadedInRange(const std::string& field, std::int32_t v, std::int32_t lower, std::int32_t upper) const;
+    // The largest value this counter holds by its own operations; -1 = none.
+    virtual std::int32_t upperBound() const { return max; }
 
     std::int32_t _value = 0;
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 
 #include <cmath>
 
@@ -81,6 +82,8 @@ void CTime::SetFrameRateLimit(float value) {
 
 void CTime::OnInstance() {
     SingletonService<CTime>::OnInstance();
+    // Tweens set to the game clock follow this clock's scale (a pause freezes them).
+    engine::TweenManager::SetGameClock([] { return CTime::deltaTime(); });
     if (_subscribed || !engine::World::current()) return;
     engine::SceneManager::sceneLoaded().Add(engine::Delegate<void(engine::Scene, engine::LoadSceneMode)>(this, &CTime::OnLevelLoaded));
     _subscribed = true;
@@ -97,6 +100,7 @@ void CTime::Update() {
 }
 
 void CTime::OnDestroy() {
+    if (_instance.get() == this || !_instance.get()) engine::TweenManager::SetGameClock(nullptr);
     if (_subscribed && engine::World::current())
         engine::SceneManager::sceneLoaded().Remove(engine::Delegate<void(engine::Scene, engine::LoadSceneMode)>(this, &CTime::OnLevelLoaded));
     _subscribed = false;

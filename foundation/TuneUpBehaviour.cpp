@@ -2,8 +2,7 @@
 
 void TuneUpBehaviour::Refresh() {
     if (!updateTuneUpBehaviour) return;
-    // The clip player is not part of the engine yet: nothing to find, so the reference is cleared.
-    animation = nullptr;
+    TuneUp(animation);
     TuneUp(audio);
     TuneUp(camera);
     TuneUp(collider);

@@ -7,6 +7,7 @@
 // already stored references. The engine has no 2D physics, constant force or legacy GUI elements,
 // so those kinds have no field here. Subclasses cache kinds of their own by overriding
 // RefreshReferences and calling TuneUp for each of their fields.
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -17,10 +18,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-
-namespace engine {
-class Animation;  // the legacy clip player; looked up once the clip player module is in
-}
 
 class TuneUpBehaviour : public engine::Behaviour {
 public:

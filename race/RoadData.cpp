@@ -1,11 +1,10 @@
 #include "race/RoadData.h"
+#include "foundation/ScientificText.h"
 #include "foundation/Vector3Tool.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 using engine::Vector3;
@@ -32,38 +31,7 @@ Vector3 Unit(Vector3 v) {
     return m < 1e-5f ? Vector3::zero() : v / m;
 }
 
-// The platform's default float text: shortest round-trip digits, exponent form below 1e-5 and
-// from 1e15 on ("1E-05", "1.5E+15").
-std::string FloatText(float f) {
-    if (std::isnan(f)) return "NaN";
-    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
-    std::string sci(buf, r.ptr);
-    auto e = sci.find('e');
-    std::string mant = sci.substr(0, e);
-    int exp = std::atoi(sci.c_str() + e + 1);
-    bool neg = !mant.empty() && mant[0] == '-';
-    if (neg) mant.erase(0, 1);
-    std::string digits;
-    for (char c : mant)
-        if (c != '.') digits += c;
-    std::string out;
-    if (exp >= -5 && exp < 15) {
-        if (exp < 0) {
-            out = "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
-        } else if (static_cast<int>(digits.size()) <= exp + 1) {
-            out = digits + std::string(static_cast<size_t>(exp + 1 - static_cast<int>(digits.size())), '0');
-        } else {
-            out = digits.substr(0, static_cast<size_t>(exp + 1)) + "." + digits.substr(static_cast<size_t>(exp + 1));
-        }
-    } else {
-        out = digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        out += fmt::format("E{}{:02d}", exp < 0 ? '-' : '+', std::abs(exp));
-    }
-    return neg ? "-" + out : out;
-}
+std::string FloatText(float f) { return ScientificText::Shortest(f); }
 
 std::string VectorText(Vector3 v) {
     Vector3 c = RoadData::ToCocos(v);
@@ -549,9 +517,11 @@ void RoadData::UpdateDrivingGuide() {
             continue;
         }
         float b = std::fabs(a);
-        int end = std::min(k + 20, L - 20);
+        // The measured stretch runs on round the ring past line 0, so a corner just before the
+        // finish is measured like any other.
+        int end = k + 20;
         for (int e = k; e < end; ++e) {
-            float c = AngleSigned(fwd(e), fwd(e + 20), up(k));
+            float c = AngleSigned(fwd(e % L), fwd((e + 20) % L), up(k));
             if (std::fabs(c) > b && a * c >= 0) {
                 a = c;
                 b = std::fabs(c);
@@ -563,8 +533,10 @@ void RoadData::UpdateDrivingGuide() {
         if (k < end - 5) {
             DrivingGuide g = a < 0 ? (b <= 60 ? DrivingGuide::LeftLong : DrivingGuide::LeftShort)
                                    : (b <= 60 ? DrivingGuide::RightLong : DrivingGuide::RightShort);
-            for (int j = k; j <= end - 6; ++j) datas[static_cast<size_t>(j)].drivingGuide = g;
-            n += end - 6 - k;
+            // Hints stop at the last line; the lines after line 0 have had their own measure.
+            const int last = std::min(end - 6, L - 1);
+            for (int j = k; j <= last; ++j) datas[static_cast<size_t>(j)].drivingGuide = g;
+            n += last - k;
         }
     }
 }

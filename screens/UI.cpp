@@ -2,8 +2,8 @@
 
 UI::RootChannel UI::rootChannel = UI::RootChannel::_2D;
 
-std::vector<std::string>& UI::requests() {
-    static std::vector<std::string> list;
+CallHistory& UI::requests() {
+    static CallHistory list;
     return list;
 }
 

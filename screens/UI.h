@@ -2,6 +2,7 @@
 // The screen base: every screen is a behaviour on the root of its object, opened by class through
 // Show and kept on a stack by the base. The stack, pool and roots join here with the screen code;
 // until then Show records what was asked (requests()) and opens nothing.
+#include "foundation/CallHistory.h"
 #include "engine/core/Component.h"
 #include "engine/scene/Transform.h"
 #include "foundation/TypeNameTool.h"
@@ -28,7 +29,7 @@ public:
         return nullptr;
     }
 
-    static std::vector<std::string>& requests();
+    static CallHistory& requests();
 
 protected:
     static void RecordShow(const std::string& name, engine::Transform* parent);

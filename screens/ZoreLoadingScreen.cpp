@@ -1,7 +1,7 @@
 #include "screens/ZoreLoadingScreen.h"
 
-std::vector<std::string>& ZoreLoadingScreen::requests() {
-    static std::vector<std::string> list;
+CallHistory& ZoreLoadingScreen::requests() {
+    static CallHistory list;
     return list;
 }
 

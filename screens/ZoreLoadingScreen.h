@@ -2,6 +2,7 @@
 // The loading overlay and scene switcher, one for the run, kept across scene loads. Its routines
 // (start-up, lobby and race switches) join here with the screen code; until then OpenInGame records
 // what it was asked (requests()) and switches nothing.
+#include "foundation/CallHistory.h"
 #include "foundation/SingletonComponent.h"
 
 #include <string>
@@ -14,5 +15,5 @@ public:
     // Shows `sceneBannerName` as the loading text and switches to the race scene `sceneName`.
     void OpenInGame(const std::string& sceneName, const std::string& sceneBannerName);
 
-    static std::vector<std::string>& requests();
+    static CallHistory& requests();
 };

@@ -2,8 +2,8 @@
 
 namespace InAppAdvertising {
 
-std::vector<std::string>& IAAController::requests() {
-    static std::vector<std::string> list;
+CallHistory& IAAController::requests() {
+    static CallHistory list;
     return list;
 }
 
@@ -12,5 +12,7 @@ void IAAController::ShowInterstitialAds(const std::function<void()>& callback, c
     requests().push_back("ShowInterstitialAds|" + placement + "|" + (ignoreAdsInterval ? "1" : "0"));
     if (callback) callback();
 }
+
+void IAAController::LoadAdsBidFloor() { requests().push_back("LoadAdsBidFloor"); }
 
 }  // namespace InAppAdvertising

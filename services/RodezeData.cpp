@@ -1,7 +1,7 @@
 #include "services/RodezeData.h"
 
-std::vector<std::string>& RodezeData::requests() {
-    static std::vector<std::string> list;
+CallHistory& RodezeData::requests() {
+    static CallHistory list;
     return list;
 }
 

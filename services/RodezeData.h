@@ -1,6 +1,8 @@
 #pragma once
 // Attribution milestones. The attribution service is not connected yet: the session milestone
 // records the session number it was given (requests()) and sends nothing.
+#include "foundation/CallHistory.h"
+
 #include <string>
 #include <vector>
 
@@ -8,5 +10,5 @@ class RodezeData {
 public:
     // Reports the session milestone for sessions 1, 3, 5, 7, 8, 9, 10 and 11; other sessions have none.
     static void TrackSession(int session);
-    static std::vector<std::string>& requests();
+    static CallHistory& requests();
 };

@@ -96,13 +96,16 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
     auto cross = [&](float s, float* curvature) {
         TrackCentreline::Sample c = cl.At(def.startDistance + s);
         float around = Around(s, L);
-        // The grid stretch behind the start line is kept at least `startWidth` wide, blended in.
+        // The grid stretch behind the start line is kept at least `startWidth` wide, blended in
+        // behind it and narrowed back to the track's own width at the line, so that line 0 (where
+        // the road's half width is measured) has the road's typical width.
         float blend = 0;
-        if (around >= -GRID_LENGTH && around <= 5) {
+        if (around >= -GRID_LENGTH && around <= -GRID_TAPER) {
             blend = 1;
-        } else {
-            float out = around < -GRID_LENGTH ? -GRID_LENGTH - around : around - 5;
-            blend = std::max(0.0f, 1 - out / 25.0f);
+        } else if (around > -GRID_TAPER && around <= 0) {
+            blend = -around / GRID_TAPER;
+        } else if (around < -GRID_LENGTH) {
+            blend = std::max(0.0f, 1 - (-GRID_LENGTH - around) / 25.0f);
         }
         float w = c.width + (std::max(c.width, def.startWidth) - c.width) * blend;
         float hw = w * 0.5f;

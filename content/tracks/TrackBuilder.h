@@ -11,6 +11,9 @@ public:
     static constexpr float FINISH_DEPTH = 0.2f;
     static constexpr float GRID_LENGTH = 45;  // metres behind the start line kept straight and wide
     static constexpr int GRID_CHECK_SLOTS = 12;
+    // Metres before the start line over which the wide grid stretch narrows to the track's width;
+    // the first grid slot stands behind it.
+    static constexpr float GRID_TAPER = 6;
 
     static TrackGeometry Build(const TrackDefinition& def);
     // A starting-grid slot relative to the start line (x: to the right, z: forward), as the race

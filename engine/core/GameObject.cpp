@@ -22,6 +22,7 @@ Scene GameObject::scene() const { return Scene(transform_ && transform_->parent(
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    Transform::NoteSceneChange();
     if (auto* w = World::current()) w->RefreshActive(this);
 }
 
@@ -31,6 +32,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    Transform::NoteSceneChange();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/PerRun.h"
+#include "engine/scene/Resources.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@ World::World() {
     if (!previous_) {
         ++g_run;
         Application::ResetForNewRun();
+        Resources::StartRun();
     }
     auto& s = *scenes_.emplace_back(std::make_unique<SceneData>());
     s.handle = nextSceneHandle_++;
@@ -53,7 +55,9 @@ FramePhase PhaseOf(FrameSubsystem subsystem) {
     switch (subsystem) {
         case FrameSubsystem::PhysicsStep: return FramePhase::Physics;
         case FrameSubsystem::PhysicsPoses:
-        case FrameSubsystem::Input: return FramePhase::Input;
+        case FrameSubsystem::Input:
+        case FrameSubsystem::UIPointers: return FramePhase::Input;
+        case FrameSubsystem::Tweens:
         case FrameSubsystem::Animation: return FramePhase::Animation;
         case FrameSubsystem::Render:
         case FrameSubsystem::Audio:

@@ -27,6 +27,8 @@ enum class FrameSubsystem {
     PhysicsStep,   // Physics: each fixed step, after FixedUpdate (bodies, contacts, triggers)
     PhysicsPoses,  // Input: once after the fixed steps, interpolated body poses
     Input,         // Input: the posted events become the frame's input state
+    UIPointers,    // Input: presses and drags go through the UI, reading this frame's touches
+    Tweens,        // Animation: tweens advance, before the clips are sampled
     Animation,     // Animation: clip players and animators
     Render,        // Render: every camera draws, effects advance
     Audio,         // Render: listener and sources follow the frame's final poses

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -15,9 +16,21 @@ Collider::~Collider() {
     if (world_) world_->Remove(this);
 }
 
-void Collider::SetEnabled(bool enabled) { enabled_ = enabled; }
+// Queries between physics steps see these at once: they tell the mirror to look again.
+void Collider::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Transform::NoteSceneChange();
+}
 
-void Collider::SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+void Collider::SetIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    Transform::NoteSceneChange();
+}
+
+void Collider::MarkShapeChanged() {
+    ++shapeVersion_;
+    Transform::NoteSceneChange();
+}
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 

@@ -43,7 +43,7 @@ protected:
     Collider();
     void CopyBaseInto(Collider* target) const;
     // Shape parameters changed: the simulation rebuilds the shape at the next sync.
-    void MarkShapeChanged() { ++shapeVersion_; }
+    void MarkShapeChanged();
 
 private:
     friend class detail::PhysicsWorld;

@@ -31,6 +31,7 @@ void Rigidbody::SetIsKinematic(bool k) {
         pending_ = Pending{};
     }
     ++version_;
+    Transform::NoteSceneChange();
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OverlayPass.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -295,6 +296,7 @@ public:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const CameraPass& p : f.passes) DrawPass(p);
+        RunOverlayPass(screen_.w, screen_.h);  // the UI, over the scene
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindVertexArray(0);
         Sweep();

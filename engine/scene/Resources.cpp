@@ -2,7 +2,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/PerRun.h"
 #include "engine/core/World.h"
 
 #include <fstream>
@@ -15,16 +14,8 @@ struct Store {
     std::map<std::string, std::unique_ptr<ScriptableObject>> assets;
     std::map<std::string, std::shared_ptr<Template>> templates;
 };
-// Registered templates and read assets belong to the run: a new run (a second test world in the
-// same process) reads and registers afresh.
 Store& store() {
     static Store s;
-    static long long run = 0;
-    if (run != detail::CurrentRun()) {
-        run = detail::CurrentRun();
-        s.assets.clear();
-        s.templates.clear();
-    }
     return s;
 }
 std::string leafName(const std::string& path) {
@@ -109,5 +100,10 @@ const Template* Resources::LoadTemplate(const std::string& path) {
 }
 
 void Resources::UnloadAll() { store().assets.clear(); }
+
+void Resources::StartRun() {
+    store().assets.clear();
+    store().templates.clear();
+}
 
 }  // namespace engine

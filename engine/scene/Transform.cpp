@@ -7,38 +7,88 @@
 
 namespace engine {
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+namespace {
+bool Exact(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Exact(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+}  // namespace
+
+void Transform::MarkChanged() {
+    ++sceneChangeCount_;
+    if (dirty_) return;
+    dirty_ = true;
+    inverseDirty_ = true;
+    ++changeCount_;
+    for (Transform* c : children_) c->MarkChanged();
 }
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
-
-Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-    return q;
+void Transform::Refresh() const {
+    // The local matrix as Matrix4x4::TRS builds it, and the product as Matrix4x4's operator*
+    // forms it, with the terms that are known to be zero or one left out: the same numbers,
+    // a fraction of the work.
+    const Quaternion& q = localRotation_;
+    const Vector3& s = localScale_;
+    float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2, xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    float l[4][3] = {{(1 - (yy + zz)) * s.x, (xy + wz) * s.x, (xz - wy) * s.x},
+                     {(xy - wz) * s.y, (1 - (xx + zz)) * s.y, (yz + wx) * s.y},
+                     {(xz + wy) * s.z, (yz - wx) * s.z, (1 - (xx + yy)) * s.z},
+                     {localPosition_.x, localPosition_.y, localPosition_.z}};
+    auto& m = world_.matrix.m;
+    if (parent_) {
+        const WorldPose& p = parent_->Cached();
+        const auto& pm = p.matrix.m;
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) m[c][r] = pm[0][r] * l[c][0] + pm[1][r] * l[c][1] + pm[2][r] * l[c][2];
+        for (int r = 0; r < 3; ++r) m[3][r] = pm[0][r] * l[3][0] + pm[1][r] * l[3][1] + pm[2][r] * l[3][2] + pm[3][r];
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = Vector3::Scale(p.scale, localScale_);
+    } else {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 3; ++r) m[c][r] = l[c][r];
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    m[0][3] = m[1][3] = m[2][3] = 0;
+    m[3][3] = 1;
+    world_.position = parent_ ? Vector3(m[3][0], m[3][1], m[3][2]) : localPosition_;
+    dirty_ = false;
 }
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    const WorldPose& w = Cached();
+    if (inverseDirty_) {
+        inverse_ = w.matrix.inverse();
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    if (Exact(p, localPosition_)) return;
+    localPosition_ = p;
+    MarkChanged();
+}
+
+void Transform::SetLocalRotationExact(Quaternion q) {
+    if (Exact(q, localRotation_)) return;
+    localRotation_ = q;
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (Exact(s, localScale_)) return;
+    localScale_ = s;
+    MarkChanged();
+}
+
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(Quaternion q) {
-    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    SetLocalRotationExact((parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized());
 }
 
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(t->localScale_, s);
-    return s;
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
-}
-
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    Vector3 r = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
-    return parent_ ? parent_->TransformPoint(r) : r;
-}
+Vector3 Transform::TransformPoint(Vector3 p) const { return Cached().matrix.MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     Vector3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -47,10 +97,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 
-Vector3 Transform::TransformVector(Vector3 v) const {
-    Vector3 r = localRotation_ * Vector3::Scale(localScale_, v);
-    return parent_ ? parent_->TransformVector(r) : r;
-}
+Vector3 Transform::TransformVector(Vector3 v) const { return Cached().matrix.MultiplyVector(v); }
 
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     Vector3 local = parent_ ? parent_->InverseTransformVector(v) : v;
@@ -76,14 +123,14 @@ void Transform::Translate(Vector3 v, const Transform* relativeTo) {
 void Transform::Rotate(Vector3 euler, Space space) {
     Quaternion q = Quaternion::Euler(euler);
     if (space == Space::Self)
-        localRotation_ = (localRotation_ * q).normalized();
+        SetLocalRotationExact((localRotation_ * q).normalized());
     else
         SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angle, Space space) {
     if (space == Space::Self)
-        localRotation_ = (localRotation_ * Quaternion::AngleAxis(angle, axis)).normalized();
+        SetLocalRotationExact((localRotation_ * Quaternion::AngleAxis(angle, axis)).normalized());
     else
         SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
@@ -199,9 +246,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (parent_) {
             Vector3 ps = parent_->lossyScale();
             auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-            localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+            SetLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
         } else {
-            localScale_ = ws;
+            SetLocalScale(ws);
         }
     }
     if (w) w->RefreshActive(gameObject());
@@ -209,6 +256,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::AttachTo(Transform* p, int index) {
     parent_ = p;
+    MarkChanged();
     if (index < 0 || index >= static_cast<int>(p->children_.size()))
         p->children_.push_back(this);
     else
@@ -221,13 +269,14 @@ void Transform::Detach() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     gameObject()->sceneHandle_ = parent_->root()->gameObject()->sceneHandle_;
     parent_ = nullptr;
+    MarkChanged();
 }
 
 Component* Transform::CloneInto(GameObject* target) const {
     Transform* t = target->transform();
-    t->localPosition_ = localPosition_;
-    t->localRotation_ = localRotation_;
-    t->localScale_ = localScale_;
+    t->SetLocalPosition(localPosition_);
+    t->SetLocalRotationExact(localRotation_);
+    t->SetLocalScale(localScale_);
     return t;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A node of the scene graph. Local pose is stored; world pose is composed through the parents.
+// A node of the scene graph. Local pose is stored; the world pose is composed through the parents
+// and kept until this transform or a parent changes, so reading it is cheap at any depth.
 #include "engine/core/Component.h"
 #include "engine/math/Geometry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,22 +18,22 @@ public:
 
     // Local pose
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quaternion q) { SetLocalRotationExact(q.normalized()); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotationExact(Quaternion::Euler(e)); }
 
     // World pose
-    Vector3 position() const;
+    Vector3 position() const { return Cached().position; }
     void SetPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return Cached().rotation; }
     void SetRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return Cached().scale; }
     void SetPositionAndRotation(Vector3 p, Quaternion q) { SetPosition(p); SetRotation(q); }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -40,8 +42,9 @@ public:
     void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
     void SetUp(Vector3 u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 localToWorldMatrix() const { return Cached().matrix; }
+    // Kept like the world pose: inverted once per change.
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -75,9 +78,38 @@ public:
     Transform* Find(const std::string& path) const;
     void DetachChildren();
 
+    // Counts the changes of this transform's world pose (its own local pose, a parent's, or its
+    // place in the hierarchy): a reader that keeps the value it last saw knows whether anything
+    // moved since. Reading it brings the world pose up to date.
+    std::uint64_t changeCount() const {
+        Cached();
+        return changeCount_;
+    }
+    // Counts every change of any transform in the process, and every other change a cache of the
+    // scene must see at once (an object's activation or layer, a collider's flags): the physics
+    // mirror tells from it that nothing moved since its last look.
+    static std::uint64_t sceneChangeCount() { return sceneChangeCount_; }
+    static void NoteSceneChange() { ++sceneChangeCount_; }
+
     Component* CloneInto(GameObject* target) const override;
 
 private:
+    struct WorldPose {
+        Matrix4x4 matrix;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::one();
+    };
+    const WorldPose& Cached() const {
+        if (dirty_) Refresh();
+        return world_;
+    }
+    void Refresh() const;
+    // The world pose of this transform and everything under it is out of date. A dirty
+    // transform's children are always dirty too, so marking stops where it finds one.
+    void MarkChanged();
+    void SetLocalRotationExact(Quaternion q);
+
     friend class GameObject;
     friend class World;
     void AttachTo(Transform* parent, int index);
@@ -88,6 +120,13 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    mutable WorldPose world_;
+    mutable Matrix4x4 inverse_;
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    std::uint64_t changeCount_ = 1;
+    static inline std::uint64_t sceneChangeCount_ = 1;
 };
 
 }  // namespace engine

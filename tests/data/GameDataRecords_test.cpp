@@ -1,5 +1,6 @@
 // Race records, best-lap tables, bike classes and the small look-ups on GameData.
 #include "data/GameData.h"
+#include "data/StoreFormat.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,16 @@ TEST(LapTimeData, TextFormWritesBothListsAroundTheAmpersand) {
     data.PutBestTime(LapTime(30.125f));
     EXPECT_EQ(data.ToSaveString(), "61.25 63.5&30.125 30.9");
     EXPECT_EQ(GameData::LapTimeData{}.ToSaveString(), "&");
+
+    // The times take the save store's number text.
+    GameData::LapTimeData odd;
+    odd.PutTotalTime(LapTime(0.00001f));
+    odd.PutTotalTime(LapTime(1.5e8f));
+    EXPECT_EQ(odd.ToSaveString(), StoreFormat::FormatFloat(0.00001f) + " " + StoreFormat::FormatFloat(1.5e8f) + "&");
+    EXPECT_EQ(odd.ToSaveString(), "1E-05 1.5E+08&");
+    GameData::LapTimeData oddBack;
+    oddBack.ParseSaveString(odd.ToSaveString());
+    EXPECT_EQ(times(oddBack.totalLapTimes), times(odd.totalLapTimes));
 
     GameData::LapTimeData back;
     back.ParseSaveString(data.ToSaveString());

@@ -1,8 +1,12 @@
 // Environment constants, unit conversions and the localised speed and distance texts.
 #include "data/GameEnvironment.h"
 #include "data/GameSetting.h"
+#include "engine/render/Light.h"
+#include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -33,6 +37,34 @@ TEST(GameEnvironment, ConversionsAndBrakingDistance) {
     EXPECT_FLOAT_EQ(env.GravityToMotorbikeSuspensionHeightForce(9.81f, 40), 4.905f);
     EXPECT_FLOAT_EQ(GameEnvironment::fkm_to_mile(100), 62.1371f);
     EXPECT_DOUBLE_EQ(GameEnvironment::km_to_mile(1.0), static_cast<double>(0.621371f));
+}
+
+TEST(GameEnvironment, BrakingWithoutBrakeTorqueStaysFiniteAndIsReportedOnce) {
+    const GameEnvironment env;
+    engine::testing::LogCapture log;
+    // 60 km/h to lose at 1 km/h per second: 60 s at an average of 30 km/h.
+    const float expected = 60.0f * (60.0f / 3.6f) * 0.5f;
+    for (float torque : {0.0f, -5.0f, -0.0f}) {
+        const float d = env.GetBrakingDistance(100, 40, torque);
+        EXPECT_TRUE(std::isfinite(d)) << torque;
+        EXPECT_FLOAT_EQ(d, expected) << torque;
+    }
+    EXPECT_EQ(env.GetBrakingDistance(30, 40, 0), 0);
+    EXPECT_LE(log.Count(engine::LogType::Warning), 1);
+    EXPECT_GT(env.GetBrakingDistance(100, 40, 20), 0);
+    EXPECT_LT(env.GetBrakingDistance(100, 40, 20), expected);
+}
+
+TEST(GameEnvironment, TheSceneLightIsTheDirectionalLightObject) {
+    engine::testing::TestWorld world;
+    EXPECT_EQ(GameEnvironment::SetLightOfScene(), nullptr);
+    auto* other = engine::GameObject::Create("Lamp")->AddComponent<engine::Light>();
+    EXPECT_EQ(GameEnvironment::SetLightOfScene(), nullptr);
+    auto* sun = engine::GameObject::Create("Directional light")->AddComponent<engine::Light>();
+    EXPECT_EQ(GameEnvironment::SetLightOfScene(), sun);
+    EXPECT_NE(GameEnvironment::SetLightOfScene(), other);
+    GameEnvironment env;
+    env.light = GameEnvironment::SetLightOfScene();  // kept nowhere; the race manager and lobby set it
 }
 
 TEST(GameEnvironment, SpeedAndDistanceTextsFollowTheUnitOption) {

@@ -2,7 +2,7 @@
 #include "data/GamePlaying.h"
 #include "engine/testing/TestWorld.h"
 #include "screens/ZoreLoadingScreen.h"
-#include "services/AppEventTracker.h"
+#include "support/AnalyticsCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,6 @@ protected:
         chosen.mapType = GameData::MapType::Sand;
         playing.realRaceData = &chosen;
         ZoreLoadingScreen::requests().clear();
-        AppEventTracker::requests().clear();
     }
     void start(int level, int unlocked) {
         chosen.level = level;
@@ -99,6 +98,7 @@ protected:
         playing.StartRace(0);
     }
     engine::testing::TestWorld world;
+    testsupport::AnalyticsCapture analytics{world};
     std::unique_ptr<GameData> data;
     GameData::CampaignData chosen;
     GamePlaying playing;
@@ -121,12 +121,13 @@ TEST_F(StartRace, CampaignReplayAndSeasonFinaleFlags) {
 TEST_F(StartRace, OpensTheRaceSceneWithTheDisplayedTrackName) {
     bool started = false;
     chosen.mapNameBanner = "Dusty";
+    playing.realRaceData = &chosen;
     playing.raceData.Copy(chosen);
     playing.StartRace(1, [&] { started = true; });
     EXPECT_TRUE(started);
     ASSERT_EQ(ZoreLoadingScreen::requests().size(), 1u);
     EXPECT_EQ(ZoreLoadingScreen::requests()[0], "OpenInGame|InGame - Dust Raceway (Sand)|Dusty");
-    EXPECT_TRUE(AppEventTracker::requests().empty());
+    EXPECT_TRUE(analytics.Events().empty());
 }
 
 TEST_F(StartRace, TournamentSendsTheKnockoutStartAndKeepsTheReplayFlag) {
@@ -137,12 +138,19 @@ TEST_F(StartRace, TournamentSendsTheKnockoutStartAndKeepsTheReplayFlag) {
     playing.StartRace(0);
     EXPECT_TRUE(playing.isReplay);
     EXPECT_FALSE(playing.isSeasonLastMatch);
-    EXPECT_EQ(AppEventTracker::requests(), (std::vector<std::string>{"PushEvent_Knockout|_start|NONE|-1|0"}));
+    const auto events = analytics.Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"], "knockout_mode");
+    EXPECT_EQ(events[0]["parameters"]["action_name"], "_start");
+    EXPECT_FALSE(events[0]["parameters"].contains("result"));
+    EXPECT_EQ(events[0]["parameters"]["position"], "-1");
+    EXPECT_EQ(events[0]["parameters"]["crash"], "0");
     EXPECT_EQ(ZoreLoadingScreen::requests().size(), 2u);
 }
 
 TEST_F(StartRace, ARaceWithoutAValidTrackDoesNothing) {
     chosen.mapID = 0;
+    playing.realRaceData = &chosen;
     playing.isReplay = true;
     bool started = false;
     engine::testing::LogCapture log;
@@ -156,6 +164,55 @@ TEST_F(StartRace, ARaceWithoutAValidTrackDoesNothing) {
     playing.StartRace(0, [&] { started = true; });
     EXPECT_FALSE(started);
     EXPECT_TRUE(log.Contains("StartRace without a chosen race"));
+}
+
+// The chosen campaign race is held by its place in the campaign, so it survives a rebuild of the
+// lists (a designer-table reload) and writes its star into the record that is there now.
+TEST_F(StartRace, TheChosenCampaignRaceFollowsARebuildOfTheLists) {
+    data->campaignGroupDatas.resize(2);
+    data->campaignGroupDatas[1].pros.resize(3);
+    data->campaignGroupDatas[1].pros[2].mapID = 7;
+    playing.realRaceData = &data->campaignGroupDatas[1].pros[2];
+    EXPECT_TRUE(playing.realRaceData.isCampaignPlace());
+
+    auto rebuilt = data->campaignGroupDatas;  // new vectors; the old records are freed
+    rebuilt[1].pros[2].mapID = 9;
+    data->campaignGroupDatas = std::vector<GameData::CampaignGroupData>();
+    data->campaignGroupDatas = rebuilt;
+    ASSERT_TRUE(playing.realRaceData);
+    EXPECT_EQ(playing.realRaceData.get(), &data->campaignGroupDatas[1].pros[2]);
+    EXPECT_EQ(playing.realRaceData->mapID, 9);
+    playing.realRaceData->star = 3;
+    EXPECT_EQ(data->campaignGroupDatas[1].pros[2].star, 3);
+
+    playing.raceData.Copy(*playing.realRaceData);
+    playing.StartRace(0);
+    ASSERT_EQ(ZoreLoadingScreen::requests().size(), 1u);
+    EXPECT_EQ(ZoreLoadingScreen::requests()[0], "OpenInGame|InGame - Major Speedway (Normal)|Major Speedway");
+
+    // A race whose place is gone from the lists is no race at all.
+    data->campaignGroupDatas[1].pros.resize(1);
+    EXPECT_FALSE(playing.realRaceData);
+    engine::testing::LogCapture log;
+    playing.StartRace(0);
+    EXPECT_TRUE(log.Contains("StartRace without a chosen race"));
+    EXPECT_EQ(ZoreLoadingScreen::requests().size(), 1u);
+}
+
+TEST_F(StartRace, AnyOtherChosenRecordIsHeldByValue) {
+    auto record = std::make_unique<GameData::CampaignData>();
+    record->mapID = 12;
+    record->reward1PositionCoin = 500;
+    playing.realRaceData = record.get();
+    EXPECT_FALSE(playing.realRaceData.isCampaignPlace());
+    record.reset();
+    ASSERT_TRUE(playing.realRaceData);
+    EXPECT_EQ(playing.realRaceData->mapID, 12);
+    auto* campaign = dynamic_cast<GameData::CampaignData*>(playing.realRaceData.get());
+    ASSERT_NE(campaign, nullptr) << "the record keeps its kind";
+    EXPECT_EQ(campaign->reward1PositionCoin, 500);
+    playing.realRaceData = nullptr;
+    EXPECT_EQ(playing.realRaceData, nullptr);
 }
 
 }  // namespace

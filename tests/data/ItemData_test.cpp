@@ -102,6 +102,29 @@ TEST_F(SavedValues, InitializeAndLoad) {
     EXPECT_EQ(absent.value(), 3);  // an absent key keeps the default
 }
 
+TEST_F(SavedValues, ALoadedCounterIsBroughtIntoItsRange) {
+    struct Case {
+        std::int32_t stored, max, loaded;
+        bool logged;
+    };
+    const Case cases[] = {{-5, -1, 0, true},    {-5, 100, 0, true},  {150, 100, 100, true}, {100, 100, 100, false},
+                          {0, 100, 0, false},   {7, -1, 7, false},   {2147483647, -1, 2147483647, false},
+                          {-2147483647 - 1, 50, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerPrefs::SetInt("[GameData] level.value", c.stored);
+        intItemData level("level", 1, c.max);
+        level.Initialize();
+        warnings.clear();
+        level.Load();
+        EXPECT_EQ(level.value(), c.loaded);
+        EXPECT_EQ(!warnings.empty(), c.logged);
+        if (c.logged) {
+            EXPECT_NE(warnings.front().find("level.value"), std::string::npos) << warnings.front();
+        }
+    }
+}
+
 TEST_F(SavedValues, SavingUsesThePlayerCategoryAndRestoresTheCallers) {
     PlayerPrefsTool::category = "[GameSetting] ";
     intItemData coin("coin", 0);

@@ -253,6 +253,34 @@ TEST_F(Recharge, ViewTime) {
     }
 }
 
+TEST_F(Recharge, LoadedValuesAreBroughtIntoTheirRanges) {
+    PlayerPrefs::SetInt("[GameData] helmet.value", -5);
+    PlayerPrefs::SetInt("[GameData] helmet.dayTry", 99);
+    PlayerPrefs::SetInt("[GameData] helmet.day", 40);
+    TimeItemData h("helmet", 2, 3, 600, 5, 3);
+    h.Initialize();
+    warnings.clear();
+    h.Load();
+    EXPECT_EQ(h.value(), 0);
+    EXPECT_EQ(h.dayTry(), 3);
+    EXPECT_EQ(h.day(), -1);
+    EXPECT_EQ(warnings.size(), 3u);
+    h.UpdateDayTry();
+    EXPECT_GE(h.day(), 1) << "a day outside the month refills at the next check";
+
+    // Recharging may carry the value past max up to maxCharge, so such a value loads as it is.
+    PlayerPrefs::SetInt("[GameData] helmet.value", 5);
+    PlayerPrefs::SetInt("[GameData] helmet.dayTry", -2);
+    warnings.clear();
+    h.Load();
+    EXPECT_EQ(h.value(), 5);
+    EXPECT_EQ(h.dayTry(), 0);
+    EXPECT_EQ(warnings.size(), 1u);
+    PlayerPrefs::SetInt("[GameData] helmet.value", 6);
+    h.Load();
+    EXPECT_EQ(h.value(), 5);
+}
+
 TEST_F(Recharge, SavedKeysAndLoad) {
     auto h = helmet(2, 3);
     h.UpdateCharge();

@@ -210,16 +210,15 @@ TEST_F(StoreFile, TheBackupIsACopyOfTheFileTheRunFound) {
     EXPECT_FALSE(exists(path() + ".tmp"));
 }
 
-TEST_F(StoreFile, ADamagedFileIsAnsweredFromTheBackup) {
+TEST_F(StoreFile, AFileThatIsNoStoreFileAtAllIsAnsweredFromTheBackup) {
     struct Case {
         const char* name;
-        std::function<std::string(const std::string&)> damage;
+        std::string bytes;
     };
     const Case cases[] = {
-        {"not Base64", [](const std::string&) { return std::string("this is not a save file {}!"); }},
-        {"truncated in Base64", [](const std::string& good) { return good.substr(0, good.size() - 5); }},
-        {"truncated at a group", [](const std::string& good) { return good.substr(0, good.size() / 4 * 4 - 8); }},
-        {"binary noise", [](const std::string&) { return std::string("\x00\xFF\x10\x80", 4); }},
+        {"not Base64", "this is not a save file {}!"},
+        {"binary noise", std::string("\x00\xFF\x10\x80", 4)},
+        {"padding inside", "QUJD=REVG"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,24 +226,85 @@ TEST_F(StoreFile, ADamagedFileIsAnsweredFromTheBackup) {
         std::filesystem::remove(backup());
         startWith(record("i", "coin", "10") + record("s", "name", "old"));  // becomes the backup
         PlayerPrefs::SetInt("coin", 25);
-        PlayerPrefs::SetString("name", "a longer text so the file has several groups");
         ASSERT_TRUE(PlayerPrefs::Save());
         const std::string goodBackup = readFile(backup());
 
-        const std::string damaged = c.damage(readFile(path()));
-        writeFile(path(), damaged);
+        writeFile(path(), c.bytes);
         warnings.clear();
         PlayerPrefs::Restart();
         EXPECT_EQ(PlayerPrefs::GetInt("coin"), 10);
         EXPECT_EQ(PlayerPrefs::GetString("name"), "old");
         EXPECT_EQ(readFile(backup()), goodBackup);  // not refreshed from a damaged file
-        EXPECT_EQ(readFile(path() + ".damaged"), damaged);
+        EXPECT_EQ(readFile(path() + ".damaged"), c.bytes);
         EXPECT_FALSE(warnings.empty());
 
         // The next save writes a sound file again.
         ASSERT_TRUE(PlayerPrefs::Save());
         PlayerPrefs::Restart();
         EXPECT_EQ(PlayerPrefs::GetInt("coin"), 10);
+    }
+}
+
+// A newer file whose last record was cut short: the newer records win over the backup, the cut one
+// is never read as a shorter value, and the backup gives back that one key and nothing else.
+TEST_F(StoreFile, AFileCutShortKeepsItsCompleteRecordsAndOnlyTheCutKeyComesFromTheBackup) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> cut;  // from the plain text of the newer file
+        bool keyReadable;
+    };
+    const Case cases[] = {
+        {"section marker missing", [](const std::string& p) { return base64(p.substr(0, p.size() - 15)); }, true},
+        {"value cut", [](const std::string& p) { return base64(p.substr(0, p.size() - 17)); }, true},
+        {"Base64 cut inside a group",
+         [](const std::string& p) {
+             std::string b = base64(p);
+             return b.substr(0, b.size() - 6);
+         },
+         true},
+        {"Base64 cut on a group",
+         [](const std::string& p) {
+             std::string b = base64(p.substr(0, p.size() - 16));
+             return b.substr(0, b.size() / 4 * 4);
+         },
+         true},
+        {"key cut", [](const std::string& p) { return base64(p.substr(0, p.size() - 40)); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path());
+        std::filesystem::remove(backup());
+        // The older run: cash 100, level 2, a key that was removed later.
+        startWith(record("i", "[GameData] coin.value", "100") + record("i", "[GameData] level.value", "2") +
+                  record("s", "removed", "gone"));
+        // The newer file: level 9, the removed key gone, cash 5000 written last and cut.
+        const std::string newer = record("i", "[GameData] level.value", "9") + record("s", "name", "rider") +
+                                  record("i", "[GameData] coin.value", "5000");
+        const std::string cut = c.cut(newer);
+        writeFile(path(), cut);
+        warnings.clear();
+        PlayerPrefs::Restart();
+        EXPECT_EQ(PlayerPrefs::GetInt("[GameData] level.value"), 9) << "newer records win";
+        EXPECT_EQ(PlayerPrefs::GetString("name"), "rider");
+        EXPECT_FALSE(PlayerPrefs::HasKey("removed")) << "keys the newer file lacks stay removed";
+        if (c.keyReadable) {
+            EXPECT_EQ(PlayerPrefs::GetInt("[GameData] coin.value"), 100) << "the cut key comes from the backup";
+        } else {
+            EXPECT_FALSE(PlayerPrefs::HasKey("[GameData] coin.value"));
+        }
+        EXPECT_NE(PlayerPrefs::GetInt("[GameData] coin.value", -1), 50);
+        EXPECT_NE(PlayerPrefs::GetInt("[GameData] coin.value", -1), 500);
+        EXPECT_EQ(readFile(path() + ".damaged"), cut);
+        EXPECT_FALSE(warnings.empty());
+        bool said = false;
+        for (const auto& w : warnings) said = said || w.find("cut short") != std::string::npos;
+        EXPECT_TRUE(said);
+
+        // The next save keeps the newer state.
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Restart();
+        EXPECT_EQ(PlayerPrefs::GetInt("[GameData] level.value"), 9);
+        EXPECT_FALSE(PlayerPrefs::HasKey("removed"));
     }
 }
 
@@ -262,14 +322,26 @@ TEST_F(StoreFile, ATruncatedFileWithoutBackupKeepsItsCompleteRecords) {
     EXPECT_FALSE(exists(backup()));
 }
 
-TEST_F(StoreFile, AMissingFileIsAnsweredFromAGoodBackup) {
+TEST_F(StoreFile, AMissingFileIsAFreshStartEvenBesideABackup) {
     writeFile(backup(), base64(record("i", "[GameData] level.value", "7")));
     PlayerPrefs::Restart();
-    EXPECT_EQ(PlayerPrefs::GetInt("[GameData] level.value"), 7);
-    EXPECT_FALSE(exists(path()));
+    EXPECT_FALSE(PlayerPrefs::HasKey("[GameData] level.value"));
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(StoreFile, EmptyingTheStoreRemovesTheBackupSoNothingComesBack) {
+    startWith(record("i", "[GameData] coin.value", "5000"));
+    ASSERT_TRUE(exists(backup()));
+    PlayerPrefs::DeleteAll();
     ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(exists(backup()));
     PlayerPrefs::Restart();
-    EXPECT_EQ(PlayerPrefs::GetInt("[GameData] level.value"), 7);
+    EXPECT_TRUE(PlayerPrefs::Entries().empty());
+    // Even a store file damaged after the reset finds no older state.
+    writeFile(path(), "damaged");
+    PlayerPrefs::Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("[GameData] coin.value"));
 }
 
 TEST_F(StoreFile, AFirstRunStartsEmptyAndQuietly) {

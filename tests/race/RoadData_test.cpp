@@ -1,4 +1,5 @@
 #include "race/RoadData.h"
+#include "foundation/ScientificText.h"
 #include "RoadShapes.h"
 #include "engine/testing/TestWorld.h"
 
@@ -262,6 +263,16 @@ TEST(RoadDataText, LaneAndLineTextForms) {
     line.drivings.assign(3, d);
     EXPECT_EQ(line.ToString(), d.ToString() + d.ToString() + d.ToString());
     EXPECT_EQ(RoadData::ToCocos({1, 2, 3}), Vector3(1, 2, -3));
+
+    // Numbers take the game's one invariant text, the save store's too.
+    const std::pair<float, const char*> numbers[] = {
+        {0.00001f, "1E-05"}, {0.0001f, "0.0001"}, {1234567.0f, "1234567"}, {12345678.0f, "12345678"}, {1.5e8f, "1.5E+08"}, {-0.5f, "-0.5"}};
+    for (const auto& [value, text] : numbers) {
+        d.distance = value;
+        const std::string form = d.ToString();
+        EXPECT_EQ(form.substr(form.rfind('\n', form.size() - 2) + 1), std::string(text) + "\n") << value;
+        EXPECT_EQ(ScientificText::Shortest(value), text) << value;
+    }
 }
 
 TEST_F(RoadStraight, EditorStrokesColourTheMiddleLaneByTurnHint) {

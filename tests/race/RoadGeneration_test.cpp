@@ -52,8 +52,9 @@ TEST_F(RoadGeneration, RingTurnHintsBySense) {
     const int n = 72;  // 5 degrees per line: 20 over four lines, 100 over twenty
     auto* right = Generate(Circle(100, n, true), true);
     auto* left = Generate(Circle(100, n, false), true);
-    std::string expectedRight = std::string(47, 'r') + std::string(25, 'F');
-    std::string expectedLeft = std::string(47, 'l') + std::string(25, 'F');
+    // The measure reaches across line 0, so the ring's last lines get their hints too.
+    std::string expectedRight = std::string(72, 'r');
+    std::string expectedLeft = std::string(72, 'l');
     EXPECT_EQ(Hints(right), expectedRight);
     EXPECT_EQ(Hints(left), expectedLeft);
     for (int k = 0; k <= n - 6; ++k) {
@@ -86,6 +87,23 @@ TEST_F(RoadGeneration, TurnHintsOfKnownShapes) {
         std::string h = Hints(road);
         EXPECT_EQ(h, c.hints) << c.name;
     }
+}
+
+TEST_F(RoadGeneration, ACornerJustBeforeTheFinishGetsItsHint) {
+    // A rounded square ring: each side 30 straight lines, then a right corner of 90 degrees in
+    // six lines. The fourth corner takes the ring's last six lines, right before line 0.
+    std::vector<Piece> side = {{30, 0}, {6, 15}};
+    std::vector<Piece> ring;
+    for (int i = 0; i < 4; ++i) ring.insert(ring.end(), side.begin(), side.end());
+    auto* road = Generate(Path(ring), true);
+    const int n = road->count;
+    ASSERT_EQ(n, 144);
+    const std::string h = Hints(road);
+    for (int corner = 0; corner < 4; ++corner) {
+        const int first = 36 * corner + 30;
+        for (int k = first - 2; k < first + 6; ++k) EXPECT_EQ(h[static_cast<size_t>(k)], 'r') << "line " << k << " of " << h;
+    }
+    EXPECT_EQ(h.substr(0, 20), std::string(20, 'F')) << "the hint does not spill over line 0";
 }
 
 TEST_F(RoadGeneration, ATurnFoundWithinFiveLinesOfItsEndSetsNoHint) {

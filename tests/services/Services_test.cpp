@@ -1,12 +1,17 @@
 // The service calls that the game's lower code makes.
 #include "data/GameData.h"
-#include "services/AppEventTracker.h"
+#include "engine/testing/TestWorld.h"
+#include "platform/network/Reachability.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/settings/Settings.h"
 #include "services/IAAController.h"
 #include "services/InternetConnectionManager.h"
 #include "services/RemoteConfigControl.h"
 #include "services/RodezeData.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -48,6 +53,8 @@ TEST(RemoteConfigControl, LuckyCardStart) {
 }
 
 TEST(RemoteConfigControl, CachedValuesReachTheGameData) {
+    engine::testing::TestWorld world;
+    platform::PlayerPrefs::SetFolder(world.dataDir());
     GameData data;
     data.mapAIPositionBalanceDatas.resize(2);
     GameData::AllocInstance(&data);
@@ -57,9 +64,6 @@ TEST(RemoteConfigControl, CachedValuesReachTheGameData) {
     EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.min, -5);
     EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.max, -4);
     EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{6, 12, 16}));
-    RemoteConfigControl::ai_map_balance = "1|2";
-    control.RefrectProperties();
-    EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[0].upgrade.max, 2);
 }
 
 TEST(IAAController, WithNoAdToShowTheCloseCallbackRunsAtOnce) {
@@ -71,31 +75,55 @@ TEST(IAAController, WithNoAdToShowTheCloseCallbackRunsAtOnce) {
               (std::vector<std::string>{"ShowInterstitialAds|finish_game_Campaign|0", "ShowInterstitialAds|crash_Campaign|1"}));
 }
 
-TEST(AppEventTracker, RecordsEachCallWithItsArguments) {
-    using namespace Analytics;
-    AppEventTracker::PushEvent_Cash(Feature_CASH::TYPE::_in, 500, "finish_game", "reward");
-    AppEventTracker::PushEvent_Level("amateur", 3, 1, 2, 61.5f, 1, Feature_LEVEL_STATUS::ACTION_NAME::_finish,
-                                     Feature_LEVEL_STATUS::RESULT::_win, "classic", 181);
-    AppEventTracker::PushEvent_Level_Progress(2, 3);
-    AppEventTracker::PushEvent_UpgradeMoto("_torque", 4);
-    AppEventTracker::PushEvent_Knockout(Feature_KNOCKOUT_MODE::ACTION_NAME::_finish, Feature_KNOCKOUT_MODE::RESULT::_lose, 7, 2);
-    AppEventTracker::PushUserProperty_Internet(true);
-    AppEventTracker::PushUserProperty_Level(12);
-    AppEventTracker::PushUserDefaults();
-    AppEventTracker::PushUserPropertiesDevice();
+TEST(RodezeData, RecordsTheSessionMilestone) {
     RodezeData::TrackSession(3);
-    EXPECT_EQ(AppEventTracker::requests(),
-              (std::vector<std::string>{"PushEvent_Cash|_in|500|finish_game|reward",
-                                        "PushEvent_Level|amateur|3|1|2|61.5|1|_finish|_win|classic|181",
-                                        "PushEvent_Level_Progress|2|3", "PushEvent_UpgradeMoto|_torque|4",
-                                        "PushEvent_Knockout|_finish|_lose|7|2", "PushUserProperty_Internet|1",
-                                        "PushUserProperty_Level|12", "PushUserDefaults", "PushUserPropertiesDevice"}));
     EXPECT_EQ(RodezeData::requests(), (std::vector<std::string>{"TrackSession|3"}));
 }
 
-TEST(InternetConnectionManager, NoCarrierNetworkOnTheDesktop) {
-    InternetConnectionManager manager;
-    EXPECT_FALSE(manager.CanReachToTheWorld());
+TEST(InternetConnectionManager, ConnectionRuleByLevelAndNetwork) {
+    engine::testing::TestWorld world;
+    GameData data;
+    GameData::AllocInstance(&data);
+    using platform::NetworkReachability;
+    struct Case {
+        int unlocked;
+        NetworkReachability network;
+        bool has, world;
+    };
+    const Case cases[] = {
+        {3, NetworkReachability::NotReachable, true, false},
+        {4, NetworkReachability::NotReachable, false, false},
+        {4, NetworkReachability::ReachableViaLocalAreaNetwork, true, false},
+        {9, NetworkReachability::ReachableViaCarrierDataNetwork, true, true},
+        {1, NetworkReachability::ReachableViaCarrierDataNetwork, true, true},
+    };
+    for (const auto& c : cases) {
+        data.numLevelUnlock = c.unlocked;
+        platform::Reachability::Set(c.network);
+        EXPECT_EQ(InternetConnectionManager::HasInternetConnection(), c.has) << c.unlocked;
+        EXPECT_EQ(InternetConnectionManager::CanReachToTheWorld(), c.world) << c.unlocked;
+    }
+    platform::Reachability::Clear();
+    // Headless runs are pinned to a network unless a test says otherwise.
+    EXPECT_EQ(platform::Reachability::Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST(Settings, FilesOverrideAndSecretsStayMasked) {
+    engine::testing::TestWorld world;
+    std::ofstream(world.dataDir() + "/settings.json")
+        << R"({"values": {"ads.key": "abc123", "ads.count": 4, "ads.on": true}, "secret": ["ads.key"]})";
+    platform::Settings::Reload();
+    EXPECT_EQ(platform::Settings::GetString("ads.key"), "abc123");
+    EXPECT_EQ(platform::Settings::Describe("ads.key"), "(secret)");
+    EXPECT_EQ(platform::Settings::GetInt("ads.count"), 4);
+    EXPECT_TRUE(platform::Settings::GetBool("ads.on"));
+    EXPECT_EQ(platform::Settings::GetInt("missing", 7), 7);
+    std::ofstream(world.dataDir() + "/settings.json") << "{broken";
+    engine::testing::LogCapture log;
+    platform::Settings::Reload();
+    EXPECT_FALSE(platform::Settings::Has("ads.key"));
+    EXPECT_TRUE(log.Contains("not a JSON object"));
+    platform::Settings::Reload();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -41,6 +42,15 @@ TEST(TrackList, TracksDifferInShapeAndLength) {
 class EveryTrack : public ::testing::TestWithParam<std::string> {
 protected:
     engine::testing::TestWorld tw;
+    // The track model generated from the circuit's meshes, as the race scene does it.
+    static RoadData* Generate(const TrackGeometry& g) {
+        auto* road = GameObject::Create("Road")->AddComponent<RoadData>();
+        road->meshFilter = {g.roadDataMesh, nullptr};
+        road->meshDrivingPoints = {g.drivingPointsMesh, nullptr};
+        road->GenDataNew();
+        road->FillLineDirections();
+        return road;
+    }
 };
 
 TEST_P(EveryTrack, BuildsAClosedRingWithLinesEveryTenToFifteenMetres) {
@@ -114,11 +124,7 @@ TEST_P(EveryTrack, FinishTriggerOnLineZeroAndGridOnTheRoad) {
 TEST_P(EveryTrack, TrackModelFollowsABikeRoundEveryLane) {
     const TrackGeometry* g = TrackScenes::Geometry(GetParam());
     ASSERT_NE(g, nullptr);
-    auto* road = GameObject::Create("Road")->AddComponent<RoadData>();
-    road->meshFilter = {g->roadDataMesh, nullptr};
-    road->meshDrivingPoints = {g->drivingPointsMesh, nullptr};
-    road->GenDataNew();
-    road->FillLineDirections();
+    auto* road = Generate(*g);
     ASSERT_EQ(road->count, static_cast<int>(g->lines.size()));
     EXPECT_NEAR(road->TotalRoadDistance(1) - 60, g->length, g->length * 0.01f);
     bool anyHint = false;
@@ -158,11 +164,7 @@ TEST_P(EveryTrack, TrackModelFollowsABikeRoundEveryLane) {
 TEST_P(EveryTrack, RespawnNearTheFinishNeverSkipsIt) {
     const TrackGeometry* g = TrackScenes::Geometry(GetParam());
     ASSERT_NE(g, nullptr);
-    auto* road = GameObject::Create("Road")->AddComponent<RoadData>();
-    road->meshFilter = {g->roadDataMesh, nullptr};
-    road->meshDrivingPoints = {g->drivingPointsMesh, nullptr};
-    road->GenDataNew();
-    road->FillLineDirections();
+    auto* road = Generate(*g);
     // Crashes on the last stretch before line 0: the bike comes back ahead of the crash, but
     // before or on the finish line, never past it.
     road->drivingIndex = 1;
@@ -181,6 +183,45 @@ TEST_P(EveryTrack, RespawnNearTheFinishNeverSkipsIt) {
         EXPECT_LE(Vector3::Dot(past, along), 1e-3f)
             << back << " m before the line: not past it";
     }
+}
+
+// The race HUD shows the hint of the line the player has passed: every line where the road turns
+// by more than 30 degrees over the next four lines (50 m) carries a hint to that side, also on the
+// last stretch before the finish.
+TEST_P(EveryTrack, EverySharpCornerHasItsTurnHint) {
+    const TrackGeometry* g = TrackScenes::Geometry(GetParam());
+    ASSERT_NE(g, nullptr);
+    auto* road = Generate(*g);
+    const int n = road->count;
+    for (int k = 0; k < n; ++k) {
+        const auto& d = road->datas[static_cast<size_t>(k)];
+        Vector3 a = d.drivings[1].forwardDirection;
+        Vector3 b = road->datas[static_cast<size_t>((k + 4) % n)].drivings[1].forwardDirection;
+        a.y = b.y = 0;
+        if (Vector3::Angle(a, b) <= 30) continue;
+        const bool right = Vector3::Cross(a, b).y > 0;
+        using G = RoadData::DrivingGuide;
+        const bool hinted = right ? (d.drivingGuide == G::RightLong || d.drivingGuide == G::RightShort)
+                                  : (d.drivingGuide == G::LeftLong || d.drivingGuide == G::LeftShort);
+        EXPECT_TRUE(hinted) << "line " << k << " of " << n << " turns " << (right ? "right" : "left") << " by "
+                            << Vector3::Angle(a, b) << " degrees; hint " << static_cast<int>(d.drivingGuide);
+    }
+}
+
+// The computer riders keep the half width measured at line 0 as their margin from the edge, so
+// line 0 has the road's typical width, not the wider grid's.
+TEST_P(EveryTrack, MeasuredHalfWidthIsTheRoadsTypicalHalfWidth) {
+    const TrackGeometry* g = TrackScenes::Geometry(GetParam());
+    ASSERT_NE(g, nullptr);
+    auto* road = Generate(*g);
+    std::vector<float> halves;
+    for (const auto& d : road->datas) halves.push_back(Vector3::Distance(d.lineLeft, d.lineRight) * 0.5f);
+    std::sort(halves.begin(), halves.end());
+    const float typical = halves[halves.size() / 2];
+    EXPECT_NEAR(road->halfWidth, typical, 0.05f);
+    EXPECT_NEAR(road->width, 2 * road->halfWidth, 1e-4f);
+    // Nine lines in ten are at least as wide as the margin.
+    EXPECT_LE(road->halfWidth, halves[halves.size() / 10] + 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, EveryTrack, ::testing::ValuesIn(kTrackNames), [](const auto& info) {

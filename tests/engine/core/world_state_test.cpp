@@ -66,10 +66,13 @@ TEST(FrameSubsystems, RunInTheirOrderNotTheOrderOfInstallation) {
     w.SetSubsystem(FrameSubsystem::Input, [&] { ran.push_back("input"); });
     w.SetSubsystem(FrameSubsystem::PhysicsPoses, [&] { ran.push_back("poses"); });
     w.SetSubsystem(FrameSubsystem::Animation, [&] { ran.push_back("animation"); });
+    w.SetSubsystem(FrameSubsystem::Tweens, [&] { ran.push_back("tweens"); });
+    w.SetSubsystem(FrameSubsystem::UIPointers, [&] { ran.push_back("ui pointers"); });
     w.SetSubsystem(FrameSubsystem::PhysicsStep, [&] { ran.push_back("physics"); });
     tw.SetFrameTime(Time::fixedDeltaTime());
     tw.Step();
-    std::vector<std::string> expected = {"physics", "poses", "input", "input hook", "animation", "render", "audio"};
+    std::vector<std::string> expected = {"physics", "poses",   "input",     "ui pointers", "input hook",
+                                         "tweens",  "animation", "render", "audio"};
     EXPECT_EQ(ran, expected);
     EXPECT_TRUE(w.HasSubsystem(FrameSubsystem::Render));
     w.SetSubsystem(FrameSubsystem::Render, nullptr);

@@ -316,3 +316,67 @@ TEST(Raycast, RaysAlongSharedTriangleEdgesHit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Queries between physics steps see every change at once, however the collider is found.
+TEST(Raycast, ChangesBetweenStepsAreSeenByTheNextRay) {
+    engine::testing::TestWorld tw;
+    // Many colliders, so that rays pick their candidates from a tree.
+    for (int i = 0; i < 300; ++i) Make("post", {static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3 + 100}, kWall)
+                                      ->AddComponent<BoxCollider>();
+    GameObject* bike = Make("bike", {0, 0, 0}, kBike);
+    bike->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* seat = GameObject::Create("seat", bike->transform());
+    seat->SetLayer(kBike);
+    seat->transform()->SetLocalPosition({0, 1, 0});
+    seat->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    tw.Step();
+
+    RaycastHit hit;
+    auto down = [&](Vector3 at) { return Physics::Raycast(at + Vector3(0, 5, 0), Vector3::down(), hit, 10, LayerMask::Of(kBike)); };
+    ASSERT_TRUE(down({0, 0, 0}));
+    EXPECT_EQ(hit.collider, seat->GetComponent<SphereCollider>());
+    EXPECT_NEAR(hit.distance, 3.75f, 1e-4f);
+
+    // The parent moves far, twice without a step: the child's collider follows each time.
+    bike->transform()->SetPosition({40, 0, 0});
+    EXPECT_FALSE(down({0, 0, 0}));
+    ASSERT_TRUE(down({40, 0, 0}));
+    bike->transform()->SetPosition({41, 0, 0});
+    ASSERT_TRUE(down({41, 0, 0}));
+    EXPECT_NEAR(hit.point.x, 41, 1e-4f);
+
+    // Off and on again between steps.
+    seat->SetActive(false);
+    EXPECT_FALSE(down({41, 0, 0}));
+    seat->SetActive(true);
+    EXPECT_TRUE(down({41, 0, 0}));
+    seat->GetComponent<SphereCollider>()->SetRadius(1);
+    ASSERT_TRUE(down({41, 0, 0}));
+    EXPECT_NEAR(hit.distance, 3, 1e-4f);
+
+    // A collider added between steps is hit at once; one removed is not.
+    GameObject* late = Make("late", {60, 0, 0}, kBike);
+    late->AddComponent<BoxCollider>();
+    EXPECT_TRUE(down({60, 0, 0}));
+    Object::DestroyImmediate(late->GetComponent<BoxCollider>());
+    EXPECT_FALSE(down({60, 0, 0}));
+}
+
+TEST(Raycast, EqualDistancesKeepTheOrderTheCollidersCameIn) {
+    engine::testing::TestWorld tw;
+    std::vector<Collider*> made;
+    // Five boxes at the same place, made in an order the tree does not keep.
+    for (int i = 0; i < 5; ++i) made.push_back(Make("box " + std::to_string(i), {0, 0, 0}, kWall)->AddComponent<BoxCollider>());
+    for (int i = 0; i < 200; ++i) Make("far", {static_cast<float>(i) * 2 + 10, 0, 0}, kWall)->AddComponent<BoxCollider>();
+    tw.Step();
+    auto all = Physics::RaycastAll({0, 5, 0}, Vector3::down(), 10, LayerMask::Of(kWall));
+    ASSERT_EQ(all.size(), 5u);
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].collider, made[i]) << i;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10, LayerMask::Of(kWall)));
+    EXPECT_EQ(hit.collider, made[0]);
+}
+
+}  // namespace

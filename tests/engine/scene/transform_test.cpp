@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -116,6 +119,115 @@ TEST_F(Transforms, SiblingOrder) {
     a->SetAsLastSibling();
     EXPECT_EQ(p->GetChild(2), a);
     EXPECT_EQ(b->GetSiblingIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The world pose a chain of transforms composes to, computed from the local poses alone.
+Matrix4x4 Composed(const Transform* t) {
+    Matrix4x4 m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    return t->parent() ? Composed(t->parent()) * m : m;
+}
+
+void ExpectMatrixNear(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a(r, c), b(r, c), 1e-4f) << r << "," << c;
+}
+
+TEST_F(Transforms, CachedWorldPoseFollowsEveryKindOfChange) {
+    Transform* root = Make("root");
+    Transform* mid = Make("mid", root);
+    Transform* leaf = Make("leaf", mid);
+    Transform* other = Make("other");
+    other->SetLocalPosition({0, 5, 0});
+    other->SetLocalScale({2, 1, 1});
+    leaf->SetLocalPosition({1, 0, 0});
+    mid->SetLocalPosition({0, 1, 0});
+    // Read once so that everything is cached before each change.
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    std::vector<Change> changes = {
+        {"root moves", [&] { root->SetLocalPosition({3, 0, 0}); }},
+        {"root turns", [&] { root->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+        {"root scales", [&] { root->SetLocalScale({1, 2, 3}); }},
+        {"mid rotates in world space", [&] { mid->Rotate({0, 0, 30}, Space::World); }},
+        {"mid moves in world space", [&] { mid->SetPosition({4, 4, 4}); }},
+        {"leaf is reparented keeping its pose", [&] { leaf->SetParent(other, true); }},
+        {"leaf's new parent moves", [&] { other->Translate(1, 0, 0, Space::World); }},
+        {"mid goes under leaf's parent", [&] { mid->SetParent(other, false); }},
+        {"leaf goes back under mid without keeping its pose", [&] { leaf->SetParent(mid, false); }},
+        {"other turns under nobody", [&] { other->RotateAround({0, 0, 0}, Vector3::up(), 45); }},
+        {"root is detached", [&] { mid->SetParent(nullptr, true); }},
+    };
+    for (const Change& c : changes) {
+        for (Transform* t : {root, mid, leaf, other}) (void)t->position();
+        c.apply();
+        for (Transform* t : {root, mid, leaf, other}) {
+            SCOPED_TRACE(std::string(c.what) + ": " + t->gameObject()->name());
+            Matrix4x4 m = Composed(t);
+            ExpectMatrixNear(t->localToWorldMatrix(), m);
+            ExpectNear(t->position(), m.MultiplyPoint3x4(Vector3::zero()));
+            ExpectNear(t->TransformPoint({1, 2, 3}), m.MultiplyPoint3x4({1, 2, 3}));
+            ExpectNear(t->InverseTransformPoint(t->TransformPoint({1, 2, 3})), {1, 2, 3});
+            ExpectMatrixNear(t->worldToLocalMatrix(), m.inverse());
+            Quaternion q = t->localRotation();
+            for (const Transform* p = t->parent(); p; p = p->parent()) q = p->localRotation() * q;
+            EXPECT_EQ(t->rotation(), q);
+        }
+    }
+}
+
+TEST_F(Transforms, ChangeCountMovesWithTheWorldPoseOnly) {
+    Transform* root = Make("root");
+    Transform* child = Make("child", root);
+    Transform* grandchild = Make("grandchild", child);
+    Transform* sibling = Make("sibling", root);
+    auto counts = [&] {
+        return std::vector<std::uint64_t>{root->changeCount(), child->changeCount(), grandchild->changeCount(),
+                                          sibling->changeCount()};
+    };
+    auto before = counts();
+    // Writing the same values is not a change.
+    root->SetLocalPosition(root->localPosition());
+    child->SetLocalRotation(child->localRotation());
+    grandchild->SetLocalScale(grandchild->localScale());
+    EXPECT_EQ(counts(), before);
+
+    // A child's move is not the parent's; a parent's move is every descendant's, even when two
+    // moves come before the next read.
+    child->SetLocalPosition({1, 0, 0});
+    auto afterChild = counts();
+    EXPECT_EQ(afterChild[0], before[0]);
+    EXPECT_GT(afterChild[1], before[1]);
+    EXPECT_GT(afterChild[2], before[2]);
+    EXPECT_EQ(afterChild[3], before[3]);
+    child->SetLocalPosition({2, 0, 0});
+    root->SetLocalPosition({0, 1, 0});
+    auto afterRoot = counts();
+    for (size_t i = 0; i < afterRoot.size(); ++i) EXPECT_GT(afterRoot[i], afterChild[i]) << i;
+
+    // A descendant read once, then its grandparent moved twice with reads of the root only in
+    // between: each move is still seen by the descendant.
+    std::uint64_t seen = grandchild->changeCount();
+    root->SetLocalPosition({0, 2, 0});
+    (void)root->position();
+    EXPECT_GT(grandchild->changeCount(), seen);
+    seen = grandchild->changeCount();
+    root->SetLocalPosition({0, 3, 0});
+    (void)root->position();
+    EXPECT_GT(grandchild->changeCount(), seen);
+
+    // Reparenting is a change of the moved subtree, not of the old parent.
+    std::uint64_t rootSeen = root->changeCount(), grandSeen = grandchild->changeCount();
+    std::uint64_t any = Transform::sceneChangeCount();
+    child->SetParent(nullptr, true);
+    EXPECT_EQ(root->changeCount(), rootSeen);
+    EXPECT_GT(grandchild->changeCount(), grandSeen);
+    EXPECT_GT(Transform::sceneChangeCount(), any);
 }
 
 }  // namespace

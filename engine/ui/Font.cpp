@@ -1,0 +1,257 @@
+#include "engine/ui/Font.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/render/Texture.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) {
+            Debug::LogError("Font: FreeType cannot start");
+            return static_cast<FT_Library>(nullptr);
+        }
+        return l;
+    }();
+    return lib;
+}
+
+std::vector<std::string> DefaultFiles() {
+    std::vector<std::string> files;
+    std::string path = Application::dataPath() + "/fonts.json";
+    std::ifstream in(path);
+    if (in) {
+        try {
+            auto j = nlohmann::json::parse(in);
+            for (auto& f : j.at("fonts")) files.push_back(f.at("file").get<std::string>());
+        } catch (const std::exception& e) {
+            Debug::LogError("Font: " + path + " cannot be read (" + e.what() + "); using the system fonts");
+            files.clear();
+        }
+    } else {
+        Debug::LogWarning("Font: no " + path + "; using the system fonts");
+    }
+    if (files.empty())
+        files = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+    return files;
+}
+
+}  // namespace
+
+struct Font::Face {
+    FT_Face face = nullptr;
+    FT_Stroker stroker = nullptr;
+    int currentPixels = 0;
+    ~Face() {
+        if (stroker) FT_Stroker_Done(stroker);
+        if (face) FT_Done_Face(face);
+    }
+};
+
+std::u32string DecodeUtf8(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        char32_t cp = 0;
+        size_t len = 0;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c >> 5) == 6) { cp = c & 0x1F; len = 2; }
+        else if ((c >> 4) == 14) { cp = c & 0x0F; len = 3; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; len = 4; }
+        bool ok = len > 0 && i + len <= s.size();
+        for (size_t k = 1; ok && k < len; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+Font::Font() = default;
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font = Load(DefaultFiles(), "Default");
+    return font;
+}
+
+std::shared_ptr<Font> Font::Load(const std::vector<std::string>& files, std::string name) {
+    std::shared_ptr<Font> f(new Font());
+    f->name_ = std::move(name);
+    FT_Library lib = Library();
+    for (auto& file : files) {
+        if (!lib) break;
+        if (!std::filesystem::exists(file)) {
+            Debug::LogError("Font: no font file " + file);
+            continue;
+        }
+        auto face = std::make_unique<Face>();
+        if (FT_New_Face(lib, file.c_str(), 0, &face->face) != 0) {
+            Debug::LogError("Font: cannot read " + file);
+            continue;
+        }
+        FT_Stroker_New(lib, &face->stroker);
+        f->faces_.push_back(std::move(face));
+    }
+    if (!f->faces_.empty()) {
+        FT_Face p = f->faces_[0]->face;
+        float em = static_cast<float>(std::max<FT_UShort>(1, p->units_per_EM));
+        f->ascender_ = static_cast<float>(p->ascender) / em;
+        f->descender_ = static_cast<float>(p->descender) / em;
+        f->lineHeight_ = static_cast<float>(p->height) / em;
+    } else {
+        Debug::LogError("Font " + f->name_ + ": no face could be loaded; texts measure by a fixed width and draw nothing");
+    }
+    f->atlas_ = std::make_shared<Texture>(f->atlasSize_, f->atlasSize_, "Font atlas " + f->name_);
+    f->ClearAtlas();
+    return f;
+}
+
+Font::Face* Font::FaceFor(char32_t c, unsigned& glyphIndex) {
+    for (auto& f : faces_) {
+        glyphIndex = FT_Get_Char_Index(f->face, c);
+        if (glyphIndex) return f.get();
+    }
+    glyphIndex = 0;
+    return faces_.empty() ? nullptr : faces_[0].get();
+}
+
+bool Font::HasGlyph(char32_t c) {
+    unsigned gi = 0;
+    FaceFor(c, gi);
+    return gi != 0;
+}
+
+float Font::Advance(char32_t c, float size) {
+    auto it = advances_.find(c);
+    if (it == advances_.end()) {
+        float adv = 0.5f;
+        unsigned gi = 0;
+        Face* f = FaceFor(c, gi);
+        if (f && FT_Load_Glyph(f->face, gi, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+            adv = static_cast<float>(f->face->glyph->advance.x) / static_cast<float>(std::max<FT_UShort>(1, f->face->units_per_EM));
+        it = advances_.emplace(c, adv).first;
+    }
+    return it->second * size;
+}
+
+float Font::Kerning(char32_t l, char32_t r, float size) {
+    if (faces_.empty()) return 0;
+    unsigned a = 0, b = 0;
+    Face* fa = FaceFor(l, a);
+    Face* fb = FaceFor(r, b);
+    if (fa != fb || !fa || !FT_HAS_KERNING(fa->face)) return 0;
+    FT_Vector k;
+    if (FT_Get_Kerning(fa->face, a, b, FT_KERNING_UNSCALED, &k) != 0) return 0;
+    return static_cast<float>(k.x) / static_cast<float>(std::max<FT_UShort>(1, fa->face->units_per_EM)) * size;
+}
+
+void Font::ClearAtlas() {
+    glyphs_.clear();
+    atlas_->Fill(Color(1, 1, 1, 0));
+    atlas_->Apply();
+    shelfX_ = 1;
+    shelfY_ = 1;
+    shelfH_ = 0;
+    ++generation_;
+}
+
+bool Font::Pack(int w, int h, int& x, int& y) {
+    if (w + 2 > atlasSize_ || h + 2 > atlasSize_) return false;
+    if (shelfX_ + w + 1 > atlasSize_) {
+        shelfY_ += shelfH_ + 1;
+        shelfX_ = 1;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h + 1 > atlasSize_) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + 1;
+    shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+const AtlasGlyph& Font::Glyph(char32_t c, int pixelSize, int outline) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    outline = std::clamp(outline, 0, 64);
+    auto key = std::make_tuple(c, pixelSize, outline);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+    AtlasGlyph g;
+    unsigned gi = 0;
+    Face* f = FaceFor(c, gi);
+    if (f) {
+        if (f->currentPixels != pixelSize) {
+            FT_Set_Pixel_Sizes(f->face, 0, static_cast<FT_UInt>(pixelSize));
+            f->currentPixels = pixelSize;
+        }
+        FT_Glyph glyph = nullptr;
+        if (FT_Load_Glyph(f->face, gi, FT_LOAD_DEFAULT) == 0 && FT_Get_Glyph(f->face->glyph, &glyph) == 0) {
+            if (outline > 0 && f->stroker) {
+                FT_Stroker_Set(f->stroker, outline * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+                FT_Glyph_StrokeBorder(&glyph, f->stroker, 0, 1);
+            }
+            if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+                auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+                const FT_Bitmap& bm = bg->bitmap;
+                int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+                if (w > 0 && h > 0) {
+                    int x = 0, y = 0;
+                    if (!Pack(w, h, x, y)) {
+                        // Full: start over. Texts rebuild their glyphs on the next frame.
+                        Debug::Log("Font " + name_ + ": glyph atlas full, starting over");
+                        FT_Done_Glyph(glyph);
+                        ClearAtlas();
+                        return Glyph(c, pixelSize, outline);
+                    }
+                    auto& px = atlas_->pixels();
+                    for (int row = 0; row < h; ++row)
+                        for (int col = 0; col < w; ++col) {
+                            // Bitmap rows run top down; the texture's row 0 is at the bottom.
+                            int tx = x + col, ty = y + (h - 1 - row);
+                            std::uint8_t a = bm.buffer[row * bm.pitch + col];
+                            px[(static_cast<size_t>(ty) * static_cast<size_t>(atlasSize_) + static_cast<size_t>(tx)) * 4 + 3] = a;
+                        }
+                    atlas_->Apply();
+                    float s = static_cast<float>(atlasSize_);
+                    g.uv = Rect(static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(w) / s, static_cast<float>(h) / s);
+                    g.left = static_cast<float>(bg->left);
+                    g.top = static_cast<float>(bg->top);
+                    g.width = static_cast<float>(w);
+                    g.height = static_cast<float>(h);
+                    g.empty = false;
+                }
+            }
+            FT_Done_Glyph(glyph);
+        }
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace engine

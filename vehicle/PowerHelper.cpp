@@ -1,0 +1,41 @@
+#include "vehicle/PowerHelper.h"
+
+#include "screens/UI_Shop.h"
+
+#include <algorithm>
+
+float PowerHelper::GetPower(float maxSpeed, float speedBoost, float turn, float brake) {
+    return SpeedConfig * maxSpeed + AccelConfig * speedBoost + CurveConfig * turn / UI_Shop::SHOW_CURVE_DIV +
+           BrakeConfig * brake;
+}
+
+float PowerHelper::Rate(const MotorbikeData& d, int speedLevel, int torqueLevel, int curveLevel, int brakeLevel) {
+    auto stat = [&](float base, float step, int level) {
+        return base + d.GetUpgradeValue(step, static_cast<float>(std::min(level, MAX_UPGRADE_LEVEL)), true, true);
+    };
+    return GetPower(stat(d.speed, d.upgradeSpeed, speedLevel), stat(d.torque, d.upgradeTorque, torqueLevel),
+                    stat(d.curve, d.upgradeCurve, curveLevel), stat(d.brake, d.upgradeBrake, brakeLevel));
+}
+
+float PowerHelper::GetPower(const GameData::PurchaseMotorbike& bike) {
+    if (!bike.data) return 0;
+    return Rate(*bike.data, bike.upgradeSpeedLevel, bike.upgradeTorqueLevel, bike.upgradeCurveLevel,
+                bike.upgradeBrakeLevel);
+}
+
+float PowerHelper::GetPowerExtra(const GameData::PurchaseMotorbike& bike, int extraSpeedLevel, int extraTorqueLevel,
+                                 int extraTurnLevel, int extraBrakeLevel) {
+    if (!bike.data) return 0;
+    return Rate(*bike.data, bike.upgradeSpeedLevel + extraSpeedLevel, bike.upgradeTorqueLevel + extraTorqueLevel,
+                bike.upgradeCurveLevel + extraTurnLevel, bike.upgradeBrakeLevel + extraBrakeLevel);
+}
+
+float PowerHelper::GetMaxPower(const GameData::PurchaseMotorbike& bike) {
+    if (!bike.data) return 0;
+    return Rate(*bike.data, MAX_UPGRADE_LEVEL, MAX_UPGRADE_LEVEL, MAX_UPGRADE_LEVEL, MAX_UPGRADE_LEVEL);
+}
+
+bool PowerHelper::IsFullyUpgraded(const GameData::PurchaseMotorbike& bike) {
+    return IsMaxLevel(bike.upgradeSpeedLevel) && IsMaxLevel(bike.upgradeTorqueLevel) &&
+           IsMaxLevel(bike.upgradeCurveLevel) && IsMaxLevel(bike.upgradeBrakeLevel);
+}

@@ -1,0 +1,8 @@
+#include "vehicle/RiderModel.h"
+
+#include "engine/anim/Animation.h"
+
+engine::Animation* RiderModel::animation() const {
+    engine::Transform* s = subRoot.get();
+    return s ? s->gameObject()->GetComponent<engine::Animation>() : nullptr;
+}
