@@ -1,6 +1,7 @@
 // The game executable. Without --headless it opens the window; with it, it runs the same frame
 // loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
+#include "content/bikes/BikeTestScene.h"
 #include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
     TrackScenes::RegisterAll();
+    BikeTestScene::Register();
     content::RegisterRiderTemplates();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {

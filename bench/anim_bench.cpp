@@ -95,7 +95,7 @@ void BM_ShowRidersSampleIdleClips(benchmark::State& state) {
     auto riders = MakeRiders();
     const char* variations[] = {"Idle1", "Idle3", "Idle6"};
     for (int r = 0; r < kRiders; ++r) {
-        engine::Animation* a = riders[static_cast<size_t>(r)]->animation();
+        engine::Animation* a = riders[static_cast<size_t>(r)]->clipPlayer();
         a->Play("Idle Base1");
         a->CrossFade(variations[r % 3], 0.3f);
         a->CrossFadeQueued("Idle Base1", 0.3f);
@@ -112,7 +112,7 @@ void BM_ShowRidersSampleIdleClips(benchmark::State& state) {
         if (frames % 240 == 0) {
             state.PauseTiming();
             for (int r = 0; r < kRiders; ++r) {
-                engine::Animation* a = riders[static_cast<size_t>(r)]->animation();
+                engine::Animation* a = riders[static_cast<size_t>(r)]->clipPlayer();
                 a->CrossFade(variations[(r + frames / 240) % 3], 0.3f);
                 a->CrossFadeQueued("Idle Base1", 0.3f);
             }

@@ -2,16 +2,20 @@
 // fog, a dust emitter) at 1280 x 720: through OpenGL in a window (Mesa's llvmpipe in CI), and with
 // the null renderer for the engine's own share of a frame (culling, sorting, particles).
 #include "engine/Engine.h"
+#include "engine/app/Window.h"
 #include "engine/devtools/DemoScenes.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/app/Window.h"
 #include "engine/testing/TestWorld.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace engine;
 
@@ -24,9 +28,48 @@ std::vector<Transform*> Bikes() {
     return out;
 }
 
-void RunFrames(benchmark::State& state, Window* window) {
+// Skid marks as the race lays them: one shared mesh of 400 quads on the road, one quad laid
+// anew every frame, uploaded whole or as the rewritten range alone.
+struct SkidMarks {
+    static constexpr int kQuads = 400;
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>("skid marks");
+    bool inPlace = false;
+    int next = 0;
+
+    explicit SkidMarks(bool rewriteInPlace) : inPlace(rewriteInPlace) {
+        mesh->dynamic = true;
+        mesh->vertices.resize(kQuads * 4);
+        mesh->colors.assign(kQuads * 4, Color(0.1f, 0.1f, 0.1f, 0.8f));
+        for (int i = 0; i < kQuads; ++i) {
+            auto b = static_cast<std::uint32_t>(i * 4);
+            mesh->triangles().insert(mesh->triangles().end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            Lay(i, static_cast<float>(i));
+        }
+        mesh->MarkChanged();
+        auto* go = GameObject::Create("skid marks");
+        go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/Transparent")));
+    }
+    void Lay(int quad, float along) {
+        float x = std::sin(along * 0.05f) * 2, z = along * 0.25f;
+        const Vector3 corners[4] = {{x - 0.1f, 0.02f, z}, {x - 0.1f, 0.02f, z + 0.25f}, {x + 0.1f, 0.02f, z + 0.25f},
+                                    {x + 0.1f, 0.02f, z}};
+        for (size_t k = 0; k < 4; ++k) mesh->vertices[static_cast<size_t>(quad) * 4 + k] = corners[k];
+    }
+    void Frame(long long frame) {
+        Lay(next, static_cast<float>(frame % 1000));
+        if (inPlace) mesh->MarkVerticesChanged(next * 4, 4);
+        else mesh->MarkChanged();
+        next = (next + 1) % kQuads;
+    }
+};
+
+// With `skidsInPlace` set, the scene also lays skid marks, rewritten in place or whole.
+void RunFrames(benchmark::State& state, Window* window, std::optional<bool> skidsInPlace = std::nullopt) {
     DemoScenes::Register();
     SceneManager::LoadScene("TrackTest");
+    std::unique_ptr<SkidMarks> made;
+    if (skidsInPlace) made = std::make_unique<SkidMarks>(*skidsInPlace);
     auto bikes = Bikes();
     std::vector<Vector3> home;
     for (auto* b : bikes) home.push_back(b->position());
@@ -35,6 +78,7 @@ void RunFrames(benchmark::State& state, Window* window) {
         // The bikes weave, so their boxes and the culling change every frame.
         for (size_t i = 0; i < bikes.size(); ++i)
             bikes[i]->SetPosition(home[i] + Vector3(std::sin(0.05f * frame + i) * 2, 0, std::fmod(0.3f * frame, 40)));
+        if (made) made->Frame(frame);
         World::current()->Step(1.0f / 60.0f);
         if (window) window->Present();
         ++frame;
@@ -45,7 +89,7 @@ void RunFrames(benchmark::State& state, Window* window) {
     state.counters["triangles"] = f.triangleCount();
 }
 
-void BM_TrackSceneOpenGL(benchmark::State& state) {
+void InWindow(benchmark::State& state, std::optional<bool> skidsInPlace) {
     std::string why;
     if (!Window::DisplayAvailable(&why)) {
         state.SkipWithError(("no display: " + why).c_str());
@@ -65,10 +109,16 @@ void BM_TrackSceneOpenGL(benchmark::State& state) {
         return;
     }
     state.SetLabel(window->rendererName());
-    RunFrames(state, window.get());
+    RunFrames(state, window.get(), skidsInPlace);
     window.reset();
 }
+
+void BM_TrackSceneOpenGL(benchmark::State& state) { InWindow(state, std::nullopt); }
 BENCHMARK(BM_TrackSceneOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Argument 0: the skid mesh is uploaded whole every frame; 1: only the quad laid anew.
+void BM_TrackSceneWithSkidMarksOpenGL(benchmark::State& state) { InWindow(state, state.range(0) != 0); }
+BENCHMARK(BM_TrackSceneWithSkidMarksOpenGL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_TrackSceneNullRenderer(benchmark::State& state) {
     engine::testing::TestWorld tw;

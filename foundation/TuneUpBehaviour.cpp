@@ -1,5 +1,7 @@
 #include "foundation/TuneUpBehaviour.h"
 
+#include "engine/anim/Animation.h"
+
 void TuneUpBehaviour::Refresh() {
     if (!updateTuneUpBehaviour) return;
     TuneUp(animation);

@@ -7,7 +7,6 @@
 // already stored references. The engine has no 2D physics, constant force or legacy GUI elements,
 // so those kinds have no field here. Subclasses cache kinds of their own by overriding
 // RefreshReferences and calling TuneUp for each of their fields.
-#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +17,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+
+namespace engine {
+class Animation;  // the legacy clip player
+}
 
 class TuneUpBehaviour : public engine::Behaviour {
 public:

@@ -35,3 +35,9 @@ std::string ResultBoard::LapTime::ToString(float time) {
     if (hours > 0) return fmt::format("{:02}:{:02}:{:02}.{:03}", hours, minutes, seconds, millis);
     return fmt::format("{:02}:{:02}.{:03}", minutes, seconds, millis);
 }
+
+void ResultBoard::Reset() {
+    start = false;
+    lap = 1;
+    wrongLap = 1;
+}

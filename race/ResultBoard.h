@@ -1,7 +1,13 @@
 #pragma once
-// Per-bike lap bookkeeping. For now only the lap-time value that the saved best-lap table keeps;
-// the board itself (lap counting, finish-line test, timing) grows here with the race code.
+// Per-bike lap bookkeeping. So far the lap-time value that the saved best-lap table keeps, the lap
+// counters that the race order reads and the finish event; the finish-line test and the timing
+// grow here with the race code.
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
 #include <string>
+
+class MotorbikeController;
 
 class ResultBoard {
 public:
@@ -27,4 +33,17 @@ public:
     private:
         float _time = 0;
     };
+
+    engine::Ref<MotorbikeController> motorbike;
+    // The clock runs (from the start signal on).
+    bool start = false;
+    // The lap being driven, from 1.
+    int lap = 1;
+    // Wrong-way balance, from 1; a lap counts only when it is 0 or less.
+    int wrongLap = 1;
+    // Raised when a lap completes: the bike, a new best, a best existed before.
+    engine::Event<MotorbikeController*, bool, bool> onFinish;
+
+    // Back to the state of a bike on the grid.
+    void Reset();
 };

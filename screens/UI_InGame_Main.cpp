@@ -7,9 +7,17 @@ engine::Ref<UI_InGame_Main>& live() {
 }
 }  // namespace
 
+CallHistory& UI_InGame_Main::requests() {
+    static CallHistory list;
+    return list;
+}
+
 UI_InGame_Main* UI_InGame_Main::Instance() { return live().get(); }
 
-void UI_InGame_Main::Awake() { live() = this; }
+void UI_InGame_Main::Awake() {
+    UI_BasicMonitor::Awake();
+    live() = this;
+}
 
 void UI_InGame_Main::Start() { requests().push_back("UI_InGame_Main::Start"); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The race HUD. Its start signal, gauges and finish hand-off join here with the race screens; until
-// then its operations record what they were asked (UI::requests()).
+// then its operations record what they were asked (requests()).
 #include "engine/core/GameObject.h"
+#include "foundation/CallHistory.h"
 #include "screens/UI.h"
 
 class MotorbikeController;
@@ -22,4 +23,6 @@ public:
     void OnFinish(MotorbikeController* motorbike, bool bestLapTime, bool beforeBestLapTimeRecorded);
     // Slows the game to show the brake hint.
     void ShowTutBrake();
+
+    static CallHistory& requests();
 };

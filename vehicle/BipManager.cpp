@@ -25,6 +25,18 @@ void BipManager::BipData::SetEulerAngles(Vector3 angles) {
 
 BipManager::BipManager() : capturedMotion("", CAPTURE_MOTION_SIZE) {}
 
+BipManager::BipManager(const BipManager& o)
+    : bips(o.bips), capturedMotion(o.capturedMotion), frameRatePerSec(o.frameRatePerSec), _frameRate(o._frameRate) {
+    // The clone knows its copies of the bones once the whole tree is copied; the list lives
+    // outside this object, so it is remapped here rather than bone by bone.
+    if (engine::detail::activeCloneRemap)
+        engine::detail::NoteCopiedRef(this, [](void* self, const engine::detail::CloneRemap& map) {
+            for (auto& bone : static_cast<BipManager*>(self)->bips)
+                if (engine::Object* clone = engine::detail::FindClone(map, bone.get()))
+                    bone = dynamic_cast<Transform*>(clone);
+        });
+}
+
 void BipManager::SetFrameRate(int rate) {
     if (rate <= 0) {
         engine::Debug::LogWarning("[BipManager] a frame rate must be above 0, not " + std::to_string(rate));

@@ -89,6 +89,9 @@ public:
     };
 
     BipManager();
+    // A copy made while a scene object is cloned points its bones at the clone's own.
+    BipManager(const BipManager& other);
+    BipManager& operator=(const BipManager&) = default;
     virtual ~BipManager() = default;
 
     std::vector<engine::Ref<engine::Transform>> bips;

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animation.h"
 
-engine::Animation* RiderModel::animation() const {
+engine::Animation* RiderModel::clipPlayer() const {
     engine::Transform* s = subRoot.get();
     return s ? s->gameObject()->GetComponent<engine::Animation>() : nullptr;
 }

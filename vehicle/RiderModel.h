@@ -28,5 +28,6 @@ public:
     bool updateReplaceTemplate = false;
 
     // The clip player on subRoot (null when there is none).
-    engine::Animation* animation() const;
+    engine::Animation* clipPlayer() const;
+
 };

@@ -15,6 +15,8 @@
 #include "engine/scene/Transform.h"
 
 #include <memory>
+#include <span>
+#include <string>
 
 using engine::GameObject;
 using engine::Material;
@@ -38,7 +40,7 @@ struct PartSpec {
     Vector3 size;
     Vector3 offset;
     Look look;
-    const char* name;
+    std::string name;
 };
 
 constexpr PrimitiveType kCapsule = PrimitiveType::Capsule;
@@ -46,38 +48,47 @@ constexpr PrimitiveType kBox = PrimitiveType::Cube;
 constexpr PrimitiveType kSphere = PrimitiveType::Sphere;
 
 const std::vector<PartSpec>& Parts() {
-    static const std::vector<PartSpec> parts = {
-        {1, -1, kBox, {0.30f, 0.14f, 0.22f}, {0, 0.03f, 0}, Look::Suit, "Hips"},
-        {2, 11, kCapsule, {0.13f, 0, 0}, {}, Look::Suit, "Belly"},
-        {11, 12, kBox, {0.34f, 0.20f, 0.04f}, {}, Look::Suit, "Suit"},
-        {12, 13, kBox, {0.36f, 0.20f, 0.04f}, {}, Look::Suit, "Chest"},
-        {13, 14, kCapsule, {0.045f, 0, 0}, {}, Look::Skin, "Neck"},
-        {14, -1, kSphere, {0.11f, 0, 0}, {0, 0.07f, 0.02f}, Look::Skin, "Head"},
-        {3, 4, kCapsule, {0.075f, 0, 0}, {}, Look::Suit, "Left Thigh"},
-        {4, 5, kCapsule, {0.06f, 0, 0}, {}, Look::Suit, "Left Shin"},
-        {5, 6, kBox, {0.09f, 0.08f, 0.06f}, {}, Look::Boot, "Left Boot"},
-        {6, -1, kBox, {0.08f, 0.05f, 0.06f}, {0, 0, 0.02f}, Look::Boot, "Left Toe"},
-        {7, 8, kCapsule, {0.075f, 0, 0}, {}, Look::Suit, "Right Thigh"},
-        {8, 9, kCapsule, {0.06f, 0, 0}, {}, Look::Suit, "Right Shin"},
-        {9, 10, kBox, {0.09f, 0.08f, 0.06f}, {}, Look::Boot, "Right Boot"},
-        {10, -1, kBox, {0.08f, 0.05f, 0.06f}, {0, 0, 0.02f}, Look::Boot, "Right Toe"},
-        {15, 16, kCapsule, {0.05f, 0, 0}, {}, Look::Suit, "Left Shoulder"},
-        {16, 17, kCapsule, {0.05f, 0, 0}, {}, Look::Suit, "Left Upper Arm"},
-        {17, 18, kCapsule, {0.045f, 0, 0}, {}, Look::Suit, "Left Forearm"},
-        {18, -1, kBox, {0.08f, 0.04f, 0.10f}, {0, 0, 0.04f}, Look::Glove, "Left Glove"},
-        {19, 20, kCapsule, {0.012f, 0, 0}, {}, Look::Glove, "Left Thumb"},
-        {20, -1, kBox, {0.02f, 0.02f, 0.03f}, {0, 0, 0.015f}, Look::Glove, "Left Thumb Tip"},
-        {21, 22, kCapsule, {0.014f, 0, 0}, {}, Look::Glove, "Left Fingers"},
-        {22, -1, kBox, {0.06f, 0.02f, 0.03f}, {0, 0, 0.015f}, Look::Glove, "Left Finger Tips"},
-        {23, 24, kCapsule, {0.05f, 0, 0}, {}, Look::Suit, "Right Shoulder"},
-        {24, 25, kCapsule, {0.05f, 0, 0}, {}, Look::Suit, "Right Upper Arm"},
-        {25, 26, kCapsule, {0.045f, 0, 0}, {}, Look::Suit, "Right Forearm"},
-        {26, -1, kBox, {0.08f, 0.04f, 0.10f}, {0, 0, 0.04f}, Look::Glove, "Right Glove"},
-        {27, 28, kCapsule, {0.012f, 0, 0}, {}, Look::Glove, "Right Thumb"},
-        {28, -1, kBox, {0.02f, 0.02f, 0.03f}, {0, 0, 0.015f}, Look::Glove, "Right Thumb Tip"},
-        {29, 30, kCapsule, {0.014f, 0, 0}, {}, Look::Glove, "Right Fingers"},
-        {30, -1, kBox, {0.06f, 0.02f, 0.03f}, {0, 0, 0.015f}, Look::Glove, "Right Finger Tips"},
-    };
+    static const std::vector<PartSpec> parts = [] {
+        std::vector<PartSpec> p = {
+            {1, -1, kBox, {0.30f, 0.14f, 0.22f}, {0, 0.03f, 0}, Look::Suit, "Hips"},
+            {2, 11, kCapsule, {0.13f, 0, 0}, {}, Look::Suit, "Belly"},
+            {11, 12, kBox, {0.34f, 0.20f, 0.04f}, {}, Look::Suit, "Suit"},
+            {12, 13, kBox, {0.36f, 0.20f, 0.04f}, {}, Look::Suit, "Chest"},
+            {13, 14, kCapsule, {0.045f, 0, 0}, {}, Look::Skin, "Neck"},
+            {14, -1, kSphere, {0.11f, 0, 0}, {0, 0.07f, 0.02f}, Look::Skin, "Head"},
+        };
+        // The left limbs; the right ones are the same, 4 bones on for a leg and 8 for an arm.
+        const PartSpec leftLeg[] = {
+            {3, 4, kCapsule, {0.075f, 0, 0}, {}, Look::Suit, "Thigh"},
+            {4, 5, kCapsule, {0.06f, 0, 0}, {}, Look::Suit, "Shin"},
+            {5, 6, kBox, {0.09f, 0.08f, 0.06f}, {}, Look::Boot, "Boot"},
+            {6, -1, kBox, {0.08f, 0.05f, 0.06f}, {0, 0, 0.02f}, Look::Boot, "Toe"},
+        };
+        const PartSpec leftArm[] = {
+            {15, 16, kCapsule, {0.05f, 0, 0}, {}, Look::Suit, "Shoulder"},
+            {16, 17, kCapsule, {0.05f, 0, 0}, {}, Look::Suit, "Upper Arm"},
+            {17, 18, kCapsule, {0.045f, 0, 0}, {}, Look::Suit, "Forearm"},
+            {18, -1, kBox, {0.08f, 0.04f, 0.10f}, {0, 0, 0.04f}, Look::Glove, "Glove"},
+            {19, 20, kCapsule, {0.012f, 0, 0}, {}, Look::Glove, "Thumb"},
+            {20, -1, kBox, {0.02f, 0.02f, 0.03f}, {0, 0, 0.015f}, Look::Glove, "Thumb Tip"},
+            {21, 22, kCapsule, {0.014f, 0, 0}, {}, Look::Glove, "Fingers"},
+            {22, -1, kBox, {0.06f, 0.02f, 0.03f}, {0, 0, 0.015f}, Look::Glove, "Finger Tips"},
+        };
+        auto sides = [&p](std::span<const PartSpec> left, int toRight) {
+            for (const PartSpec& l : left) {
+                PartSpec r = l;
+                r.bone += toRight;
+                if (r.toward >= 0) r.toward += toRight;
+                p.push_back(l);
+                p.back().name = "Left " + l.name;
+                r.name = "Right " + l.name;
+                p.push_back(r);
+            }
+        };
+        sides(leftLeg, 4);
+        sides(leftArm, 8);
+        return p;
+    }();
     return parts;
 }
 
@@ -148,21 +159,30 @@ GameObject* BuildRiderModel(const RiderLook& look, Transform* parent) {
     auto bootMaterial = MakeMaterial("Boot", boot);
 
     GameObject* suit = nullptr;
-    std::vector<engine::Ref<engine::Renderer>> suitParts;
     for (const PartSpec& spec : Parts()) {
         const auto& m = spec.look == Look::Suit ? suitMaterial
                         : spec.look == Look::Skin ? skinMaterial
                         : spec.look == Look::Glove ? gloveMaterial
                                                    : bootMaterial;
         GameObject* part = MakePart(spec, bones[static_cast<size_t>(spec.bone)], m);
-        if (spec.look != Look::Suit) continue;
-        if (std::string_view(spec.name) == "Suit") suit = part;
-        else suitParts.emplace_back(part->GetComponent<engine::Renderer>());
+        if (spec.name == "Suit") suit = part;
     }
-    suit->AddComponent<RiderSuit>()->parts = std::move(suitParts);
+    auto* dresser = suit->AddComponent<RiderSuit>();
+    dresser->body = subRoot->transform();
+    dresser->applied = suitMaterial;
 
     auto* helmetPosition = GameObject::Create("Helmet Position", bones[14]);
     helmetPosition->transform()->SetLocalPosition({0, 0.07f, 0.02f});
+
+    // A soft shadow on the ground, shown only while the rider stands beside a bike.
+    auto* shadow = GameObject::Create("Shadow", root->transform());
+    shadow->transform()->SetLocalPosition({0, 0.01f, 0});
+    shadow->transform()->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    auto shade = std::make_shared<Material>(engine::Shader::Find("Shadow"), "Rider Shadow");
+    shade->SetColor(engine::Color(0, 0, 0, 0.45f));
+    shadow->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Primitives::Quad(0.7f, 0.5f));
+    shadow->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(shade);
+    shadow->SetActive(false);
 
     auto* animation = subRoot->AddComponent<engine::Animation>();
     animation->playAutomatically = false;

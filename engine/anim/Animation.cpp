@@ -289,16 +289,12 @@ void Animation::SamplePose() {
 }
 
 void Animation::OnEnable() {
-    AnimationSystem::instance().Register(this, this);
+    AnimatedBehaviour::OnEnable();
     if (playAutomatically && clip && !playedAutomatically_) {
         playedAutomatically_ = true;
         Play();
     }
 }
-
-void Animation::OnDisable() { AnimationSystem::instance().Unregister(this); }
-
-void Animation::OnDestroy() { AnimationSystem::instance().Unregister(this); }
 
 Component* Animation::CloneInto(GameObject* target) const {
     auto* a = target->AddComponent<Animation>();

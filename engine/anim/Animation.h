@@ -49,7 +49,7 @@ private:
     bool stopAtTarget_ = false;
 };
 
-class Animation : public Behaviour, public AnimationSystem::Client {
+class Animation : public AnimatedBehaviour {
 public:
     // The clip played by Play() and, with playAutomatically, when the component is first enabled.
     std::shared_ptr<AnimationClip> clip;
@@ -88,8 +88,6 @@ public:
     void AnimationTick(float deltaTime) override { Tick(deltaTime); }
 
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     Component* CloneInto(GameObject* target) const override;
 
 private:

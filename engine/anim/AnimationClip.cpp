@@ -38,7 +38,7 @@ Quaternion AsQuaternion(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
 bool ReadValue(const nlohmann::json& j, int arity, Vector4& out) {
     if (arity == 1 && j.is_number()) {
         out = {j.get<float>(), 0, 0, 0};
-        return true;
+        return std::isfinite(out.x);
     }
     if (arity == 1 && j.is_boolean()) {
         out = {j.get<bool>() ? 1.0f : 0.0f, 0, 0, 0};
@@ -49,6 +49,7 @@ bool ReadValue(const nlohmann::json& j, int arity, Vector4& out) {
     for (int i = 0; i < arity; ++i) {
         if (!j[static_cast<size_t>(i)].is_number()) return false;
         v[i] = j[static_cast<size_t>(i)].get<float>();
+        if (!std::isfinite(v[i])) return false;
     }
     out = {v[0], v[1], v[2], v[3]};
     return true;
@@ -60,7 +61,7 @@ bool ReadTimes(const nlohmann::json& j, std::vector<float>& out) {
     for (auto& t : j) {
         if (!t.is_number()) return false;
         float f = t.get<float>();
-        if (!out.empty() && f <= out.back()) return false;
+        if (!std::isfinite(f) || (!out.empty() && f <= out.back())) return false;
         out.push_back(f);
     }
     return true;
@@ -153,7 +154,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         if (!found) return fail("unknown wrapMode " + w.dump());
     }
     if (json.contains("frameRate")) {
-        if (!json["frameRate"].is_number() || json["frameRate"].get<float>() <= 0) return fail("bad frameRate");
+        if (!json["frameRate"].is_number() || !(json["frameRate"].get<float>() > 0) ||
+            !std::isfinite(json["frameRate"].get<float>()))
+            return fail("bad frameRate");
         clip->frameRate = json["frameRate"].get<float>();
     }
     std::vector<float> shared;
@@ -202,7 +205,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         clip->tracks.push_back(std::move(track));
     }
     if (json.contains("length")) {
-        if (!json["length"].is_number() || json["length"].get<float>() < 0) return fail("bad length");
+        if (!json["length"].is_number() || !(json["length"].get<float>() >= 0) || !std::isfinite(json["length"].get<float>()))
+            return fail("bad length");
         clip->length = json["length"].get<float>();
     }
     return clip;

@@ -36,4 +36,12 @@ private:
     World* hookedWorld_ = nullptr;
 };
 
+// A behaviour ticked by the animation system while it is enabled.
+class AnimatedBehaviour : public Behaviour, public AnimationSystem::Client {
+public:
+    void OnEnable() override { AnimationSystem::instance().Register(this, this); }
+    void OnDisable() override { AnimationSystem::instance().Unregister(this); }
+    void OnDestroy() override { AnimationSystem::instance().Unregister(this); }
+};
+
 }  // namespace engine

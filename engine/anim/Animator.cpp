@@ -155,10 +155,6 @@ void Animator::Sample() {
     mixer_.Apply();
 }
 
-void Animator::OnEnable() { AnimationSystem::instance().Register(this, this); }
-void Animator::OnDisable() { AnimationSystem::instance().Unregister(this); }
-void Animator::OnDestroy() { AnimationSystem::instance().Unregister(this); }
-
 Component* Animator::CloneInto(GameObject* target) const {
     auto* a = target->AddComponent<Animator>();
     a->SetController(controller_);

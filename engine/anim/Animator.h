@@ -51,7 +51,7 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return !name.empty() && name == n; }
 };
 
-class Animator : public Behaviour, public AnimationSystem::Client {
+class Animator : public AnimatedBehaviour {
 public:
     // Used as "no normalised time given": a new state starts at 0, the current one keeps its time.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -76,9 +76,6 @@ public:
     void Tick(float deltaTime);
     void AnimationTick(float deltaTime) override { Tick(deltaTime); }
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     Component* CloneInto(GameObject* target) const override;
 
 private:

@@ -3,6 +3,7 @@
 // nodes under one root once, gathers weighted samples each frame and writes the blended values.
 // A node or property that no playing clip keys this frame keeps its value. Nothing is allocated
 // once a clip is bound.
+#include "engine/anim/AlphaAnimatable.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Object.h"
 
@@ -12,13 +13,6 @@ namespace engine {
 
 class Component;
 class Transform;
-
-// A component whose alpha a clip's "alpha" track drives (a UI node, a canvas group).
-class AlphaAnimatable {
-public:
-    virtual ~AlphaAnimatable() = default;
-    virtual void SetAnimatedAlpha(float alpha) = 0;
-};
 
 class PoseMixer {
 public:

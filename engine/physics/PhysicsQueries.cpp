@@ -286,7 +286,8 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
                     (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
     btVector3 o = Bt(origin);
     btVector3 d = Bt(direction / len);
-    // Nearest-first insertion into the caller's buffer; nothing is allocated on this path.
+    // Nearest-first insertion into the caller's buffer; the candidate list and the tree walk
+    // reuse their storage, so a warmed-up world allocates nothing here.
     int written = 0;
     int capacity = static_cast<int>(out.size());
     impl_->FindCandidates(o, d, maxDistance);

@@ -1,6 +1,6 @@
 #pragma once
 // The simulation behind one engine World (created on first use, stepped from the frame loop's
-// physics phase). Internal to engine/physics: the Bullet objects stay in PhysicsWorld.cpp.
+// physics phase). Internal to engine/physics: the Bullet objects stay behind PhysicsWorldImpl.h.
 #include "engine/math/Geometry.h"
 #include "engine/physics/Collision.h"
 

@@ -16,7 +16,11 @@
 namespace engine {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+// One source for every kind of draw, compiled per combination of the features a draw uses (see
+// ProgramFor): a draw runs no texture fetch without a texture, no lighting when unlit, and no
+// discard unless it is a cutout, which keeps early depth testing on for everything else. Light is
+// worked out per vertex (for both sides), fog per fragment.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -25,91 +29,112 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
 out vec2 vUV;
+out vec3 vLightFront;
+out vec3 vLightBack;
+out vec3 vWorld;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
     vColor = aColor;
+#if LIT
+    // Lit per vertex for both sides; the fragment picks the side it shows.
+    vec3 n = normalize(uNormalMat * aNormal);
+    float d = dot(n, -uLightDir);
+    vLightFront = uAmbient + uLightColor * max(d, 0.0);
+    vLightBack = uAmbient + uLightColor * max(-d, 0.0);
+#else
+    vLightFront = vec3(1.0);
+    vLightBack = vec3(1.0);
+#endif
+#if TEXTURE
     vUV = aUV * uTexST.xy + uTexST.zw;
+#else
+    vUV = vec2(0.0);
+#endif
+    vWorld = w.xyz;
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+const char* kFragment = R"(
 in vec4 vColor;
 in vec2 vUV;
+in vec3 vLightFront;
+in vec3 vLightBack;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
-uniform int uUseTex;
-uniform int uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 uniform vec3 uCamPos;
-uniform int uCutout;
 uniform float uCutoff;
-uniform int uAdditive;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * vColor;
-    if (uUseTex == 1) c *= texture(uTex, vUV);
-    if (uCutout == 1 && c.a < uCutoff) discard;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float d = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * d;
-    }
+#if TEXTURE
+    c *= texture(uTex, vUV);
+#endif
+#if CUTOUT
+    if (c.a < uCutoff) discard;
+#endif
+#if LIT
+    c.rgb *= gl_FrontFacing ? vLightFront : vLightBack;
+#endif
     c.rgb += uEmission;
-    if (uFogMode > 0) {
-        float dist = length(vWorld - uCamPos);
-        float keep;
-        if (uFogMode == 1) keep = (uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4);
-        else if (uFogMode == 2) keep = exp(-uFogParams.x * dist);
-        else { float k = uFogParams.x * dist; keep = exp(-k * k); }
-        keep = clamp(keep, 0.0, 1.0);
-        // Additive effects fade out rather than turn fog-coloured.
-        vec3 fogColor = uAdditive == 1 ? vec3(0.0) : uFogColor;
-        c.rgb = mix(fogColor, c.rgb, keep);
-    }
+#if FOG_MODE > 0
+    // Fog per fragment: a large triangle (a ground plane) spans every distance.
+    float dist = length(vWorld - uCamPos);
+#if FOG_MODE == 1
+    float keep = (uFogParams.z - dist) / max(uFogParams.z - uFogParams.y, 1e-4);
+#elif FOG_MODE == 2
+    float keep = exp(-uFogParams.x * dist);
+#else
+    float k = uFogParams.x * dist;
+    float keep = exp(-k * k);
+#endif
+    keep = clamp(keep, 0.0, 1.0);
+#if ADDITIVE
+    // Additive effects fade out rather than turn fog-coloured.
+    c.rgb = mix(vec3(0.0), c.rgb, keep);
+#else
+    c.rgb = mix(uFogColor, c.rgb, keep);
+#endif
+#endif
     fragColor = c;
 }
 )";
 
+// The sky is shaded per vertex of a screen-filling grid behind everything: the fragments only
+// pass the colour on.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 p = uInvViewProj * vec4(aNdc, 1.0, 1.0);
     vec3 dir = normalize(p.xyz / p.w - uCamPos);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.5)) : mix(uHorizon, uGround, pow(-dir.y, 0.35));
-    fragColor = vec4(c, 1.0);
+    vColor = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.5)) : mix(uHorizon, uGround, pow(-dir.y, 0.35));
+    gl_Position = vec4(aNdc, 1.0, 1.0);
 }
 )";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// Rows and columns of the sky grid; rows are dense, the gradient changes fastest near the horizon.
+constexpr int kSkyColumns = 16, kSkyRows = 64;
 
 GLuint Compile(GLenum type, const char* src, std::string& log) {
     GLuint s = glCreateShader(type);
@@ -152,6 +177,7 @@ struct Vertex {
 struct GpuMesh {
     std::weak_ptr<detail::Life> life;
     std::uint64_t version = 0;
+    size_t vertexCount = 0;
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<std::pair<size_t, GLsizei>> ranges;  // offset (indices), count per submesh
     bool used = false;
@@ -210,33 +236,19 @@ class GLBackend final : public GLRenderBackend {
 public:
     bool Init(std::string& error) {
         std::string log;
-        program_ = Link(kVertex, kFragment, log);
         sky_ = Link(kSkyVertex, kSkyFragment, log);
-        if (!program_ || !sky_) {
+        // The plainest variant is built now, so a context that cannot build it is refused at once.
+        if (!sky_ || !ProgramFor(0, &log)) {
             error = "shader build failed: " + log;
             return false;
         }
-        auto loc = [&](const char* n) { return glGetUniformLocation(program_, n); };
-        uModel_ = loc("uModel");
-        uViewProj_ = loc("uViewProj");
-        uNormalMat_ = loc("uNormalMat");
-        uTexST_ = loc("uTexST");
-        uColor_ = loc("uColor");
-        uEmission_ = loc("uEmission");
-        uTex_ = loc("uTex");
-        uUseTex_ = loc("uUseTex");
-        uLit_ = loc("uLit");
-        uLightDir_ = loc("uLightDir");
-        uLightColor_ = loc("uLightColor");
-        uAmbient_ = loc("uAmbient");
-        uFogMode_ = loc("uFogMode");
-        uFogParams_ = loc("uFogParams");
-        uFogColor_ = loc("uFogColor");
-        uCamPos_ = loc("uCamPos");
-        uCutout_ = loc("uCutout");
-        uCutoff_ = loc("uCutoff");
-        uAdditive_ = loc("uAdditive");
-        glGenVertexArrays(1, &emptyVao_);
+        auto sky = [&](const char* n) { return glGetUniformLocation(sky_, n); };
+        skyInvViewProj_ = sky("uInvViewProj");
+        skyCamPos_ = sky("uCamPos");
+        skyTop_ = sky("uTop");
+        skyHorizon_ = sky("uHorizon");
+        skyGround_ = sky("uGround");
+        BuildSkyGrid();
         glGenVertexArrays(1, &particleVao_);
         glGenBuffers(1, &particleVbo_);
         glGenBuffers(1, &particleEbo_);
@@ -273,9 +285,12 @@ public:
         for (auto& [id, t] : targets_) FreeTarget(t);
         FreeTarget(screen_);
         glDeleteTextures(1, &softDot_);
-        glDeleteProgram(program_);
+        for (Program& pr : programs_)
+            if (pr.id) glDeleteProgram(pr.id);
         glDeleteProgram(sky_);
-        glDeleteVertexArrays(1, &emptyVao_);
+        glDeleteVertexArrays(1, &skyVao_);
+        glDeleteBuffers(1, &skyVbo_);
+        glDeleteBuffers(1, &skyEbo_);
         glDeleteVertexArrays(1, &particleVao_);
         glDeleteBuffers(1, &particleVbo_);
         glDeleteBuffers(1, &particleEbo_);
@@ -353,10 +368,34 @@ private:
         m.vao = m.vbo = m.ebo = 0;
     }
 
+    // The mesh's vertices first .. last - 1 in the backend's layout, into scratch_.
+    void FillVertices(const Mesh& mesh, size_t first, size_t last) {
+        scratch_.resize(last - first);
+        for (size_t i = first; i < last; ++i) {
+            Vector3 p = mesh.vertices[i];
+            Vector3 nm = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
+            Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+            Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero();
+            scratch_[i - first] = Vertex{{p.x, p.y, p.z}, {nm.x, nm.y, nm.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
+        }
+    }
+
     GpuMesh& Upload(Mesh& mesh) {
         GpuMesh& g = meshes_[mesh.GetInstanceID()];
         g.used = true;
         if (g.vao && g.version == mesh.version()) return g;
+        // Vertices rewritten in place since the last upload: only their range goes up.
+        int from = 0, to = 0;
+        if (g.vao && g.vertexCount == mesh.vertices.size() && mesh.ChangedVerticesSince(g.version, from, to)) {
+            if (to > from) {
+                FillVertices(mesh, static_cast<size_t>(from), static_cast<size_t>(to));
+                glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+                glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<size_t>(from) * sizeof(Vertex)),
+                                static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data());
+            }
+            g.version = mesh.version();
+            return g;
+        }
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -372,15 +411,8 @@ private:
         g.life = mesh.life();
         g.version = mesh.version();
         size_t n = mesh.vertices.size();
-        scratch_.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            Vertex& v = scratch_[i];
-            Vector3 p = mesh.vertices[i];
-            Vector3 nm = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
-            Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
-            Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero();
-            v = Vertex{{p.x, p.y, p.z}, {nm.x, nm.y, nm.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
-        }
+        g.vertexCount = n;
+        FillVertices(mesh, 0, n);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), scratch_.data(),
                      mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         indices_.clear();
@@ -409,6 +441,7 @@ private:
         g.life = t->life();
         g.version = t->version();
         glBindTexture(GL_TEXTURE_2D, g.tex);
+        state_.texture = g.tex;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
         bool mips = t->filterMode == FilterMode::Trilinear;
@@ -455,21 +488,194 @@ private:
         }
     }
 
-    void DrawSky(const CameraPass& p) {
-        Matrix4x4 inv = (p.projection * p.view).inverse();
-        glUseProgram(sky_);
-        glUniformMatrix4fv(glGetUniformLocation(sky_, "uInvViewProj"), 1, GL_FALSE, inv.data());
-        glUniform3f(glGetUniformLocation(sky_, "uCamPos"), p.position.x, p.position.y, p.position.z);
+    void BuildSkyGrid() {
+        std::vector<float> corners;
+        for (int r = 0; r <= kSkyRows; ++r)
+            for (int c = 0; c <= kSkyColumns; ++c) {
+                corners.push_back(-1.0f + 2.0f * static_cast<float>(c) / kSkyColumns);
+                corners.push_back(-1.0f + 2.0f * static_cast<float>(r) / kSkyRows);
+            }
+        std::vector<std::uint32_t> tris;
+        for (int r = 0; r < kSkyRows; ++r)
+            for (int c = 0; c < kSkyColumns; ++c) {
+                auto a = static_cast<std::uint32_t>(r * (kSkyColumns + 1) + c), b = a + kSkyColumns + 1;
+                tris.insert(tris.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        skyIndexCount_ = static_cast<GLsizei>(tris.size());
+        glGenVertexArrays(1, &skyVao_);
+        glGenBuffers(1, &skyVbo_);
+        glGenBuffers(1, &skyEbo_);
+        glBindVertexArray(skyVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(std::uint32_t)), tris.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+    }
+
+    // At the far plane, under a depth test: drawn after the opaque draws it fills only what they
+    // left empty.
+    void DrawSky(const CameraPass& p, const Matrix4x4& viewProj) {
+        Matrix4x4 inv = viewProj.inverse();
+        UseProgram(sky_);
+        glUniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, inv.data());
+        glUniform3f(skyCamPos_, p.position.x, p.position.y, p.position.z);
         const FrameRecord& f = *frame_;
-        glUniform3f(glGetUniformLocation(sky_, "uTop"), f.skyTop.r, f.skyTop.g, f.skyTop.b);
-        glUniform3f(glGetUniformLocation(sky_, "uHorizon"), f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
-        glUniform3f(glGetUniformLocation(sky_, "uGround"), f.skyGround.r, f.skyGround.g, f.skyGround.b);
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glUniform3f(skyTop_, f.skyTop.r, f.skyTop.g, f.skyTop.b);
+        glUniform3f(skyHorizon_, f.skyHorizon.r, f.skyHorizon.g, f.skyHorizon.b);
+        glUniform3f(skyGround_, f.skyGround.r, f.skyGround.g, f.skyGround.b);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        SetDepthWrite(false);
+        SetBlend(BlendMode::Opaque);
+        SetCull(CullMode::Off);
+        glBindVertexArray(skyVao_);
+        glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    }
+
+    // ---- programs and state
+
+    struct Program {
+        GLuint id = 0;
+        bool failed = false;
+        unsigned passStamp = 0;  // the pass whose camera, light and fog it was last given
+        GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uTexST = -1, uColor = -1, uEmission = -1, uTex = -1,
+              uLightDir = -1, uLightColor = -1, uAmbient = -1, uFogParams = -1, uFogColor = -1, uCamPos = -1,
+              uCutoff = -1;
+    };
+
+    // What a draw needs of the shader program: bits for lighting, a texture, cutout and additive
+    // blending, and the fog mode above them.
+    enum : unsigned { kLit = 1u, kTextured = 2u, kCutout = 4u, kAdditive = 8u, kFogShift = 4u };
+    static constexpr unsigned kVariants = 64;
+
+    Program* ProgramFor(unsigned key, std::string* failure = nullptr) {
+        Program& pr = programs_[key];
+        if (pr.id) return &pr;
+        if (pr.failed) return nullptr;
+        std::string defines = "#version 330 core\n#define LIT " + std::to_string(key & kLit ? 1 : 0) +
+                              "\n#define TEXTURE " + std::to_string(key & kTextured ? 1 : 0) + "\n#define CUTOUT " +
+                              std::to_string(key & kCutout ? 1 : 0) + "\n#define ADDITIVE " +
+                              std::to_string(key & kAdditive ? 1 : 0) + "\n#define FOG_MODE " +
+                              std::to_string(key >> kFogShift) + "\n";
+        std::string vs = defines + kVertex, fs = defines + kFragment, log;
+        pr.id = Link(vs.c_str(), fs.c_str(), log);
+        if (!pr.id) {
+            pr.failed = true;
+            Debug::LogError("Renderer: shader variant " + std::to_string(key) + " failed: " + log);
+            if (failure) *failure += log;
+            return nullptr;
+        }
+        auto loc = [&](const char* n) { return glGetUniformLocation(pr.id, n); };
+        pr.uModel = loc("uModel");
+        pr.uViewProj = loc("uViewProj");
+        pr.uNormalMat = loc("uNormalMat");
+        pr.uTexST = loc("uTexST");
+        pr.uColor = loc("uColor");
+        pr.uEmission = loc("uEmission");
+        pr.uTex = loc("uTex");
+        pr.uLightDir = loc("uLightDir");
+        pr.uLightColor = loc("uLightColor");
+        pr.uAmbient = loc("uAmbient");
+        pr.uFogParams = loc("uFogParams");
+        pr.uFogColor = loc("uFogColor");
+        pr.uCamPos = loc("uCamPos");
+        pr.uCutoff = loc("uCutoff");
+        return &pr;
+    }
+
+    // The program for `key`, in use and holding this pass's shared values.
+    Program* UsePass(unsigned key, const CameraPass& p, const Matrix4x4& viewProj) {
+        Program* pr = ProgramFor(key);
+        if (!pr) return nullptr;
+        UseProgram(pr->id);
+        if (pr->passStamp != passStamp_) {
+            const FrameRecord& f = *frame_;
+            pr->passStamp = passStamp_;
+            glUniformMatrix4fv(pr->uViewProj, 1, GL_FALSE, viewProj.data());
+            glUniform3f(pr->uCamPos, p.position.x, p.position.y, p.position.z);
+            glUniform3f(pr->uLightDir, f.sunDirection.x, f.sunDirection.y, f.sunDirection.z);
+            glUniform3f(pr->uLightColor, f.sunColor.r, f.sunColor.g, f.sunColor.b);
+            glUniform3f(pr->uAmbient, f.ambient.r, f.ambient.g, f.ambient.b);
+            glUniform3f(pr->uFogParams, f.fogDensity, f.fogStart, f.fogEnd);
+            glUniform3f(pr->uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+            glUniform1i(pr->uTex, 0);
+        }
+        return pr;
+    }
+
+    // GL state is set only when it changes between draws (forgotten at every pass).
+    struct State {
+        GLuint program = 0;
+        int blend = -1, depthWrite = -1, cull = -1;
+        GLuint texture = 0;
+    };
+
+    void UseProgram(GLuint id) {
+        if (state_.program == id) return;
+        glUseProgram(id);
+        state_.program = id;
+    }
+
+    void SetBlend(BlendMode b) {
+        // Opaque and cutout draw alike as far as blending goes.
+        int key = b == BlendMode::Cutout ? static_cast<int>(BlendMode::Opaque) : static_cast<int>(b);
+        if (state_.blend == key) return;
+        state_.blend = key;
+        switch (b) {
+            case BlendMode::Opaque:
+            case BlendMode::Cutout: glDisable(GL_BLEND); break;
+            case BlendMode::AlphaBlend:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                break;
+        }
+    }
+
+    void SetDepthWrite(bool on) {
+        if (state_.depthWrite == static_cast<int>(on)) return;
+        state_.depthWrite = on;
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+    }
+
+    void SetCull(CullMode c) {
+        if (state_.cull == static_cast<int>(c)) return;
+        state_.cull = static_cast<int>(c);
+        if (c == CullMode::Off) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(c == CullMode::Back ? GL_BACK : GL_FRONT);
+        }
+    }
+
+    void BindTexture(GLuint tex) {
+        if (state_.texture == tex) return;
+        state_.texture = tex;
+        glBindTexture(GL_TEXTURE_2D, tex);
+    }
+
+    // The normal matrix (the inverse transpose of the model's 3x3) up to a positive factor, which
+    // the shader's normalize takes out: the columns' cross products, turned for a mirroring model.
+    static void NormalMatrix(const Matrix4x4& model, float out[9]) {
+        Vector3 c0(model.m[0][0], model.m[0][1], model.m[0][2]);
+        Vector3 c1(model.m[1][0], model.m[1][1], model.m[1][2]);
+        Vector3 c2(model.m[2][0], model.m[2][1], model.m[2][2]);
+        Vector3 n0 = Vector3::Cross(c1, c2), n1 = Vector3::Cross(c2, c0), n2 = Vector3::Cross(c0, c1);
+        float sign = Vector3::Dot(c0, n0) < 0 ? -1.0f : 1.0f;
+        const Vector3 cols[3] = {n0 * sign, n1 * sign, n2 * sign};
+        for (int c = 0; c < 3; ++c) {
+            out[c * 3] = cols[c].x;
+            out[c * 3 + 1] = cols[c].y;
+            out[c * 3 + 2] = cols[c].z;
+        }
     }
 
     void DrawPass(const CameraPass& p) {
@@ -486,15 +692,28 @@ private:
         GLint x = static_cast<GLint>(p.pixelRect.x), y = static_cast<GLint>(p.pixelRect.y);
         GLsizei w = static_cast<GLsizei>(p.pixelRect.width), h = static_cast<GLsizei>(p.pixelRect.height);
         if (w <= 0 || h <= 0) return;
+        ++passStamp_;
+        state_ = State{};
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
-        glDepthMask(GL_TRUE);
+        SetDepthWrite(true);
+        // The sky goes after the opaque draws (queues up to 2500), so that it is shaded only where
+        // they left the screen empty, unless one of them does not write depth.
+        size_t skyAt = p.draws.size() + 1;  // none
         switch (p.clearFlags) {
-            case CameraClearFlags::Skybox:
+            case CameraClearFlags::Skybox: {
                 glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(p);
+                skyAt = 0;
+                bool opaqueWriteDepth = true;
+                while (skyAt < p.draws.size() && p.draws[skyAt].queue <= 2500) {
+                    const Material* m = p.draws[skyAt].material;
+                    if (m && !m->shader()->zWrite) opaqueWriteDepth = false;
+                    ++skyAt;
+                }
+                if (!opaqueWriteDepth) skyAt = 0;
                 break;
+            }
             case CameraClearFlags::SolidColor:
                 glClearColor(p.background.r, p.background.g, p.background.b, p.background.a);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -503,86 +722,68 @@ private:
             case CameraClearFlags::Nothing: break;
         }
 
-        glUseProgram(program_);
         Matrix4x4 vp = p.projection * p.view;
-        glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, vp.data());
-        glUniform3f(uCamPos_, p.position.x, p.position.y, p.position.z);
-        glUniform3f(uLightDir_, f.sunDirection.x, f.sunDirection.y, f.sunDirection.z);
-        glUniform3f(uLightColor_, f.sunColor.r, f.sunColor.g, f.sunColor.b);
-        glUniform3f(uAmbient_, f.ambient.r, f.ambient.g, f.ambient.b);
-        glUniform3f(uFogParams_, f.fogDensity, f.fogStart, f.fogEnd);
-        glUniform3f(uFogColor_, f.fogColor.r, f.fogColor.g, f.fogColor.b);
-        glUniform1i(uTex_, 0);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);  // clockwise front faces, as the engine's meshes are wound
 
-        for (const DrawCall& d : p.draws) {
+        static const Material::Resolved kPlain;
+        for (size_t i = 0; i <= p.draws.size(); ++i) {
+            if (i == skyAt) DrawSky(p, vp);
+            if (i == p.draws.size()) break;
+            const DrawCall& d = p.draws[i];
             Material* m = d.material;
             const Shader& sh = m ? *m->shader() : *Shader::Default();
-            Color c = m ? m->GetColor("_Color") : Color::white();
-            if (m && m->HasProperty("_TintColor") && m->GetColor("_TintColor").a > 0 &&
-                (sh.blend == BlendMode::Additive || sh.blend == BlendMode::AlphaBlend) && !sh.lit)
-                c = c * (m->GetColor("_TintColor") * 2.0f);
-            if (m) c.a *= m->GetFloat("_Alpha");
-            Color e = m ? m->GetColor("_EmissionColor") : Color::black();
-            glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-            glUniform3f(uEmission_, e.r, e.g, e.b);
-            glUniform1i(uLit_, sh.lit ? 1 : 0);
+            const Material::Resolved& r = m ? m->resolved() : kPlain;
+            Color c = r.color;
+            if (r.hasTint && r.tint.a > 0 && (sh.blend == BlendMode::Additive || sh.blend == BlendMode::AlphaBlend) &&
+                !sh.lit)
+                c = c * (r.tint * 2.0f);
+            c.a *= r.alpha;
+            GLuint tex = m ? TextureFor(r.mainTexture) : 0;
+            if (!tex && d.particles) tex = softDot_;
             // Additive effects always fade with the fog (toward black), or they would glow through it.
             bool fogged = f.fog && (sh.fog || sh.blend == BlendMode::Additive);
-            glUniform1i(uFogMode_, fogged ? static_cast<int>(f.fogMode) : 0);
-            glUniform1i(uAdditive_, sh.blend == BlendMode::Additive ? 1 : 0);
-            glUniform1i(uCutout_, sh.blend == BlendMode::Cutout ? 1 : 0);
-            glUniform1f(uCutoff_, m ? m->GetFloat("_Cutoff") : 0.5f);
-            GLuint tex = m ? TextureFor(m->mainTexture().get()) : 0;
-            if (!tex && d.particles) tex = softDot_;
-            glUniform1i(uUseTex_, tex ? 1 : 0);
-            if (tex) glBindTexture(GL_TEXTURE_2D, tex);
-            Vector2 ts = m ? m->mainTextureScale() : Vector2::one(), to = m ? m->mainTextureOffset() : Vector2::zero();
-            glUniform4f(uTexST_, ts.x, ts.y, to.x, to.y);
-            switch (sh.blend) {
-                case BlendMode::Opaque:
-                case BlendMode::Cutout: glDisable(GL_BLEND); break;
-                case BlendMode::AlphaBlend:
-                    glEnable(GL_BLEND);
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                    break;
-                case BlendMode::Additive:
-                    glEnable(GL_BLEND);
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                    break;
+            unsigned key = (sh.lit ? kLit : 0u) | (tex ? kTextured : 0u) | (sh.blend == BlendMode::Cutout ? kCutout : 0u) |
+                           (sh.blend == BlendMode::Additive ? kAdditive : 0u) |
+                           ((fogged ? static_cast<unsigned>(f.fogMode) : 0u) << kFogShift);
+            if (!d.particles && !d.mesh) continue;
+            Program* pr = UsePass(key, p, vp);
+            if (!pr) continue;
+            glUniform4f(pr->uColor, c.r, c.g, c.b, c.a);
+            glUniform3f(pr->uEmission, r.emission.r, r.emission.g, r.emission.b);
+            if (key & kCutout) glUniform1f(pr->uCutoff, r.cutoff);
+            if (tex) {
+                BindTexture(tex);
+                Vector2 ts = m ? r.textureScale : Vector2::one(), to = m ? r.textureOffset : Vector2::zero();
+                glUniform4f(pr->uTexST, ts.x, ts.y, to.x, to.y);
             }
-            glDepthMask(sh.zWrite ? GL_TRUE : GL_FALSE);
-            if (sh.cull == CullMode::Off) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-                glCullFace(sh.cull == CullMode::Back ? GL_BACK : GL_FRONT);
-            }
+            SetBlend(sh.blend);
+            SetDepthWrite(sh.zWrite);
+            SetCull(sh.cull);
             if (d.particles) {
-                DrawParticles(p, *d.particles);
+                DrawParticles(p, *d.particles, *pr);
                 continue;
             }
-            if (!d.mesh) continue;
             GpuMesh& g = Upload(*d.mesh);
             if (d.submesh >= static_cast<int>(g.ranges.size())) continue;
             auto [offset, count] = g.ranges[static_cast<size_t>(d.submesh)];
             if (count <= 0) continue;
-            glUniformMatrix4fv(uModel_, 1, GL_FALSE, d.model.data());
-            Matrix4x4 nm = d.model.inverse().transpose();
-            float n3[9] = {nm.m[0][0], nm.m[0][1], nm.m[0][2], nm.m[1][0], nm.m[1][1], nm.m[1][2],
-                           nm.m[2][0], nm.m[2][1], nm.m[2][2]};
-            glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, n3);
+            glUniformMatrix4fv(pr->uModel, 1, GL_FALSE, d.model.data());
+            if (key & kLit) {
+                float n3[9];
+                NormalMatrix(d.model, n3);
+                glUniformMatrix3fv(pr->uNormalMat, 1, GL_FALSE, n3);
+            }
             glBindVertexArray(g.vao);
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset * sizeof(std::uint32_t)));
         }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+        SetDepthWrite(true);
+        SetBlend(BlendMode::Opaque);
     }
 
-    void DrawParticles(const CameraPass& p, const ParticleSystem& ps) {
+    void DrawParticles(const CameraPass& p, const ParticleSystem& ps, const Program& pr) {
         auto& parts = ps.particles();
         if (parts.empty()) return;
         scratch_.clear();
@@ -602,10 +803,10 @@ private:
             for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
         }
         Matrix4x4 id = Matrix4x4::identity();
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, id.data());
+        glUniformMatrix4fv(pr.uModel, 1, GL_FALSE, id.data());
         float n3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        glUniformMatrix3fv(uNormalMat_, 1, GL_FALSE, n3);
-        glDisable(GL_CULL_FACE);
+        glUniformMatrix3fv(pr.uNormalMat, 1, GL_FALSE, n3);
+        SetCull(CullMode::Off);
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
@@ -614,10 +815,13 @@ private:
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     }
 
-    GLuint program_ = 0, sky_ = 0, softDot_ = 0, emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
-    GLint uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uTexST_ = -1, uColor_ = -1, uEmission_ = -1, uTex_ = -1,
-          uUseTex_ = -1, uLit_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uFogMode_ = -1,
-          uFogParams_ = -1, uFogColor_ = -1, uCamPos_ = -1, uCutout_ = -1, uCutoff_ = -1, uAdditive_ = -1;
+    GLuint sky_ = 0, softDot_ = 0, particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
+    GLint skyInvViewProj_ = -1, skyCamPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyGround_ = -1;
+    Program programs_[kVariants];
+    State state_;
+    unsigned passStamp_ = 0;
     Target screen_;
     std::unordered_map<int, GpuMesh> meshes_;
     std::unordered_map<int, GpuTexture> textures_;

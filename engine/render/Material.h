@@ -8,6 +8,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,7 +56,25 @@ public:
     int renderQueue() const;
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
 
+    // The properties the renderer reads, looked up once per change of the material rather than
+    // by name on every draw.
+    struct Resolved {
+        Color color = Color::white();
+        bool hasTint = false;  // "_TintColor" set or given a value
+        Color tint;
+        float alpha = 1;
+        float cutoff = 0.5f;
+        Color emission = Color::black();
+        Texture* mainTexture = nullptr;  // held by the material
+        Vector2 textureScale = Vector2::one(), textureOffset = Vector2::zero();
+    };
+    const Resolved& resolved() const;
+    // Bumped by every change of a property or of the shader.
+    std::uint64_t version() const { return version_; }
+
 private:
+    void Changed() { ++version_; }
+
     std::shared_ptr<Shader> shader_;
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
@@ -63,6 +82,9 @@ private:
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, Vector4> textureST_;  // scale xy, offset zw
     int renderQueue_ = -1;
+    std::uint64_t version_ = 1;
+    mutable Resolved resolved_;
+    mutable std::uint64_t resolvedVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,40 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+
 namespace engine {
+
+void Mesh::MarkChanged() {
+    ++version_;
+    wholeVersion_ = version_;
+    edits_.clear();
+}
+
+void Mesh::MarkVerticesChanged(int start, int count) {
+    int n = vertexCount();
+    int end = static_cast<int>(std::min<long long>(n, static_cast<long long>(start) + std::max(0, count)));
+    start = std::clamp(start, 0, n);
+    ++version_;
+    if (edits_.size() == kKeptEdits) {
+        // The oldest edit is forgotten: readers from before it upload everything.
+        wholeVersion_ = edits_.front().version;
+        edits_.erase(edits_.begin());
+    }
+    edits_.push_back({version_, start, end});
+}
+
+bool Mesh::ChangedVerticesSince(std::uint64_t version, int& start, int& end) const {
+    if (version < wholeVersion_ || version > version_) return false;
+    start = vertexCount();
+    end = 0;
+    for (const VertexEdit& e : edits_)
+        if (e.version > version && e.start < e.end) {
+            start = std::min(start, e.start);
+            end = std::max(end, e.end);
+        }
+    if (start >= end) start = end = 0;
+    return true;
+}
 
 int Mesh::triangleCount() const {
     size_t n = 0;

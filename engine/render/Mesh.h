@@ -1,7 +1,7 @@
 #pragma once
 // Mesh data shared by rendering and mesh colliders: positions, normals, colours, UVs and triangle
 // lists per submesh. A dynamic mesh is rewritten every frame (skid marks, trails); the renderer
-// re-uploads it when its version changes.
+// re-uploads it when its version changes, only the rewritten vertices when it was told which.
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
@@ -42,13 +42,29 @@ public:
         return bounds_;
     }
     // Bumped by every change the renderer must upload; call after editing the arrays.
-    void MarkChanged() { ++version_; }
+    void MarkChanged();
+    // Vertices start .. start + count - 1 were rewritten in place (any of their positions,
+    // normals, colours, UVs), with the vertex count and the triangles as they were: the renderer
+    // uploads that range alone. Counts as a change (the version moves).
+    void MarkVerticesChanged(int start, int count);
     std::uint64_t version() const { return version_; }
+    // The vertices rewritten in place since `version` (a version this mesh had), as the range
+    // [start, end); false when something else changed since then and the whole mesh is new.
+    bool ChangedVerticesSince(std::uint64_t version, int& start, int& end) const;
 
 private:
+    struct VertexEdit {
+        std::uint64_t version;
+        int start, end;
+    };
+    // A consumer further behind than this many edits uploads everything.
+    static constexpr size_t kKeptEdits = 64;
     Bounds bounds_;
     std::uint64_t version_ = 1;
     std::uint64_t boundsVersion_ = 0;
+    // In-place edits since the last whole change (at wholeVersion_), oldest first.
+    std::vector<VertexEdit> edits_;
+    std::uint64_t wholeVersion_ = 1;
 };
 
 }  // namespace engine

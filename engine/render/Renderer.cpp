@@ -106,7 +106,14 @@ Mesh* MeshRenderer::mesh() const {
 Bounds MeshRenderer::bounds() const {
     Mesh* m = mesh();
     if (!m || m->vertices.empty()) return Renderer::bounds();
-    return TransformBounds(m->UpdatedBounds(), transform()->localToWorldMatrix());
+    std::uint64_t pose = transform()->changeCount();
+    if (m->GetInstanceID() != boundsMesh_ || m->version() != boundsMeshVersion_ || pose != boundsPose_) {
+        bounds_ = TransformBounds(m->UpdatedBounds(), transform()->localToWorldMatrix());
+        boundsMesh_ = m->GetInstanceID();
+        boundsMeshVersion_ = m->version();
+        boundsPose_ = pose;
+    }
+    return bounds_;
 }
 
 Component* MeshRenderer::CloneInto(GameObject* target) const {

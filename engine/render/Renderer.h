@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -77,8 +78,14 @@ class MeshRenderer : public Renderer {
 public:
     // The mesh of the MeshFilter on the same object (null when none).
     Mesh* mesh() const;
+    // Worked out again only when the transform or the mesh changed since the last call.
     Bounds bounds() const override;
     Component* CloneInto(GameObject* target) const override;
+
+private:
+    mutable Bounds bounds_;
+    mutable int boundsMesh_ = 0;  // instance id: a new mesh at an old address is still new
+    mutable std::uint64_t boundsMeshVersion_ = 0, boundsPose_ = 0;
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ TEST_F(RunOnGameThreadTest, ManyProducersAtOnceNothingLostNothingTwiceMainThread
     int offThread = 0;
 
     std::atomic<int> running{producers};
-    std::atomic<int> frames{0};
+    std::atomic<int> executed{0};
     int ranWhileProducing = 0;
     std::vector<std::thread> threads;
     for (int p = 0; p < producers; ++p) {
@@ -44,18 +44,18 @@ TEST_F(RunOnGameThreadTest, ManyProducersAtOnceNothingLostNothingTwiceMainThread
                     if (std::this_thread::get_id() != mainThread) ++offThread;
                     if (running > 0) ++ranWhileProducing;
                     seen[static_cast<std::size_t>(p)].push_back(i);
+                    ++executed;
                 });
-                // Halfway, wait until the main thread has taken a few batches, so draining and
-                // adding overlap for certain.
+                // Halfway, wait until the main thread has run some of the work, so draining and
+                // adding overlap for certain however the threads are scheduled.
                 if (i == perProducer / 2)
-                    while (frames < 3) std::this_thread::yield();
+                    while (executed == 0) std::this_thread::yield();
             }
             --running;
         });
     }
     while (running > 0) {
         world.Step();
-        ++frames;
     }
     for (auto& t : threads) t.join();
     world.Step();

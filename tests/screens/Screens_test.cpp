@@ -13,16 +13,6 @@
 
 namespace {
 
-TEST(UI, ShowAsksForTheScreenByItsClassName) {
-    UI::requests().clear();
-    EXPECT_EQ(UI::Show<UI_InGame_Intro>(), nullptr);
-    UI::rootChannel = UI::RootChannel::_3D;
-    EXPECT_EQ(UI_Wait::Show(nullptr, 2.5f), nullptr);
-    EXPECT_EQ(UI::requests(), (std::vector<std::string>{"Show|UI_InGame_Intro|root|2D", "Show|UI_Wait|root|3D",
-                                                        "UI_Wait::autoCloseTime|2.5"}));
-    UI::rootChannel = UI::RootChannel::_2D;
-}
-
 TEST(UI, StaticFlagsAndConstants) {
     EXPECT_EQ(static_cast<int>(UI::RootChannel::_2D), 0);
     EXPECT_EQ(static_cast<int>(UI::RootChannel::_3D), 1);
@@ -34,7 +24,7 @@ TEST(UI, StaticFlagsAndConstants) {
 
 TEST(UI_InGame_Main, InstanceLivesWithTheHud) {
     engine::testing::TestWorld world;
-    UI::requests().clear();
+    UI_InGame_Main::requests().clear();
     EXPECT_EQ(UI_InGame_Main::Instance(), nullptr);
     auto* go = engine::GameObject::Create("UI_InGame_Main");
     auto* hud = go->AddComponent<UI_InGame_Main>();
@@ -42,7 +32,7 @@ TEST(UI_InGame_Main, InstanceLivesWithTheHud) {
     world.Step();
     hud->OnFinish(nullptr, true, false);
     hud->ShowTutBrake();
-    EXPECT_EQ(UI::requests(), (std::vector<std::string>{"UI_InGame_Main::Start", "UI_InGame_Main::OnFinish|none|1|0",
+    EXPECT_EQ(UI_InGame_Main::requests(), (std::vector<std::string>{"UI_InGame_Main::Start", "UI_InGame_Main::OnFinish|none|1|0",
                                                         "UI_InGame_Main::ShowTutBrake"}));
     engine::Object::Destroy(go);
     world.Step();

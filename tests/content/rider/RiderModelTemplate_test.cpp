@@ -61,8 +61,11 @@ TEST_F(RiderContent, EveryCatalogueRiderHasAModelWithTheBoneTableInOrder) {
             }
         }
         EXPECT_EQ(m->root.get(), m->transform());
-        EXPECT_TRUE(m->animation());
+        EXPECT_TRUE(m->clipPlayer());
         EXPECT_FALSE(m->helmet);
+        Transform* shadow = m->transform()->Find("Shadow");
+        ASSERT_TRUE(shadow);
+        EXPECT_FALSE(shadow->gameObject()->activeSelf()) << "shown only beside the bike";
     }
 }
 
@@ -92,9 +95,38 @@ TEST_F(RiderContent, TheSuitDressesTheBodyAndTheHelmetAnchorSitsOnTheHead) {
     EXPECT_TRUE(Shader::Find("Rider/Player"));
 }
 
+TEST_F(RiderContent, ARaceCopyWearsTheOriginalsSuitAndHelmet) {
+    RiderModel* original = Make();
+    auto dressed = std::make_shared<Material>(Shader::Default(), "Racer Blue");
+    original->suit->GetComponent<Renderer>()->SetSharedMaterial(dressed);
+    auto* helmet = GameObject::Create("Helmet Racer Blue", original->helmetPosition);
+    helmet->AddComponent<MeshFilter>();
+    helmet->AddComponent<MeshRenderer>();
+    original->helmet = helmet;
+    original->gameObject()->SetActive(false);
+
+    RiderModel* copy = Object::Instantiate(original->gameObject())->GetComponent<RiderModel>();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, original);
+    EXPECT_FALSE(copy->gameObject()->activeSelf()) << "hidden like the original until it is placed";
+    ASSERT_EQ(copy->bip.bips.size(), 31u);
+    for (int i = 0; i < 31; ++i) EXPECT_TRUE(copy->bip.bips[static_cast<size_t>(i)]->IsChildOf(copy->transform())) << i;
+    EXPECT_EQ(copy->subRoot->parent(), copy->transform());
+    EXPECT_TRUE(copy->clipPlayer()->GetClip("Start"));
+    EXPECT_EQ(copy->suit->GetComponent<Renderer>()->sharedMaterial(), dressed);
+    ASSERT_TRUE(copy->helmet);
+    EXPECT_NE(copy->helmet.get(), helmet);
+    EXPECT_EQ(copy->helmet->name(), "Helmet Racer Blue");
+    EXPECT_EQ(copy->helmet->transform()->parent(), copy->helmetPosition.get());
+    EXPECT_EQ(original->helmet.get(), helmet);
+    copy->gameObject()->SetActive(true);
+    tw.Step();
+    EXPECT_EQ(copy->bip.bips[BipManager::BIP_L_THIGH]->Find("Left Thigh")->GetComponent<Renderer>()->sharedMaterial(), dressed);
+}
+
 TEST_F(RiderContent, EveryNamedClipExistsAndEveryKeyPosesAll31Bones) {
     RiderModel* m = Make();
-    Animation* a = m->animation();
+    Animation* a = m->clipPlayer();
     for (const std::string& name : content::RiderClipNames()) {
         AnimationClip* clip = a->GetClip(name);
         ASSERT_TRUE(clip) << name;
@@ -129,9 +161,9 @@ TEST_F(RiderContent, EveryNamedMotionExistsWith31BonesInEveryFrame) {
 
 TEST_F(RiderContent, TheStartClipEndsOnTheMotionTheRiderSnapsToAfterIt) {
     RiderModel* m = Make();
-    ASSERT_TRUE(m->animation()->Play("Start"));
+    ASSERT_TRUE(m->clipPlayer()->Play("Start"));
     tw.StepSeconds(2.5f);
-    EXPECT_FALSE(m->animation()->IsPlaying("Start"));
+    EXPECT_FALSE(m->clipPlayer()->IsPlaying("Start"));
     auto after = Pose(*m);
     m->bip.SetBaseMotion(BipDatas::instance()->GetMotion("Hang Off Right Leg Down"));
     m->bip.MixMotion(1.0f);
@@ -155,8 +187,8 @@ TEST_F(RiderContent, AMissingOrBrokenClipIsLoggedByNameAndTheRiderStaysInItsBind
     EXPECT_TRUE(log.Contains("Animations/Rider/Reverse.json is missing"));
     EXPECT_TRUE(log.Contains("Animations/Rider/Idle6.json is missing"));
     auto bind = Pose(*m);
-    EXPECT_FALSE(m->animation()->Play("Start"));
-    m->animation()->CrossFade("Idle Base1");
+    EXPECT_FALSE(m->clipPlayer()->Play("Start"));
+    m->clipPlayer()->CrossFade("Idle Base1");
     tw.Step(30);
     auto now = Pose(*m);
     for (int i = 0; i < 31; ++i) {

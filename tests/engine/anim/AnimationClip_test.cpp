@@ -86,6 +86,9 @@ TEST(AnimationClipFile, ABrokenClipIsRefusedWithTheReason) {
         {R"({"tracks": [{"property": "rotation", "times": [0], "values": [[0, 0, 0]]}]})", "4 numbers"},
         {R"({"tracks": [{"property": "rotation", "times": [0], "values": [[0, 0, 0, 0]]}]})", "zero rotation"},
         {R"({"wrapMode": "Sometimes", "tracks": []})", "wrapMode"},
+        {R"({"tracks": [{"property": "alpha", "times": [0, 1e300], "values": [0, 1]}]})", "rising list"},
+        {R"({"tracks": [{"property": "scale", "times": [0], "values": [[1, 1e300, 1]]}]})", "3 numbers"},
+        {R"({"length": -1, "tracks": []})", "bad length"},
     };
     for (auto& c : cases) {
         std::string why;

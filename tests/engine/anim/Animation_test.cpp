@@ -257,3 +257,17 @@ TEST_F(Clips, AClonedPlayerHasTheSameClips) {
     EXPECT_NEAR(copy->transform()->Find("Arm")->localPosition().x, 1.0f, 1e-3f);
     EXPECT_FLOAT_EQ(armX(), -5.0f);
 }
+
+TEST(AnimationPhase, EachNewWorldGetsItsOwnAnimationStep) {
+    for (int run = 0; run < 2; ++run) {
+        engine::testing::TestWorld tw(0.1f);
+        auto* root = GameObject::Create("Rider");
+        Transform* arm = GameObject::Create("Arm", root->transform())->transform();
+        auto* a = root->AddComponent<Animation>();
+        a->AddClip(Slide("Go", 0, 10, 1));
+        a->Play("Go");
+        tw.Step(2);
+        EXPECT_NEAR(arm->localPosition().x, 2.0f, 1e-3f) << "world " << run;
+        EXPECT_EQ(AnimationSystem::instance().count(), 1) << "world " << run;
+    }
+}

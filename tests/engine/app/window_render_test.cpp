@@ -219,3 +219,86 @@ TEST_F(WindowRender, ACameraDrawsIntoATextureThatAMaterialShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dynamic mesh rewritten in place: only the marked vertices go up again, and what is drawn is
+// the mesh as it now stands, through in-place edits, whole changes and edits after those.
+TEST_F(WindowRender, DynamicMeshRewrittenInPlaceDrawsItsNewVertices) {
+    Screen::SetResolution(320, 240, false);
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto mesh = std::make_shared<Mesh>("marks");
+    mesh->dynamic = true;
+    // Quads side by side at z = 5, facing the camera (clockwise as seen from it).
+    auto quad = [&](int i, float x, Color c) {
+        size_t base = static_cast<size_t>(i) * 4;
+        if (mesh->vertices.size() < base + 4) {
+            mesh->vertices.resize(base + 4);
+            mesh->colors.resize(base + 4);
+        }
+        const Vector3 corners[4] = {{x - 0.4f, -0.4f, 5}, {x - 0.4f, 0.4f, 5}, {x + 0.4f, 0.4f, 5}, {x + 0.4f, -0.4f, 5}};
+        for (size_t k = 0; k < 4; ++k) {
+            mesh->vertices[base + k] = corners[k];
+            mesh->colors[base + k] = c;
+        }
+    };
+    auto indices = [&](int quads) {
+        mesh->triangles().clear();
+        for (int i = 0; i < quads; ++i) {
+            auto b = static_cast<std::uint32_t>(i * 4);
+            mesh->triangles().insert(mesh->triangles().end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+    };
+    quad(0, -1, Color::red());
+    quad(1, 1, Color::green());
+    indices(2);
+    mesh->MarkChanged();
+    auto* go = GameObject::Create("marks");
+    go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>(Shader::Find("Unlit/Color")));
+
+    auto at = [&](const Image& img, float x) { return img.At(cam->WorldToScreenPoint({x, 0, 5})); };
+    tw.Step();
+    Image img = Shoot();
+    EXPECT_GT(at(img, -1).r, 0.9f);
+    EXPECT_GT(at(img, 1).g, 0.9f);
+
+    // The second quad turns blue in place.
+    quad(1, 1, Color::blue());
+    mesh->MarkVerticesChanged(4, 4);
+    tw.Step();
+    img = Shoot();
+    EXPECT_GT(at(img, -1).r, 0.9f);
+    EXPECT_GT(at(img, 1).b, 0.9f);
+    EXPECT_LT(at(img, 1).g, 0.1f);
+
+    // Two edits before the next frame: the first quad moves to the middle, the second turns white.
+    quad(0, 0, Color::red());
+    mesh->MarkVerticesChanged(0, 4);
+    quad(1, 1, Color::white());
+    mesh->MarkVerticesChanged(4, 4);
+    tw.Step();
+    img = Shoot();
+    EXPECT_LT(at(img, -1).r, 0.1f);
+    EXPECT_GT(at(img, 0).r, 0.9f);
+    EXPECT_GT(at(img, 1).g, 0.9f);
+    EXPECT_GT(at(img, 1).b, 0.9f);
+
+    // A third quad (a whole change), then an in-place edit of it.
+    quad(2, -1, Color::green());
+    indices(3);
+    mesh->MarkChanged();
+    tw.Step();
+    img = Shoot();
+    EXPECT_GT(at(img, -1).g, 0.9f);
+    quad(2, -1, Color::blue());
+    mesh->MarkVerticesChanged(8, 4);
+    tw.Step();
+    img = Shoot();
+    EXPECT_GT(at(img, -1).b, 0.9f);
+    EXPECT_GT(at(img, 0).r, 0.9f);
+}
+
+}  // namespace
