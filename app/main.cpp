@@ -2,6 +2,8 @@
 // loop at a fixed frame time with no window and no sound device. `motorace --help` lists the options.
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTestScene.h"
+#include "content/scenes/BootScenes.h"
+#include "content/screens/ScreenTemplates.h"
 #include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
@@ -10,9 +12,10 @@
 #include "foundation/RunOnGameThread.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/app/Runner.h"
 #include "engine/devtools/DemoScenes.h"
 #include "engine/devtools/FreeCamera.h"
-#include "engine/app/Runner.h"
+#include "engine/ui/UITestScene.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -163,9 +166,13 @@ int main(int argc, char** argv) {
     engine::Input::EnsureHooked();
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
+    engine::UITestScene::Register();
     TrackScenes::RegisterAll();
     BikeTestScene::Register();
     content::RegisterRiderTemplates();
+    content::RegisterAudioControllerTemplate();
+    content::RegisterScreenTemplates();
+    content::RegisterBootScenes();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);
@@ -175,7 +182,7 @@ int main(int argc, char** argv) {
         engine::SceneManager::LoadScene(options.scene);
         AddDeveloperCamera();
     } else {
-        engine::SceneManager::LoadScene("Empty");
+        engine::SceneManager::LoadScene(content::FIRST_SCENE);
     }
 
     engine::RunOptions run;
@@ -188,7 +195,6 @@ int main(int argc, char** argv) {
     ApplicationState::RunOnStart();
     CTime::instance();
     RunOnGameThread::instance();
-    content::RegisterAudioControllerTemplate();
 
     int rc = engine::Runner::Run(world, run);
     if (!world.isShutDown()) world.Shutdown();

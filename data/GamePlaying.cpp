@@ -1,6 +1,7 @@
 #include "data/GamePlaying.h"
 
 #include "data/DataJsonTool.h"
+#include "data/VeskManager.h"
 #include "engine/core/Debug.h"
 #include "screens/ZoreLoadingScreen.h"
 #include "services/AppEventTracker.h"
@@ -110,9 +111,9 @@ void GamePlaying::StartRace(int check, const std::function<void()>& onStart) {
     if (raceType == GameData::RaceType::Tournament) {
         AppEventTracker::PushEvent_Knockout(Analytics::Feature_KNOCKOUT_MODE::ACTION_NAME::_start,
                                             Analytics::Feature_KNOCKOUT_MODE::RESULT::NONE, -1, 0);
+    } else if (VeskManager* manager = VeskManager::Instance.get(); manager && manager->BUILD_CREATIVE_VERSION) {
+        raceData.lapCount = overridedLapCount;
     }
-    // The creative build's lap override (overridedLapCount) joins here with the game manager's
-    // build switch.
     if (auto* loading = ZoreLoadingScreen::Instance()) loading->OpenInGame(sceneName, GetMapName(*realRaceData));
     if (raceType == GameData::RaceType::Campaign) {
         isReplay = raceData.level < GameData::instance()->numLevelUnlock;

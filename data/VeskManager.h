@@ -1,18 +1,131 @@
 #pragma once
-// The run-long game manager. So far only the flags through which the on-screen brake button reaches
-// the bike model; the manager itself joins this class in place.
+// The run-long game manager: one scene component, created once and kept across scene loads. It
+// holds the flattened 50-level campaign list that every level lookup uses, applies the designer
+// tables, keeps the rating-prompt state and the computer riders' names, carries the on-screen race
+// buttons' input to the control schemes and the bike, runs calls deferred to the next frame or by a
+// delay, measures the frame rate for developers, reports connectivity changes to analytics and
+// opens the developer console on a hidden gesture.
+//
+// Its scene is loaded again during a run (the lobby after every race, "Initialize" after a restart):
+// a second manager removes its own scene object at once, so managers never pile up.
+#include "data/GameData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+#include "engine/time/Routine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 class VeskManager : public engine::Behaviour {
 public:
+    using VeskDelegateAction = std::function<void()>;
+
+    static constexpr float WIDTH_REF = 1920;
+    static constexpr float HEIGHT_REF = 1080;
+    static constexpr float FX_CASH_BLAST_TIME = 1.8f;
+    // Platform preferences key of the levels at which the rating prompt was shown.
+    static constexpr const char* RATE_STATE_KEY = "GCMV%%%GGVJO$$$";
+    static constexpr const char* DEFAULT_BOT_NAMES = "Prefab/Manager/BotNames.txt";
+
     // The manager, set when it is created (null while none exists).
     static inline engine::Ref<VeskManager> Instance;
+    static inline float widthScale = 1;
+    static inline float heigthScale = 1;
 
+    // ---- editor data ------------------------------------------------------------------------------
+    // The computer riders' names, one per line: a text file under assets/Resources.
+    std::string textAssetBotName = DEFAULT_BOT_NAMES;
+    std::string popupRate;  // template of the rating prompt (opened by the lobby)
+    bool BUILD_CREATIVE_VERSION = false;
+    std::string freeCam;              // template of the creative build's free camera
+    std::string cheatKeypad;          // template of the cheat keypad (added by the options screen)
+    std::string leaderboardTemplate;  // template of the in-race standings (added by the race manager)
+    std::string fx_wind_speed;        // template of the race camera's wind effect
+    std::string popupOfferCash;       // template of the not-enough-cash offer
+
+    // ---- run state --------------------------------------------------------------------------------
+    std::vector<GameData::CampaignData*> listRaceDatas;
+    std::vector<std::string> listBotNames;
+    std::vector<int> rateState;
+    bool isFirstOpen = true;
+    int numRiders = 0;
+    int currentTrackID = 0;
+    std::string currentLeague;
+    int motoIDShow = -1;
+
+    // The on-screen race buttons (reset by the race HUD when it starts).
+    int inputHandle = 0;           // steering held: -1 or 1, 0 when none
+    int inputAccleratorBrake = 0;  // 1 throttle, other values brake, 0 when none
+    bool isInputAcclerator = false;
     // The brake button is held.
     bool isInputBrake = false;
     // The brake button was released since the bike last latched its braking reference speed.
     bool isBrakeRelease = true;
 
-    VeskManager() { Instance = this; }
+    // Developer displays, switched by the cheat keypad.
+    bool consoleEnable = false;
+    bool showFPS = false;
+    bool consoleVisible = false;  // the console was opened by the gesture
+    double fps = 0;
+    double lastUpdateTime = 0;
+    int frameCount = 0;
+    bool isFirstTime = true;
+
+    bool lastInternetState = false;
+
+    std::vector<engine::Vector2> gestureDetector;
+    engine::Vector2 gestureSum{0, 0};
+    float gestureLength = 0;
+    int gestureCount = 0;
+
+    // ---- campaign ---------------------------------------------------------------------------------
+    int RaceDataCount() const { return static_cast<int>(listRaceDatas.size()); }
+    // The level at index id, or the last level for an id at or beyond the end; none when empty.
+    GameData::CampaignData* GetRaceData(int id) const;
+    GameData::CampaignData* GetLastRaceData() const;
+    // The levels with a star count of 0 or more.
+    int GetNumLevelMapUnlocked() const;
+    // Builds the list, opens every level after one won with a star, and counts the open ones.
+    void InitListLevelMap();
+
+    // ---- rating prompt ----------------------------------------------------------------------------
+    void LoadRate();
+    void SaveRate();
+
+    // ---- deferred calls ---------------------------------------------------------------------------
+    // Runs the call once on the manager's next frame, after the calls added before it. Main thread
+    // only. Calls added while the queue runs wait for the following frame.
+    static void ExecuteInUpdate(VeskDelegateAction action);
+    // Runs the call once after `delay` seconds of scaled game time.
+    void DelayDoFunction(float delay, VeskDelegateAction action);
+
+    // ---- overlays ---------------------------------------------------------------------------------
+    // The floating message label; the overlays come with the manager's scene object.
+    void ShowText(const std::string& st);
+
+    // Splits a bot-name text into names, one per line; line ends are not part of a name and empty
+    // lines are no names.
+    static std::vector<std::string> ParseBotNames(const std::string& text);
+    // One frame of the console gesture (ten closed loops in one stroke); true on the tenth loop.
+    bool isGestureDone();
+
+    void Awake() override;
+    void Update() override;
+
+    // The calls waiting for the next frame, in the order added.
+    static inline std::vector<VeskDelegateAction> veskExecuter;
+
+private:
+    void LoadBotNames();
+    void UpdateFrameRate();
+    bool UpdateDesignerReload();
+    void RunDeferredCalls();
+    void UpdateConnectivity();
+    void SampleGesture();
+    void ResetGesture();
+    engine::Routine DelayRoutine(float delay, VeskDelegateAction action);
+
+    bool _duplicate = false;
 };

@@ -7,4 +7,6 @@ class DistanceLOD : public engine::Behaviour {
 public:
     // Always show the highest level of detail, whatever the distance.
     bool forceHighestLOD = false;
+    // The lowest level the distance rule may pick, shared by every instance; the options reset it.
+    static inline int beginLevel = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Debug.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,12 +17,22 @@ struct AppState {
     bool focused = true;
     bool paused = false;
     int targetFps = -1;
-    bool quitRequested = false;
     bool quitting = false;
     Event<> quittingEvent;
     Event<bool> focusEvent;
     Event<bool> pauseEvent;
 };
+
+// Outside AppState so the signal handler touches only a lock-free flag that exists from the start.
+std::atomic<bool> g_quitRequested{false};
+std::atomic<bool> g_terminationHandled{false};
+
+extern "C" void OnTerminationSignal(int signal) {
+    if (g_quitRequested.exchange(true)) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
 
 AppState& app() {
     static AppState s;
@@ -87,8 +99,13 @@ void Application::NotifyPause(bool paused) {
 int Application::targetFrameRate() { return app().targetFps; }
 void Application::SetTargetFrameRate(int fps) { app().targetFps = fps; }
 
-void Application::Quit() { app().quitRequested = true; }
-bool Application::quitRequested() { return app().quitRequested; }
+void Application::Quit() { g_quitRequested = true; }
+bool Application::quitRequested() { return g_quitRequested; }
+
+void Application::HandleTerminationSignal() {
+    if (g_terminationHandled.exchange(true)) return;
+    std::signal(SIGTERM, OnTerminationSignal);
+}
 bool Application::isQuitting() { return app().quitting; }
 
 void Application::NotifyQuitting() {
@@ -100,7 +117,7 @@ void Application::NotifyQuitting() {
 
 void Application::ResetForNewRun() {
     auto& s = app();
-    s.quitRequested = false;
+    g_quitRequested = false;
     s.quitting = false;
     s.focused = true;
     s.paused = false;

@@ -34,6 +34,9 @@ public:
     // Asks the frame loop to stop after the current frame; the quitting event runs then.
     static void Quit();
     static bool quitRequested();
+    // Makes SIGTERM ask for Quit (a second one while the quit is pending ends the process at once).
+    // Installing it again does nothing.
+    static void HandleTerminationSignal();
     static bool isQuitting();
     // Runs the quitting notification once (the frame loop calls it when it stops).
     static void NotifyQuitting();

@@ -311,7 +311,8 @@ public:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const CameraPass& p : f.passes) DrawPass(p);
-        RunOverlayPass(screen_.w, screen_.h);  // the UI, over the scene
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);  // the UI, over the scene
+        RunOverlayPass(screen_.w, screen_.h);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindVertexArray(0);
         Sweep();

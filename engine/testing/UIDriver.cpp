@@ -103,7 +103,7 @@ GameObject* UIDriver::find(const std::string& path) const {
     return active ? active : inactive;
 }
 
-PressResult UIDriver::check(const std::string& path) const {
+PressResult UIDriver::Check(const std::string& path, bool drag) const {
     using O = PressResult::Outcome;
     GameObject* go = find(path);
     if (!go) return {O::NotFound, path};
@@ -113,7 +113,8 @@ PressResult UIDriver::check(const std::string& path) const {
         return {O::Inactive, PathOf(t ? t->gameObject() : go)};
     }
     GameObject* owner = nullptr;
-    PointerHandler* handler = UISystem::FindHandler(go, PointerHandler::Press, &owner);
+    const int kinds = drag ? PointerHandler::Press | PointerHandler::Drag : PointerHandler::Press;
+    PointerHandler* handler = UISystem::FindHandler(go, kinds, &owner);
     if (!handler) return {O::NotInteractable, PathOf(go) + " takes no presses"};
     if (auto* sel = dynamic_cast<Selectable*>(handler); sel && !sel->IsInteractable())
         return {O::NotInteractable, PathOf(owner) + (sel->interactable ? " (a canvas group above)" : "")};
@@ -126,7 +127,7 @@ PressResult UIDriver::check(const std::string& path) const {
     GameObject* hit = UISystem::Raycast(c);
     if (!hit) return {O::Blocked, "nothing (the centre is clipped or hidden from presses)"};
     GameObject* hitOwner = nullptr;
-    UISystem::FindHandler(hit, PointerHandler::Press, &hitOwner);
+    UISystem::FindHandler(hit, kinds, &hitOwner);
     if (hitOwner != owner) return {O::Blocked, PathOf(hit)};
     return {O::Pressed, ""};
 }
@@ -143,7 +144,7 @@ PressResult UIDriver::press(const std::string& path) {
 }
 
 PressResult UIDriver::drag(const std::string& path, Vector2 delta, int frames) {
-    PressResult r = check(path);
+    PressResult r = Check(path, true);
     if (!r) return r;
     frames = std::max(1, frames);
     Vector2 c = find(path)->GetComponent<RectTransform>()->screenCenter();

@@ -27,8 +27,8 @@ class UIDriver {
 public:
     explicit UIDriver(TestWorld& world) : world_(world) {}
 
-    // Whether a press would land, without pressing.
-    PressResult check(const std::string& path) const;
+    // Whether a press would land, without pressing (a drag: whether a press or a drag would).
+    PressResult check(const std::string& path) const { return Check(path, false); }
     PressResult press(const std::string& path);
     // Press, move by `delta` screen pixels over `frames` frames, release.
     PressResult drag(const std::string& path, Vector2 delta, int frames = 10);
@@ -48,6 +48,7 @@ public:
     static constexpr long long kFinger = 7001;
 
 private:
+    PressResult Check(const std::string& path, bool drag) const;
     TestWorld& world_;
 };
 

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Canvas final : public Behaviour {
+class Canvas : public Behaviour {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     Canvas();
@@ -39,7 +39,7 @@ private:
     int registryIndex_ = -1;
 };
 
-class CanvasGroup final : public Behaviour {
+class CanvasGroup : public Behaviour {
 public:
     float alpha = 1;
     bool interactable = true;
@@ -47,7 +47,7 @@ public:
     bool ignoreParentGroups = false;
 };
 
-class UIPanel final : public Behaviour {
+class UIPanel : public Behaviour {
 public:
     enum class Clipping { None, Clip };
     int depth = 0;

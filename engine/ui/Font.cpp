@@ -129,6 +129,8 @@ std::shared_ptr<Font> Font::Load(const std::vector<std::string>& files, std::str
         Debug::LogError("Font " + f->name_ + ": no face could be loaded; texts measure by a fixed width and draw nothing");
     }
     f->atlas_ = std::make_shared<Texture>(f->atlasSize_, f->atlasSize_, "Font atlas " + f->name_);
+    // Glyphs are made at the size they are shown and placed on whole pixels: no filtering needed.
+    f->atlas_->filterMode = FilterMode::Point;
     f->ClearAtlas();
     return f;
 }
@@ -222,13 +224,18 @@ const AtlasGlyph& Font::Glyph(char32_t c, int pixelSize, int outline) {
                 const FT_Bitmap& bm = bg->bitmap;
                 int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
                 if (w > 0 && h > 0) {
-                    int x = 0, y = 0;
-                    if (!Pack(w, h, x, y)) {
+                    int x = 0, y = 0;  // a packed glyph never sits at 0 (the atlas keeps a border)
+                    bool emptyAtlas = shelfX_ == 1 && shelfY_ == 1 && shelfH_ == 0;
+                    if (!Pack(w, h, x, y) && !emptyAtlas) {
                         // Full: start over. Texts rebuild their glyphs on the next frame.
                         Debug::Log("Font " + name_ + ": glyph atlas full, starting over");
                         FT_Done_Glyph(glyph);
                         ClearAtlas();
                         return Glyph(c, pixelSize, outline);
+                    }
+                    if (x == 0) {  // larger than the whole atlas: drawn as nothing
+                        FT_Done_Glyph(glyph);
+                        return glyphs_.emplace(key, g).first->second;
                     }
                     auto& px = atlas_->pixels();
                     for (int row = 0; row < h; ++row)

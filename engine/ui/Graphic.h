@@ -31,10 +31,12 @@ public:
     // Adds the graphic's geometry, placed by `x`, over `rect` (its own space), tinted by `tint`.
     virtual void Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color tint) = 0;
     virtual std::shared_ptr<Texture> mainTexture() const { return nullptr; }
+    // Where the graphic can put pixels, in its node's space, when drawn over `rect`.
+    virtual Rect InkBounds(const Rect& rect) const { return rect; }
     void Awake() override;
 };
 
-class Image final : public Graphic {
+class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -55,7 +57,7 @@ public:
     std::shared_ptr<Texture> mainTexture() const override;
 };
 
-class RawImage final : public Graphic {
+class RawImage : public Graphic {
 public:
     std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};

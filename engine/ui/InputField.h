@@ -9,7 +9,7 @@ namespace engine {
 
 class Text;
 
-class InputField final : public Selectable {
+class InputField : public Selectable {
 public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;  // shown while the text is empty

@@ -20,13 +20,12 @@ std::vector<RectTransform*> ActiveChildren(RectTransform* self) {
 }
 
 // Puts a child's top left corner at (x, y) of the parent's rectangle measured from its top left.
-void PlaceTopLeft(RectTransform* child, const Rect& parent, float x, float y, Vector2 size) {
+void PlaceTopLeft(RectTransform* child, float x, float y, Vector2 size) {
     child->SetAnchors({0, 1}, {0, 1});
     child->SetSizeDelta(size);
     Vector2 pv = child->pivot();
     // The anchor point is the parent's top left corner.
     child->SetAnchoredPosition({x + size.x * pv.x, -y - size.y * (1 - pv.y)});
-    (void)parent;
 }
 
 float AlignOffset(TextAnchor a, bool horizontalAxis, float free) {
@@ -87,7 +86,7 @@ Vector2 HorizontalOrVerticalLayoutGroup::Run(RectTransform* self, bool place) {
         float crossPos = AlignOffset(childAlignment, vertical_, innerCross - s[cross]);
         float x = vertical_ ? padding.left + crossPos : padding.left + pos;
         float y = vertical_ ? padding.top + pos : padding.top + crossPos;
-        PlaceTopLeft(kids[i], r, x, y, s);
+        PlaceTopLeft(kids[i], x, y, s);
         pos += s[main] + spacing;
     }
     return need;
@@ -120,7 +119,7 @@ Vector2 GridLayoutGroup::Run(RectTransform* self, bool place) {
     float oy = padding.top + AlignOffset(childAlignment, false, std::max(0.0f, freeY));
     for (int i = 0; i < n; ++i) {
         int c = i % cols, row = i / cols;
-        PlaceTopLeft(kids[static_cast<size_t>(i)], r, ox + static_cast<float>(c) * (cellSize.x + spacing.x),
+        PlaceTopLeft(kids[static_cast<size_t>(i)], ox + static_cast<float>(c) * (cellSize.x + spacing.x),
                      oy + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize);
     }
     return need;

@@ -7,18 +7,18 @@
 
 namespace engine {
 
-class Mask final : public Behaviour {
+class Mask : public Behaviour {
 public:
     bool showMaskGraphic = true;
 };
 
-class RectMask2D final : public Behaviour {
+class RectMask2D : public Behaviour {
 public:
     // Insets: left, bottom, right, top.
     Vector4 padding;
 };
 
-class UIHitArea final : public Behaviour {
+class UIHitArea : public Behaviour {
 public:
     // Centre and size in the node's space; a zero size takes the node's rectangle.
     Vector2 center;

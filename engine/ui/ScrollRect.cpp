@@ -121,21 +121,29 @@ void ScrollRect::UpdateScrollbars() {
     if (Scrollbar* h = horizontalScrollbar.get()) {
         h->SetSize(cb.width > 0 ? std::clamp(view.width / cb.width, 0.0f, 1.0f) : 1);
         h->SetValueWithoutNotify(n.x);
+        barH_ = h->value();
     }
     if (Scrollbar* v = verticalScrollbar.get()) {
         v->SetSize(cb.height > 0 ? std::clamp(view.height / cb.height, 0.0f, 1.0f) : 1);
         v->SetValueWithoutNotify(n.y);
+        barV_ = v->value();
     }
 }
 
-void ScrollRect::OnEnable() {
-    if (Scrollbar* h = horizontalScrollbar.get()) h->onValueChanged.Add(Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar));
-    if (Scrollbar* v = verticalScrollbar.get()) v->onValueChanged.Add(Delegate<void(float)>(this, &ScrollRect::OnVerticalBar));
+void ScrollRect::FollowBars() {
+    if (Scrollbar* h = horizontalScrollbar.get(); h && barH_ >= 0 && std::fabs(h->value() - barH_) > 1e-6f) {
+        barH_ = h->value();
+        SetNormalizedAxis(barH_, 0);
+    }
+    if (Scrollbar* v = verticalScrollbar.get(); v && barV_ >= 0 && std::fabs(v->value() - barV_) > 1e-6f) {
+        barV_ = v->value();
+        SetNormalizedAxis(barV_, 1);
+    }
 }
 
+void ScrollRect::OnEnable() { UpdateScrollbars(); }
+
 void ScrollRect::OnDisable() {
-    if (Scrollbar* h = horizontalScrollbar.get()) h->onValueChanged.Remove(Delegate<void(float)>(this, &ScrollRect::OnHorizontalBar));
-    if (Scrollbar* v = verticalScrollbar.get()) v->onValueChanged.Remove(Delegate<void(float)>(this, &ScrollRect::OnVerticalBar));
     dragging_ = false;
     velocity = Vector2();
 }
@@ -187,6 +195,7 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 }
 
 void ScrollRect::LateUpdate() {
+    FollowBars();
     RectTransform* c = content.get();
     if (!c) return;
     float dt = Time::unscaledDeltaTime();

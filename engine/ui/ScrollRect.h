@@ -10,7 +10,7 @@ namespace engine {
 
 class Scrollbar;
 
-class ScrollRect final : public Behaviour, public PointerHandler {
+class ScrollRect : public Behaviour, public PointerHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -53,9 +53,10 @@ private:
     void SetNormalizedAxis(float v, int axis);
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetContentPosition(Vector2 p);
-    void OnHorizontalBar(float v) { SetNormalizedAxis(v, 0); }
-    void OnVerticalBar(float v) { SetNormalizedAxis(v, 1); }
+    // A bar moved by the player since the view last set it moves the content.
+    void FollowBars();
 
+    float barH_ = -1, barV_ = -1;  // the values the view last gave its bars
     bool dragging_ = false;
     Vector2 pointerStart_, contentStart_, prevPosition_;
     bool havePrev_ = false;

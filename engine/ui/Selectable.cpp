@@ -169,6 +169,7 @@ void Toggle::OnPointerClick(PointerEventData&) {
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
+    if (group_) group_->Register(this);
     if (graphic) graphic->SetEnabled(isOn_);
 }
 

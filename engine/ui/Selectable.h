@@ -72,7 +72,7 @@ private:
     bool haveNormalSprite_ = false;
 };
 
-class Button final : public Selectable {
+class Button : public Selectable {
 public:
     Event<> onClick;
     void OnPointerClick(PointerEventData&) override;
@@ -80,8 +80,11 @@ public:
     void Press();
 };
 
-class ToggleGroup final : public Behaviour {
+class ToggleGroup : public Behaviour {
 public:
+    ToggleGroup() = default;
+    // A copy starts empty: its toggles register with it as they are enabled.
+    ToggleGroup(const ToggleGroup& o) : Behaviour(o), allowSwitchOff(o.allowSwitchOff) {}
     bool allowSwitchOff = false;
     const std::vector<Toggle*>& toggles() const { return toggles_; }
     bool AnyTogglesOn() const;
@@ -95,7 +98,7 @@ private:
     std::vector<Toggle*> toggles_;
 };
 
-class Toggle final : public Selectable {
+class Toggle : public Selectable {
 public:
     Ref<Graphic> graphic;  // the check mark, shown while on
     // This toggle may be turned off even when it is the group's last one on.

@@ -9,7 +9,7 @@ namespace engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider final : public Selectable {
+class Slider : public Selectable {
 public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -36,7 +36,7 @@ private:
     float value_ = 0;
 };
 
-class Scrollbar final : public Selectable {
+class Scrollbar : public Selectable {
 public:
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;

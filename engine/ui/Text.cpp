@@ -14,7 +14,16 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
 }
 }  // namespace
 
-Text::Text() { raycastTarget = false; }
+Outline* Text::outline() const {
+    GameObject* go = gameObject();
+    if (!go) return nullptr;
+    if (outlineScan_ != go->components().size()) {
+        outlineScan_ = go->components().size();
+        outline_ = Ref<Outline>(go->GetComponent<Outline>());
+    }
+    Outline* o = outline_.get();
+    return o && o->isActiveAndEnabled() ? o : nullptr;
+}
 
 Font& Text::resolvedFont() const { return font ? *font : *Font::Default(); }
 
@@ -50,6 +59,23 @@ const TextLayoutResult& Text::Layout() const {
     return LayoutIn(rt ? rt->rect() : Rect(0, 0, 1e6f, 1e6f));
 }
 
+Rect Text::InkBounds(const Rect& rect) const {
+    const TextLayoutResult& lay = LayoutIn(rect);
+    if (lay.glyphs.empty()) return Rect(rect.center().x, rect.center().y, 0, 0);
+    Font& f = resolvedFont();
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (const LaidGlyph& g : lay.glyphs) {
+        x0 = std::min(x0, g.x);
+        x1 = std::max(x1, g.x + f.Advance(g.c, lay.fontSize));
+        y0 = std::min(y0, g.baseline + f.Descender(lay.fontSize));
+        y1 = std::max(y1, g.baseline + f.Ascender(lay.fontSize));
+    }
+    float m = lay.fontSize * 0.1f;  // italic-like overhangs past the advance
+    if (Outline* o = outline())
+        m += std::max(std::fabs(o->effectDistance.x), std::fabs(o->effectDistance.y));
+    return Rect(x0 - m, y0 - m, x1 - x0 + 2 * m, y1 - y0 + 2 * m);
+}
+
 float Text::preferredWidth() const { return MeasureText(resolvedFont(), Decoded(), fontSize, lineSpacing).x; }
 
 float Text::preferredHeight() const {
@@ -73,6 +99,7 @@ void Text::Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color 
     int pixels = std::max(1, static_cast<int>(std::lround(lay.fontSize * scale)));
     // The bitmaps are made at a whole pixel size; stretch them to the laid-out size.
     float fit = lay.fontSize * scale / static_cast<float>(pixels);
+    const bool upright = std::fabs(x.axisX.y) < 1e-6f && std::fabs(x.axisY.x) < 1e-6f && std::fabs(fit - 1) < 1e-3f;
     auto emit = [&](int outlinePx, Color c) {
         for (const LaidGlyph& g : lay.glyphs) {
             const AtlasGlyph& ag = f.Glyph(g.c, pixels, outlinePx);
@@ -81,12 +108,17 @@ void Text::Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color 
             float x0 = g.x + ag.left * k, y1 = g.baseline + ag.top * k;
             float x1 = x0 + ag.width * k, y0 = y1 - ag.height * k;
             Vector2 p[4] = {x.Apply({x0, y0}), x.Apply({x0, y1}), x.Apply({x1, y1}), x.Apply({x1, y0})};
+            if (upright) {
+                // On whole pixels, so each texel of the glyph lands on one pixel.
+                Vector2 snap(std::round(p[0].x) - p[0].x, std::round(p[0].y) - p[0].y);
+                for (auto& q : p) q += snap;
+            }
             Vector2 uv[4] = {{ag.uv.xMin(), ag.uv.yMin()}, {ag.uv.xMin(), ag.uv.yMax()}, {ag.uv.xMax(), ag.uv.yMax()},
                              {ag.uv.xMax(), ag.uv.yMin()}};
             list.Quad(p, uv, c);
         }
     };
-    if (auto* o = GetComponent<Outline>(); o && o->isActiveAndEnabled()) {
+    if (Outline* o = outline()) {
         float d = std::max(std::fabs(o->effectDistance.x), std::fabs(o->effectDistance.y));
         int px = static_cast<int>(std::lround(d * scale));
         // The outline fades with the text, as the text's own alpha and its groups' do.
@@ -95,21 +127,6 @@ void Text::Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color 
         if (px > 0) emit(px, oc);
     }
     emit(0, tint);
-}
-
-Component* Text::CloneInto(GameObject* target) const {
-    auto* t = target->AddComponent<Text>();
-    t->color = color;
-    t->raycastTarget = raycastTarget;
-    t->depth = depth;
-    t->text = text;
-    t->font = font;
-    t->fontSize = fontSize;
-    t->alignment = alignment;
-    t->wrap = wrap;
-    t->overflow = overflow;
-    t->lineSpacing = lineSpacing;
-    return t;
 }
 
 }  // namespace engine

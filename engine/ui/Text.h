@@ -10,10 +10,10 @@
 namespace engine {
 
 class Font;
+class Outline;
 
-class Text final : public Graphic {
+class Text : public Graphic {
 public:
-    Text();
     std::string text;
     std::shared_ptr<Font> font;  // null: Font::Default()
     float fontSize = 14;
@@ -30,10 +30,11 @@ public:
     // The text laid out in the current rectangle.
     const TextLayoutResult& Layout() const;
     const TextLayoutResult& LayoutIn(const Rect& rect) const;
+    // Where the glyphs (and an outline) fall, in the node's space, when laid out in `rect`.
+    Rect InkBounds(const Rect& rect) const override;
 
     void Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color tint) override;
     std::shared_ptr<Texture> mainTexture() const override;
-    Component* CloneInto(GameObject* target) const override;
 
 private:
     struct Cache {
@@ -46,9 +47,13 @@ private:
     };
     mutable Cache cache_;
     const std::u32string& Decoded() const;
+    // The outline on this object, looked up again only when its components change.
+    Outline* outline() const;
+    mutable Ref<Outline> outline_;
+    mutable size_t outlineScan_ = static_cast<size_t>(-1);
 };
 
-class Outline final : public Behaviour {
+class Outline : public Behaviour {
 public:
     Color effectColor = Color(0, 0, 0, 0.5f);
     // The stroke's width is the larger component, in canvas units.

@@ -23,6 +23,7 @@ void UIDrawList::Use(const std::shared_ptr<Texture>& texture, bool clipped, cons
             b.texture = texture;
             b.clipped = clipped;
             b.clip = clip;
+            b.opaque = texture == nullptr;
             return;
         }
     }
@@ -31,6 +32,7 @@ void UIDrawList::Use(const std::shared_ptr<Texture>& texture, bool clipped, cons
     b.clipped = clipped;
     b.clip = clip;
     b.firstIndex = static_cast<int>(indices.size());
+    b.opaque = texture == nullptr;
     batches.push_back(std::move(b));
 }
 
@@ -49,7 +51,10 @@ void UIDrawList::Quad(const Vector2 (&p)[4], const Vector2 (&uv)[4], Color c) {
         vertices.push_back(v);
     }
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
-    if (!batches.empty()) batches.back().indexCount += 6;
+    if (!batches.empty()) {
+        batches.back().indexCount += 6;
+        if (v.a < 255) batches.back().opaque = false;
+    }
 }
 
 void UIDrawList::Fan(const std::vector<Vector2>& p, const std::vector<Vector2>& uv, Color c) {
@@ -67,6 +72,7 @@ void UIDrawList::Fan(const std::vector<Vector2>& p, const std::vector<Vector2>& 
         v.v = uv[i].y;
         vertices.push_back(v);
     }
+    if (!batches.empty() && v.a < 255) batches.back().opaque = false;
     for (std::uint32_t i = 1; i + 1 < p.size(); ++i) {
         indices.push_back(base);
         indices.push_back(base + i);

@@ -25,6 +25,8 @@ struct UIBatch {
     Rect clip;                         // screen pixels
     int firstIndex = 0;
     int indexCount = 0;
+    // No texture and every vertex opaque: drawn without sampling or blending.
+    bool opaque = true;
 };
 
 struct UIDrawList {

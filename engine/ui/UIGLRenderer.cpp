@@ -38,6 +38,14 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUV) * vColor; }
 )";
 
+// Plain colour: the software rasteriser's cost is per pixel, so skipping the sample counts.
+const char* kPlainFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 struct CachedTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
@@ -46,8 +54,9 @@ struct CachedTexture {
 
 struct GLState {
     void* context = nullptr;
-    GLuint program = 0, vao = 0, vbo = 0, ebo = 0, white = 0;
-    GLint screenLoc = -1, texLoc = -1;
+    Uint32 windowId = 0;  // SDL never reuses a window id, so a new window is never taken for an old one
+    GLuint program = 0, plain = 0, vao = 0, vbo = 0, ebo = 0, white = 0;
+    GLint screenLoc = -1, texLoc = -1, plainScreenLoc = -1;
     std::unordered_map<const Texture*, CachedTexture> textures;
     bool broken = false;
 };
@@ -71,29 +80,43 @@ GLuint Compile(GLenum type, const char* src) {
     return sh;
 }
 
-bool Prepare() {
-    GLState& s = gl();
-    void* ctx = SDL_GL_GetCurrentContext();
-    if (s.context == ctx && s.program) return !s.broken;
-    // A new context: the old one's objects went with it.
-    s = GLState();
-    s.context = ctx;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
-    glLinkProgram(s.program);
+GLuint Link(const char* fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+bool Prepare() {
+    GLState& s = gl();
+    void* ctx = SDL_GL_GetCurrentContext();
+    SDL_Window* win = SDL_GL_GetCurrentWindow();
+    Uint32 id = win ? SDL_GetWindowID(win) : 0;
+    if (s.context == ctx && s.windowId == id && (s.program || s.broken)) return !s.broken;
+    // A new context: the old one's objects went with it.
+    s = GLState();
+    s.context = ctx;
+    s.windowId = id;
+    s.program = Link(kFragment);
+    s.plain = Link(kPlainFragment);
+    if (!s.program || !s.plain) {
         Debug::LogError("UI shader: the program does not link; the UI will not draw");
         s.broken = true;
         return false;
     }
     s.screenLoc = glGetUniformLocation(s.program, "uScreen");
     s.texLoc = glGetUniformLocation(s.program, "uTex");
+    s.plainScreenLoc = glGetUniformLocation(s.plain, "uScreen");
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.ebo);
@@ -130,8 +153,9 @@ GLuint TextureFor(const std::shared_ptr<Texture>& t) {
         glBindTexture(GL_TEXTURE_2D, c.id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLint filter = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         c.source = t;
         c.version = 0;
     }
@@ -158,6 +182,10 @@ void Sweep() {
 
 }  // namespace
 
+void UIGLRenderer::Finish() {
+    if (SDL_GL_GetCurrentContext()) glFinish();
+}
+
 void UIGLRenderer::Install() { SetOverlayPass([](int w, int h) { UIGLRenderer::Draw(w, h); }); }
 
 void UIGLRenderer::Draw(int width, int height) {
@@ -172,7 +200,6 @@ void UIGLRenderer::Draw(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(s.program);
-    glUniform2f(s.screenLoc, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(s.texLoc, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(s.vao);
@@ -184,8 +211,22 @@ void UIGLRenderer::Draw(int width, int height) {
     float sx = d.width > 0 ? static_cast<float>(width) / static_cast<float>(d.width) : 1;
     float sy = d.height > 0 ? static_cast<float>(height) / static_cast<float>(d.height) : 1;
     glUniform2f(s.screenLoc, static_cast<float>(width) / sx, static_cast<float>(height) / sy);
+    glUseProgram(s.plain);
+    glUniform2f(s.plainScreenLoc, static_cast<float>(width) / sx, static_cast<float>(height) / sy);
+    GLuint bound = 0;
+    bool blending = true;
     for (const UIBatch& b : d.batches) {
         if (b.indexCount <= 0) continue;
+        GLuint want = b.texture ? s.program : s.plain;
+        if (want != bound) {
+            glUseProgram(want);
+            bound = want;
+        }
+        if (b.opaque == blending) {
+            blending = !b.opaque;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
         if (b.clipped) {
             if (b.clip.width <= 0 || b.clip.height <= 0) continue;
             glEnable(GL_SCISSOR_TEST);
@@ -195,7 +236,7 @@ void UIGLRenderer::Draw(int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
+        if (b.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(std::uint32_t)));
     }

@@ -9,6 +9,8 @@ public:
     static void Install();
     // Draws the current draw list (built now) into the bound framebuffer of this size.
     static void Draw(int width, int height);
+    // Waits until the GPU has done everything asked of it (for timing).
+    static void Finish();
 };
 
 }  // namespace engine

@@ -48,7 +48,28 @@ struct Pointer {
     bool eligibleForClick = true;
 };
 
+// The UI components of one node, found once and looked up again only when the node's
+// components change (a dynamic cast per component per frame is most of a frame's cost otherwise).
+struct Parts {
+    Ref<GameObject> object;
+    size_t count = static_cast<size_t>(-1);
+    Ref<RectTransform> rect;
+    std::vector<Ref<Graphic>> graphics;
+    Ref<UIHitArea> hitArea;
+    Ref<CanvasGroup> group;
+    Ref<UIPanel> panel;
+    Ref<Canvas> canvas;
+    Ref<Mask> mask;
+    Ref<RectMask2D> rectMask;
+    Ref<LayoutGroup> layout;
+    Ref<ContentSizeFitter> fitter;
+    Ref<Text> text;
+};
+
 struct State {
+    std::unordered_map<const GameObject*, Parts> parts;
+    std::vector<std::vector<int>> grid;
+    std::vector<int> stamp;
     UIFrame frame;
     UIDrawList draw;
     std::map<int, Pointer> pointers;
@@ -83,29 +104,61 @@ Rect ScreenBox(const UIXform& x, const Rect& r) {
 
 UIXform Compose(const UIXform& parent, Vector2 localPos, const Transform* t) {
     Vector3 s = t->localScale();
-    float angle = t->localEulerAngles().z * 3.14159265358979f / 180.0f;
-    float cs = std::cos(angle), sn = std::sin(angle);
+    Quaternion q = t->localRotation();
     UIXform x;
     x.origin = parent.Apply(localPos);
-    x.axisX = (parent.axisX * cs + parent.axisY * sn) * s.x;
-    x.axisY = (parent.axisX * -sn + parent.axisY * cs) * s.y;
+    if (q.x == 0 && q.y == 0 && q.z == 0) {
+        x.axisX = parent.axisX * s.x;
+        x.axisY = parent.axisY * s.y;
+        return x;
+    }
+    // The node's axes seen straight on: a z turn rotates them, a tilt foreshortens them.
+    Vector3 ax = q * Vector3(s.x, 0, 0), ay = q * Vector3(0, s.y, 0);
+    x.axisX = parent.axisX * ax.x + parent.axisY * ax.y;
+    x.axisY = parent.axisX * ay.x + parent.axisY * ay.y;
     return x;
 }
 
 template <class T>
-T* Enabled(GameObject* go) {
-    T* c = go->GetComponent<T>();
+T* On(const Ref<T>& r) {
+    T* c = r.get();
     return c && c->enabled() ? c : nullptr;
+}
+
+Parts& PartsOf(GameObject* go) {
+    Parts& p = state().parts[go];
+    if (p.object.get() == go && p.count == go->components().size()) return p;
+    p = Parts();
+    p.object = Ref<GameObject>(go);
+    p.count = go->components().size();
+    for (auto& comp : go->components()) {
+        Component* c = comp.get();
+        if (!c->alive()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            p.graphics.emplace_back(g);
+            if (auto* t = dynamic_cast<Text*>(g)) p.text = Ref<Text>(t);
+        } else if (auto* h = dynamic_cast<UIHitArea*>(c)) p.hitArea = Ref<UIHitArea>(h);
+        else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) p.group = Ref<CanvasGroup>(cg);
+        else if (auto* pn = dynamic_cast<UIPanel*>(c)) p.panel = Ref<UIPanel>(pn);
+        else if (auto* cv = dynamic_cast<Canvas*>(c)) p.canvas = Ref<Canvas>(cv);
+        else if (auto* m = dynamic_cast<Mask*>(c)) p.mask = Ref<Mask>(m);
+        else if (auto* rm = dynamic_cast<RectMask2D*>(c)) p.rectMask = Ref<RectMask2D>(rm);
+        else if (auto* lg = dynamic_cast<LayoutGroup*>(c)) p.layout = Ref<LayoutGroup>(lg);
+        else if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) p.fitter = Ref<ContentSizeFitter>(f);
+        else if (auto* r = dynamic_cast<RectTransform*>(c)) p.rect = Ref<RectTransform>(r);
+    }
+    return p;
 }
 
 void Visit(Transform* t, const UIXform& parentX, const Rect& parentRect, Context ctx) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
-    RectTransform* rt = go->GetComponent<RectTransform>();
+    Parts& parts = PartsOf(go);
+    RectTransform* rt = parts.rect.get();
     UIXform x;
     Rect rect;
     if (rt) {
-        if (auto* text = go->GetComponent<Text>(); text && text->enabled()) {
+        if (auto* text = On(parts.text)) {
             if (text->overflow == TextOverflow::ResizeFreely) {
                 rt->SetWidth(text->preferredWidth());
                 rt->SetHeight(text->preferredHeight());
@@ -113,7 +166,7 @@ void Visit(Transform* t, const UIXform& parentX, const Rect& parentRect, Context
                 rt->SetHeight(text->preferredHeight());
             }
         }
-        if (auto* fit = Enabled<ContentSizeFitter>(go)) {
+        if (auto* fit = On(parts.fitter)) {
             Vector2 want = PreferredSizeOf(rt);
             if (fit->horizontalFit == ContentSizeFitter::FitMode::PreferredSize) rt->SetWidth(want.x);
             if (fit->verticalFit == ContentSizeFitter::FitMode::PreferredSize) rt->SetHeight(want.y);
@@ -127,7 +180,7 @@ void Visit(Transform* t, const UIXform& parentX, const Rect& parentRect, Context
         x = Compose(parentX, Vector2(lp.x, lp.y), t);
         rect = Rect();
     }
-    if (auto* g = Enabled<CanvasGroup>(go)) {
+    if (auto* g = On(parts.group)) {
         ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
         ctx.blocks = g->ignoreParentGroups ? g->blocksRaycasts : ctx.blocks && g->blocksRaycasts;
     }
@@ -143,7 +196,7 @@ void Visit(Transform* t, const UIXform& parentX, const Rect& parentRect, Context
         ctx.clip = ctx.clipped ? Intersect(ctx.clip, screen) : screen;
         ctx.clipped = true;
     };
-    if (auto* p = Enabled<UIPanel>(go)) {
+    if (auto* p = On(parts.panel)) {
         openLayer(p->depth);
         ctx.alpha *= p->alpha;
         if (p->clipping == UIPanel::Clipping::Clip) {
@@ -151,21 +204,17 @@ void Visit(Transform* t, const UIXform& parentX, const Rect& parentRect, Context
             clipTo(ScreenBox(x, Rect(r.x - r.z / 2, r.y - r.w / 2, r.z, r.w)));
         }
     }
-    if (auto* c = Enabled<Canvas>(go); c && c->overrideSorting && ctx.layer && !c->isRootCanvas()) openLayer(c->sortingOrder);
+    if (auto* c = On(parts.canvas); c && c->overrideSorting && ctx.layer && !c->isRootCanvas()) openLayer(c->sortingOrder);
     bool hideOwnGraphic = false;
-    if (auto* m = Enabled<Mask>(go)) hideOwnGraphic = !m->showMaskGraphic;
+    if (auto* m = On(parts.mask)) hideOwnGraphic = !m->showMaskGraphic;
     Context own = ctx;  // a mask clips what is below it, not its own graphic
-    if (Enabled<Mask>(go)) clipTo(ScreenBox(x, rect));
-    if (auto* m = Enabled<RectMask2D>(go)) {
+    if (On(parts.mask)) clipTo(ScreenBox(x, rect));
+    if (auto* m = On(parts.rectMask)) {
         Vector4 pad = m->padding;
         clipTo(ScreenBox(x, Rect(rect.x + pad.x, rect.y + pad.y, rect.width - pad.x - pad.z, rect.height - pad.y - pad.w)));
     }
     if (rt) {
-        for (auto& comp : go->components()) {
-            if (!comp->alive()) continue;
-            auto* g = dynamic_cast<Graphic*>(comp.get());
-            auto* h = g ? nullptr : dynamic_cast<UIHitArea*>(comp.get());
-            if ((!g && !h) || !static_cast<Behaviour*>(comp.get())->enabled()) continue;
+        auto add = [&](Graphic* g, UIHitArea* h) {
             UIItem item;
             item.graphic = g;
             item.hitArea = h;
@@ -183,8 +232,11 @@ void Visit(Transform* t, const UIXform& parentX, const Rect& parentRect, Context
             item.blocksRaycasts = own.blocks;
             item.drawn = g && !hideOwnGraphic;
             own.layer->items.push_back(item);
-        }
-        if (auto* lg = Enabled<LayoutGroup>(go)) lg->Arrange(rt);
+        };
+        for (auto& g : parts.graphics)
+            if (Graphic* gr = On(g)) add(gr, nullptr);
+        if (UIHitArea* h = On(parts.hitArea)) add(nullptr, h);
+        if (auto* lg = On(parts.layout)) lg->Arrange(rt);
     }
     Rect childParent = rt ? rect : parentRect;
     for (Transform* child : t->children()) Visit(child, x, childParent, ctx);
@@ -243,9 +295,10 @@ const UIFrame& UISystem::Refresh() {
             ctx.alpha = g->alpha;
             ctx.blocks = g->blocksRaycasts;
         }
-        for (auto& comp : go->components()) {
-            auto* gr = dynamic_cast<Graphic*>(comp.get());
-            if (!gr || !comp->alive() || !gr->enabled()) continue;
+        Parts& parts = PartsOf(go);
+        for (auto& ref : parts.graphics) {
+            Graphic* gr = On(ref);
+            if (!gr) continue;
             UIItem item;
             item.graphic = gr;
             item.rect = rt;
@@ -255,10 +308,12 @@ const UIFrame& UISystem::Refresh() {
             item.blocksRaycasts = ctx.blocks;
             root.items.push_back(item);
         }
-        if (auto* lg = go->GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Arrange(rt);
+        if (auto* lg = On(parts.layout)) lg->Arrange(rt);
         for (Transform* child : go->transform()->children()) Visit(child, x, rect, ctx);
         Flatten(root, s.frame.items);
     }
+    // Forget nodes that are gone now and then; the table rebuilds what is still there.
+    if (s.parts.size() > 4 * s.frame.items.size() + 1024) s.parts.clear();
     s.lookup.clear();
     for (size_t i = 0; i < s.frame.items.size(); ++i) s.lookup.try_emplace(s.frame.items[i].gameObject(), i);
     return s.frame;
@@ -271,20 +326,74 @@ const UIDrawList& UISystem::BuildDrawList() {
     d.width = f.width;
     d.height = f.height;
     Rect screen(0, 0, static_cast<float>(f.width), static_cast<float>(f.height));
+    struct Entry {
+        const UIItem* item;
+        Color color;
+        Rect box;
+        std::shared_ptr<Texture> texture;
+        int key = 0;    // texture and clip
+        int level = 0;  // how many changes of key must come before it
+    };
+    std::vector<Entry> entries;
+    entries.reserve(f.items.size());
+    std::vector<std::pair<const Texture*, Rect>> keys;
+    std::vector<bool> keyClipped;
     for (const UIItem& item : f.items) {
         Graphic* g = item.graphic;
         if (!g || !item.drawn) continue;
         Color c = g->color * g->transitionTint;
         c.a *= item.alpha;
         if (c.a <= 0.001f) continue;
-        Rect box = ScreenBox(item.xform, item.local);
-        // Whatever lies wholly outside its clip or the screen costs nothing. Texts may spill over
-        // their rectangle, so they are only culled by a clip.
+        Rect box = ScreenBox(item.xform, g->InkBounds(item.local));
+        // Whatever lies wholly outside its clip or the screen costs nothing.
         if (item.clipped && !box.Overlaps(item.clip)) continue;
-        if (dynamic_cast<Text*>(g) == nullptr && box.width > 0 && !box.Overlaps(screen)) continue;
+        if (box.width > 0 && !box.Overlaps(screen)) continue;
+        Entry e{&item, c, box, g->mainTexture()};
+        Rect clipKey = item.clipped ? item.clip : Rect(-1, -1, -1, -1);
+        size_t k = 0;
+        while (k < keys.size() && !(keys[k].first == e.texture.get() && keys[k].second == clipKey)) ++k;
+        if (k == keys.size()) keys.emplace_back(e.texture.get(), clipKey);
+        e.key = static_cast<int>(k);
+        entries.push_back(std::move(e));
+    }
+    // Batching without changing what is seen: a graphic may move before graphics it does not
+    // overlap. Its level is one more than any earlier overlapping graphic of another texture or
+    // clip (the same as one of the same), and drawing level by level groups each level by key.
+    // Earlier graphics are found through a grid of screen cells, so each is tested only
+    // against its neighbours.
+    constexpr float kCell = 64;
+    int gw = std::max(1, static_cast<int>(std::ceil(static_cast<float>(f.width) / kCell)));
+    int gh = std::max(1, static_cast<int>(std::ceil(static_cast<float>(f.height) / kCell)));
+    auto& grid = state().grid;
+    grid.resize(static_cast<size_t>(gw * gh));
+    for (auto& cell : grid) cell.clear();
+    auto& stamp = state().stamp;
+    stamp.assign(entries.size(), -1);
+    auto cellOf = [&](float v, int n) { return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, n - 1); };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        int cx0 = cellOf(e.box.xMin(), gw), cx1 = cellOf(e.box.xMax(), gw);
+        int cy0 = cellOf(e.box.yMin(), gh), cy1 = cellOf(e.box.yMax(), gh);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                auto& cell = grid[static_cast<size_t>(cy * gw + cx)];
+                for (int j : cell) {
+                    if (stamp[static_cast<size_t>(j)] == static_cast<int>(i)) continue;
+                    stamp[static_cast<size_t>(j)] = static_cast<int>(i);
+                    const Entry& o = entries[static_cast<size_t>(j)];
+                    if (o.level + 1 <= e.level || !o.box.Overlaps(e.box)) continue;
+                    e.level = std::max(e.level, o.key == e.key ? o.level : o.level + 1);
+                }
+                cell.push_back(static_cast<int>(i));
+            }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.level != b.level ? a.level < b.level : a.key < b.key;
+    });
+    for (const Entry& e : entries) {
         size_t before = d.indices.size();
-        d.Use(g->mainTexture(), item.clipped, item.clip);
-        g->Populate(d, item.xform, item.local, c);
+        d.Use(e.texture, e.item->clipped, e.item->clip);
+        e.item->graphic->Populate(d, e.item->xform, e.item->local, e.color);
         if (d.indices.size() > before) ++d.graphicCount;
     }
     if (!d.batches.empty() && d.batches.back().indexCount == 0) d.batches.pop_back();

@@ -1,6 +1,10 @@
 // The race about to run: scene names, track names and what starting a race sets.
 #include "data/GamePlaying.h"
+#include "content/tracks/TrackScenes.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Text.h"
 #include "screens/ZoreLoadingScreen.h"
 #include "support/AnalyticsCapture.h"
 
@@ -89,8 +93,25 @@ protected:
         chosen.mapID = 5;
         chosen.mapType = GameData::MapType::Sand;
         playing.realRaceData = &chosen;
-        ZoreLoadingScreen::requests().clear();
+        // Every race scene exists (empty here), so the switch can be followed to its scene.
+        for (const auto& [track, file] : TrackScenes::TrackFiles())
+            for (const char* type : {"Normal", "City", "Jungle", "Sand", "Tokyo", "Hawaii", "Bali", "Monza"})
+                engine::SceneManager::RegisterScene("InGame - " + track + " (" + type + ")", [](engine::Scene) {});
+        engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
+        engine::SceneManager::sceneLoaded().Add([this](engine::Scene scene, engine::LoadSceneMode) {
+            if (scene.name().rfind("InGame - ", 0) == 0) raceScenes.push_back(scene.name());
+        });
+        auto* overlay = engine::GameObject::Create("ZoreLoadingScreen")->AddComponent<ZoreLoadingScreen>();
+        auto* textGo = engine::GameObject::Create("LoadingText", overlay->transform());
+        overlay->loadingText = textGo->AddComponent<engine::Text>();
     }
+    // The race scenes the switches opened, after giving them time to run.
+    const std::vector<std::string>& opened() {
+        world.StepSeconds(0.5f);
+        return raceScenes;
+    }
+    std::string loadingText() { return ZoreLoadingScreen::Instance()->loadingText->text; }
+    std::vector<std::string> raceScenes;
     void start(int level, int unlocked) {
         chosen.level = level;
         data->numLevelUnlock = unlocked;
@@ -125,8 +146,8 @@ TEST_F(StartRace, OpensTheRaceSceneWithTheDisplayedTrackName) {
     playing.raceData.Copy(chosen);
     playing.StartRace(1, [&] { started = true; });
     EXPECT_TRUE(started);
-    ASSERT_EQ(ZoreLoadingScreen::requests().size(), 1u);
-    EXPECT_EQ(ZoreLoadingScreen::requests()[0], "OpenInGame|InGame - Dust Raceway (Sand)|Dusty");
+    EXPECT_EQ(loadingText(), "Dusty");
+    EXPECT_EQ(opened(), (std::vector<std::string>{"InGame - Dust Raceway (Sand)"}));
     EXPECT_TRUE(analytics.Events().empty());
 }
 
@@ -145,7 +166,7 @@ TEST_F(StartRace, TournamentSendsTheKnockoutStartAndKeepsTheReplayFlag) {
     EXPECT_FALSE(events[0]["parameters"].contains("result"));
     EXPECT_EQ(events[0]["parameters"]["position"], "-1");
     EXPECT_EQ(events[0]["parameters"]["crash"], "0");
-    EXPECT_EQ(ZoreLoadingScreen::requests().size(), 2u);
+    EXPECT_EQ(opened().size(), 2u);
 }
 
 TEST_F(StartRace, ARaceWithoutAValidTrackDoesNothing) {
@@ -156,7 +177,7 @@ TEST_F(StartRace, ARaceWithoutAValidTrackDoesNothing) {
     engine::testing::LogCapture log;
     playing.StartRace(0, [&] { started = true; });
     EXPECT_FALSE(started);
-    EXPECT_TRUE(ZoreLoadingScreen::requests().empty());
+    EXPECT_TRUE(opened().empty());
     EXPECT_TRUE(playing.isReplay);
     EXPECT_TRUE(log.Contains("mapID 0 is outside 1..19"));
 
@@ -187,8 +208,8 @@ TEST_F(StartRace, TheChosenCampaignRaceFollowsARebuildOfTheLists) {
 
     playing.raceData.Copy(*playing.realRaceData);
     playing.StartRace(0);
-    ASSERT_EQ(ZoreLoadingScreen::requests().size(), 1u);
-    EXPECT_EQ(ZoreLoadingScreen::requests()[0], "OpenInGame|InGame - Major Speedway (Normal)|Major Speedway");
+    EXPECT_EQ(loadingText(), "Major Speedway");
+    EXPECT_EQ(opened(), (std::vector<std::string>{"InGame - Major Speedway (Normal)"}));
 
     // A race whose place is gone from the lists is no race at all.
     data->campaignGroupDatas[1].pros.resize(1);
@@ -196,7 +217,7 @@ TEST_F(StartRace, TheChosenCampaignRaceFollowsARebuildOfTheLists) {
     engine::testing::LogCapture log;
     playing.StartRace(0);
     EXPECT_TRUE(log.Contains("StartRace without a chosen race"));
-    EXPECT_EQ(ZoreLoadingScreen::requests().size(), 1u);
+    EXPECT_EQ(opened().size(), 1u);
 }
 
 TEST_F(StartRace, AnyOtherChosenRecordIsHeldByValue) {

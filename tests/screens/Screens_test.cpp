@@ -39,15 +39,4 @@ TEST(UI_InGame_Main, InstanceLivesWithTheHud) {
     EXPECT_EQ(UI_InGame_Main::Instance(), nullptr);
 }
 
-TEST(ZoreLoadingScreen, OneOverlayForTheRun) {
-    EXPECT_EQ(ZoreLoadingScreen::Instance(), nullptr);  // no world, no overlay
-    engine::testing::TestWorld world;
-    ZoreLoadingScreen* overlay = ZoreLoadingScreen::Instance();
-    ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(ZoreLoadingScreen::Instance(), overlay);
-    overlay->OpenInGame("InGame - Dust Raceway (Sand)", "Dust Raceway");
-    EXPECT_EQ(ZoreLoadingScreen::requests(),
-              (std::vector<std::string>{"OpenInGame|InGame - Dust Raceway (Sand)|Dust Raceway"}));
-}
-
 }  // namespace

@@ -2,8 +2,9 @@
 // rendered to PNG and its pixels checked where the camera's projection puts things. Skipped only
 // when no display can be opened at all.
 #include "engine/Engine.h"
-#include "engine/render/Camera.h"
+#include "engine/app/Window.h"
 #include "engine/devtools/DemoScenes.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,7 +13,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/app/Window.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -131,7 +131,7 @@ TEST_F(UILayout, PanelsDrawAboveTheirParentsWidgetsByDepthAndWidgetsByDepth) {
     EXPECT_EQ(UISystem::Raycast({960, 540}), inA->gameObject());
 }
 
-TEST_F(UILayout, PlainImagesShareOneBatchAndTextsBreakIt) {
+TEST_F(UILayout, BatchesGroupByTextureWhereNothingOverlaps) {
     for (int i = 0; i < 20; ++i)
         UIFactory::NewImage("I" + std::to_string(i), canvas->transform(), UIPlace::At({0, 0}, {20.0f + 30 * i, 20}, {20, 20}));
     const UIDrawList& d = UISystem::BuildDrawList();
@@ -141,7 +141,13 @@ TEST_F(UILayout, PlainImagesShareOneBatchAndTextsBreakIt) {
     UIFactory::NewText("T", canvas->transform(), UIPlace::At({0.5f, 0.5f}, {}, {300, 60}), "Hello");
     UIFactory::NewImage("After", canvas->transform(), UIPlace::At({0, 0}, {20, 100}, {20, 20}));
     const UIDrawList& d2 = UISystem::BuildDrawList();
-    EXPECT_EQ(d2.batches.size(), 3u);  // images, the font atlas, images again
+    EXPECT_EQ(d2.batches.size(), 2u);  // the later image joins the first batch: it overlaps no text
+    Image* over = UIFactory::NewImage("Over", canvas->transform(), UIPlace::At({0.5f, 0.5f}, {-130, 10}, {50, 50}));
+    const UIDrawList& d3 = UISystem::BuildDrawList();
+    ASSERT_EQ(d3.batches.size(), 3u);  // an image over the text must come after it
+    EXPECT_EQ(d3.batches[2].indexCount, 6);
+    EXPECT_EQ(d3.graphicCount, 23);
+    (void)over;
 }
 
 TEST_F(UILayout, FadedAndDisabledGraphicsDrawNothing) {

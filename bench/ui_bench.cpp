@@ -1,0 +1,100 @@
+// Cost of the UI per frame: a 1280 x 720 screen of 500 widgets (250 tiles, 200 fixed labels on
+// them, 50 labels whose numbers change every frame) laid out, batched and drawn. Through OpenGL
+// in a hidden window (Mesa's llvmpipe in CI; the GPU is waited for, so the time is the whole
+// frame's UI work), and headless for the layout and draw list alone.
+#include "engine/app/Window.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UIGLRenderer.h"
+#include "engine/ui/UISystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<Text*> BuildScreen() {
+    Canvas* canvas = UIFactory::NewCanvas("Bench", {1920, 1080}, 0.5f);
+    std::vector<Text*> changing;
+    // 25 columns by 10 rows of tiles, each with a label; every fourth label changes.
+    for (int i = 0; i < 250; ++i) {
+        int col = i % 25, row = i / 25;
+        Vector2 at(40 + 75.0f * static_cast<float>(col), 1040 - 100.0f * static_cast<float>(row));
+        Image* tile = UIFactory::NewImage(fmt::format("Tile{}", i), canvas->transform(), UIPlace::At({0, 0}, at, {70, 90}),
+                                          Color(0.2f + 0.002f * static_cast<float>(i), 0.3f, 0.5f, 1));
+        Text* label = UIFactory::NewText("Label", tile->transform(), UIPlace::Fill(4), fmt::format("#{}", i), 22);
+        label->alignment = TextAnchor::MiddleCenter;
+        if (i % 5 == 0) changing.push_back(label);
+    }
+    return changing;
+}
+
+void Change(std::vector<Text*>& labels, long long frame) {
+    for (size_t i = 0; i < labels.size(); ++i) labels[i]->text = fmt::format("{}", (frame * 7 + static_cast<long long>(i) * 13) % 10000);
+}
+
+void BM_UIScreenOpenGL(benchmark::State& state) {
+    std::string why;
+    if (!Window::DisplayAvailable(&why)) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    engine::testing::TestWorld tw;
+    Screen::Reset();
+    Screen::SetResolution(1280, 720, false);
+    WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.hidden = true;
+    std::string error;
+    auto window = Window::Open(o, &error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.SetLabel(window->rendererName());
+    auto labels = BuildScreen();
+    long long frame = 0;
+    UIGLRenderer::Draw(1280, 720);  // glyphs into the atlas once
+    UIGLRenderer::Finish();
+    for (auto _ : state) {
+        Change(labels, ++frame);
+        UIGLRenderer::Draw(1280, 720);
+        UIGLRenderer::Finish();
+    }
+    const UIDrawList& d = UISystem::lastDrawList();
+    state.counters["graphics"] = d.graphicCount;
+    state.counters["batches"] = static_cast<double>(d.batches.size());
+    state.counters["ms_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    window.reset();
+}
+BENCHMARK(BM_UIScreenOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UIScreenLayoutOnly(benchmark::State& state) {
+    engine::testing::TestWorld tw;
+    Screen::Reset();
+    Screen::SetResolution(1280, 720, false);
+    auto labels = BuildScreen();
+    long long frame = 0;
+    UISystem::BuildDrawList();
+    for (auto _ : state) {
+        Change(labels, ++frame);
+        benchmark::DoNotOptimize(UISystem::BuildDrawList().indices.data());
+    }
+    state.counters["graphics"] = UISystem::lastDrawList().graphicCount;
+}
+BENCHMARK(BM_UIScreenLayoutOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "content/scenes/BootScenes.h"
+
+#include "data/GameData.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "foundation/AudioController.h"
+#include "screens/PreInitialize.h"
+#include "screens/UI.h"
+#include "screens/UI_Initialize.h"
+#include "screens/ZoreLoadingScreen.h"
+#include "services/TrackerController.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::UIFactory;
+using engine::UIPlace;
+using engine::Vector2;
+using engine::Vector3;
+
+void BuildBoot() {
+    auto* go = engine::GameObject::Create("PreInitialize");
+    auto* pre = go->AddComponent<PreInitialize>();
+    if (const engine::Template* audio = engine::Resources::LoadTemplate(AudioController::ASSET_PATH))
+        pre->audioController = engine::Object::Instantiate(audio)->GetComponent<AudioController>();
+    pre->gameData = GameData::instance();
+}
+
+// The loading overlay: a canvas above every screen, kept across loads by its singleton.
+void BuildLoadingOverlay() {
+    engine::Canvas* canvas = UIFactory::NewCanvas("ZoreLoadingScreen");
+    canvas->sortingOrder = 100;
+    auto* loading = canvas->gameObject()->AddComponent<ZoreLoadingScreen>();
+    engine::Image* bg = UIFactory::NewImage("RootBG", canvas->transform(), UIPlace::Fill(), Color(0.05f, 0.06f, 0.09f, 1));
+    engine::Text* text = UIFactory::NewText("LoadingText", bg->transform(), UIPlace::At({0.5f, 0.5f}, {0, -80}, {900, 90}),
+                                            "LOADING", 56);
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    engine::Image* circle = UIFactory::NewImage("LoadingCircle", bg->transform(),
+                                                UIPlace::At({0.5f, 0.5f}, {0, 60}, {90, 90}), Color(0.95f, 0.55f, 0.1f, 1));
+    UIFactory::NewImage("Notch", circle->transform(), UIPlace::At({0.5f, 1.0f}, {0, -12}, {18, 24}), Color::white());
+    bg->gameObject()->SetActive(false);
+    loading->rootBG = bg->gameObject();
+    loading->loadingText = text;
+    loading->loadingCircle = circle->transform();
+}
+
+void BuildInitialize() {
+    BuildLoadingOverlay();
+    auto* screen = UIFactory::NewNode("UI_Initialize", UI::root2D(), UIPlace::Fill());
+    screen->gameObject()->AddComponent<UI_Initialize>();
+}
+
+// Until the lobby's own screens exist the lobby shows its showroom and a label naming it.
+void BuildLobby() {
+    auto* cameraGo = engine::GameObject::Create("Lobby Camera");
+    cameraGo->SetTag("MainCamera");
+    auto* camera = cameraGo->AddComponent<engine::Camera>();
+    camera->backgroundColor = Color(0.12f, 0.13f, 0.17f, 1);
+    cameraGo->transform()->SetPosition(Vector3(0, 1.6f, -5.5f));
+    cameraGo->transform()->LookAt(Vector3(0, 0.7f, 0));
+
+    auto* lightGo = engine::GameObject::Create("Directional light");
+    lightGo->AddComponent<engine::Light>();
+    lightGo->transform()->SetEulerAngles(Vector3(50, -30, 0));
+
+    engine::GameObject* floor = engine::Primitives::CreatePrimitive(engine::PrimitiveType::Plane, "Showroom Floor");
+    floor->transform()->SetLocalScale(Vector3(3, 1, 3));
+    floor->GetComponent<engine::MeshRenderer>()->material()->SetColor("_Color", Color(0.3f, 0.31f, 0.34f, 1));
+    engine::GameObject* stand = engine::Primitives::CreatePrimitive(engine::PrimitiveType::Cylinder, "Motorbike Stand");
+    stand->transform()->SetLocalScale(Vector3(3, 0.08f, 3));
+    stand->transform()->SetPosition(Vector3(0, 0.08f, 0));
+    stand->GetComponent<engine::MeshRenderer>()->material()->SetColor("_Color", Color(0.75f, 0.45f, 0.12f, 1));
+
+    auto* label = UIFactory::NewText("Lobby Label", UI::root2D(), UIPlace::At({0.5f, 0.9f}, {}, {900, 100}), "Lobby", 64);
+    label->alignment = engine::TextAnchor::MiddleCenter;
+
+    // The services that start with the lobby.
+    engine::GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
+}
+
+}  // namespace
+
+void RegisterBootScenes() {
+    engine::SceneManager::RegisterScene(FIRST_SCENE, [](engine::Scene) { BuildBoot(); });
+    engine::SceneManager::RegisterScene("Initialize", [](engine::Scene) { BuildInitialize(); });
+    engine::SceneManager::RegisterScene(ZoreLoadingScreen::LOBBY_SCENE, [](engine::Scene) { BuildLobby(); });
+}
+
+}  // namespace content

@@ -1,0 +1,258 @@
+// Text from the real fonts: measurement (the same headless as in a window), wrapping at spaces
+// and between Chinese characters, alignment, overflow rules, outlines and clipping.
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Masks.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITweens.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+struct UIText : ::testing::Test {
+    engine::testing::TestWorld tw;
+    Canvas* canvas = nullptr;
+    Font& font = *Font::Default();
+    void SetUp() override {
+        Screen::Reset();
+        canvas = UIFactory::NewCanvas("Canvas");
+    }
+    Text* Label(const std::string& s, Vector2 size, float fontSize = 20) {
+        return UIFactory::NewText("L", canvas->transform(), UIPlace::At({0.5f, 0.5f}, {}, size), s, fontSize);
+    }
+};
+
+TEST_F(UIText, BothFontsLoadAndCoverLatinAndChinese) {
+    EXPECT_EQ(font.faceCount(), 2);
+    for (char32_t c : std::u32string(U"AZaz09%:/")) EXPECT_TRUE(font.HasGlyph(c)) << static_cast<unsigned>(c);
+    for (char32_t c : std::u32string(U"即将淘汰骑手")) EXPECT_TRUE(font.HasGlyph(c)) << static_cast<unsigned>(c);
+}
+
+TEST_F(UIText, MeasuresScaleWithSizeAndDifferByGlyph) {
+    Vector2 w10 = MeasureText(font, U"WWWW", 10);
+    Vector2 w20 = MeasureText(font, U"WWWW", 20);
+    EXPECT_GT(w10.x, 0);
+    EXPECT_NEAR(w20.x, 2 * w10.x, 1e-3f);
+    EXPECT_GT(MeasureText(font, U"WWWW", 20).x, MeasureText(font, U"iiii", 20).x);
+    // DejaVu Sans: an advance of about 0.64 em for a digit, Chinese characters one em wide.
+    EXPECT_NEAR(MeasureText(font, U"0", 100).x, 63.6f, 1.0f);
+    EXPECT_NEAR(MeasureText(font, U"淘", 100).x, 100.0f, 1.0f);
+    EXPECT_NEAR(w20.y, font.LineHeight(20), 1e-4f);
+    EXPECT_NEAR(MeasureText(font, U"a\nb\nc", 20).y, 3 * font.LineHeight(20), 1e-3f);
+}
+
+TEST_F(UIText, PreferredSizeIsKnownHeadlessAndDoesNotDependOnTheScreen) {
+    Text* t = Label("Speed 123 km/h", {1000, 100}, 30);
+    float w = t->preferredWidth();
+    Screen::SetResolution(640, 360, false);
+    EXPECT_EQ(t->preferredWidth(), w);
+    EXPECT_NEAR(w, MeasureText(font, U"Speed 123 km/h", 30).x, 1e-4f);
+}
+
+TEST_F(UIText, WrapsAtSpacesWithinTheWidth) {
+    Text* t = Label("the quick brown fox jumps over the lazy dog", {200, 400}, 20);
+    const TextLayoutResult& r = t->Layout();
+    EXPECT_GE(r.lineCount, 2);
+    float maxX = 0, minX = 1e9f;
+    for (auto& g : r.glyphs) {
+        maxX = std::max(maxX, g.x + font.Advance(g.c, 20));
+        minX = std::min(minX, g.x);
+    }
+    EXPECT_LE(maxX, 100.01f);  // the rectangle runs from -100 to 100
+    EXPECT_GE(minX, -100.0f);
+    // No word is split: every line starts with the first letter of a word.
+    std::u32string starts;
+    float lastBaseline = 1e9f;
+    for (auto& g : r.glyphs) {
+        if (g.baseline != lastBaseline) starts += g.c;
+        lastBaseline = g.baseline;
+    }
+    for (char32_t c : starts) EXPECT_NE(std::u32string(U"tqbfjold").find(c), std::u32string::npos) << static_cast<char>(c);
+    t->wrap = false;
+    EXPECT_EQ(t->Layout().lineCount, 1);
+}
+
+TEST_F(UIText, ChineseWrapsBetweenCharactersAndLongWordsBreak) {
+    Text* cn = Label("第一名骑手即将淘汰出局", {100, 400}, 20);  // five characters a line
+    const TextLayoutResult& r = cn->Layout();
+    EXPECT_EQ(r.lineCount, 3);
+    EXPECT_EQ(r.glyphs.size(), 11u);
+    Text* longWord = Label("Supercalifragilistic", {100, 400}, 20);
+    EXPECT_GE(longWord->Layout().lineCount, 2);
+    EXPECT_EQ(longWord->Layout().glyphs.size(), 20u);
+}
+
+TEST_F(UIText, AlignmentPlacesLines) {
+    struct Case { TextAnchor a; float left, baseTop; } cases[] = {
+        {TextAnchor::UpperLeft, -200, 100}, {TextAnchor::MiddleCenter, 0, 0}, {TextAnchor::LowerRight, 200, -100},
+    };
+    for (auto& c : cases) {
+        Text* t = Label("Hi", {400, 200}, 20);
+        t->alignment = c.a;
+        const TextLayoutResult& r = t->Layout();
+        ASSERT_EQ(r.glyphs.size(), 2u);
+        float w = r.width;
+        float x0 = r.glyphs[0].x;
+        int col = static_cast<int>(c.a) % 3;
+        float expectX = col == 0 ? -200 : col == 1 ? -w / 2 : 200 - w;
+        EXPECT_NEAR(x0, expectX, 1e-3f) << static_cast<int>(c.a);
+        float top = r.glyphs[0].baseline + font.Ascender(20);
+        int row = static_cast<int>(c.a) / 3;
+        float expectTop = row == 0 ? 100 : row == 1 ? font.LineHeight(20) / 2 : -100 + font.LineHeight(20);
+        EXPECT_NEAR(top, expectTop, 1e-3f) << static_cast<int>(c.a);
+    }
+}
+
+TEST_F(UIText, OverflowRules) {
+    const std::string many = "one two three four five six seven eight nine ten";
+    Text* t = Label(many, {100, 50}, 20);
+    size_t all = t->Layout().glyphs.size();
+    t->overflow = TextOverflow::Truncate;
+    EXPECT_TRUE(t->Layout().truncated);
+    EXPECT_LT(t->Layout().glyphs.size(), all);
+    EXPECT_GT(t->Layout().glyphs.size(), 0u);
+    t->overflow = TextOverflow::Shrink;
+    EXPECT_LT(t->Layout().fontSize, 20);
+    EXPECT_LE(t->Layout().height, 50.001f);
+    t->overflow = TextOverflow::ResizeFreely;
+    UISystem::Refresh();
+    EXPECT_NEAR(t->rectTransform()->width(), MeasureText(font, DecodeUtf8(many), 20).x, 1e-3f);
+    EXPECT_NEAR(t->rectTransform()->height(), font.LineHeight(20), 1e-3f);
+}
+
+TEST_F(UIText, GlyphsGoToTheAtlasAndOutlinesDrawBeneath) {
+    Text* t = Label("Go 出发", {400, 100}, 40);
+    int before = font.glyphCount();
+    const UIDrawList& d = UISystem::BuildDrawList();
+    EXPECT_EQ(d.indices.size(), 4u * 6);  // the space draws nothing
+    EXPECT_GT(font.glyphCount(), before);
+    ASSERT_EQ(d.batches.size(), 1u);
+    EXPECT_EQ(d.batches[0].texture, font.atlas());
+    auto* o = t->gameObject()->AddComponent<Outline>();
+    o->effectColor = Color::black();
+    o->effectDistance = {2, -2};
+    const UIDrawList& d2 = UISystem::BuildDrawList();
+    ASSERT_EQ(d2.indices.size(), 8u * 6);
+    EXPECT_EQ(d2.vertices[0].r, 0);    // the stroked copy first, in the outline's colour
+    EXPECT_EQ(d2.vertices[16].r, 255); // then the white glyphs
+    // The stroke is wider than the glyph.
+    float strokeW = d2.vertices[2].x - d2.vertices[0].x, glyphW = d2.vertices[18].x - d2.vertices[16].x;
+    EXPECT_GT(strokeW, glyphW);
+}
+
+TEST_F(UIText, MasksClipTheirChildren) {
+    RectTransform* box = UIFactory::NewNode("Box", canvas->transform(), UIPlace::At({0, 0}, {100, 100}, {100, 100}));
+    box->gameObject()->AddComponent<RectMask2D>();
+    UIFactory::NewImage("Inside", box->transform(), UIPlace::At({0.5f, 0.5f}, {}, {50, 50}));
+    UIFactory::NewImage("Outside", box->transform(), UIPlace::At({0.5f, 0.5f}, {500, 0}, {50, 50}));
+    const UIDrawList& d = UISystem::BuildDrawList();
+    EXPECT_EQ(d.graphicCount, 1);
+    ASSERT_EQ(d.batches.size(), 1u);
+    EXPECT_TRUE(d.batches[0].clipped);
+    EXPECT_EQ(d.batches[0].clip, Rect(50, 50, 100, 100));
+    auto* panel = box->gameObject()->AddComponent<UIPanel>();
+    panel->clipping = UIPanel::Clipping::Clip;
+    panel->baseClipRegion = {0, 0, 40, 40};
+    const UIDrawList& d2 = UISystem::BuildDrawList();
+    ASSERT_EQ(d2.batches.size(), 1u);
+    EXPECT_EQ(d2.batches[0].clip, Rect(80, 80, 40, 40));
+}
+
+TEST_F(UIText, FadeTweensRunOnUIValues) {
+    Text* t = Label("Fade", {200, 50});
+    auto* g = t->gameObject()->AddComponent<CanvasGroup>();
+    g->alpha = 0;
+    UITweens::Fade(g, 1, 0.5f)->SetDelay(1)->SetEase(Ease::Linear);
+    UITweens::Color(t, Color(1, 0, 0, 1), 0.5f)->SetEase(Ease::Linear);
+    UITweens::AnchorPos(t->rectTransform(), {100, 0}, 1)->SetEase(Ease::Linear);
+    tw.StepSeconds(1.25f);
+    EXPECT_NEAR(g->alpha, 0.5f, 0.04f);
+    EXPECT_EQ(t->color, Color(1, 0, 0, 1));
+    EXPECT_NEAR(t->rectTransform()->anchoredPosition().x, 100, 1e-3f);
+    EXPECT_EQ(TweenManager::Kill(g), 1);
+    Object::Destroy(t->gameObject());
+    tw.Step();
+    EXPECT_EQ(TweenManager::activeCount(), 0);
+}
+
+}  // namespace
+
+#include "engine/ui/UITweener.h"
+
+namespace {
+
+TEST_F(UIText, ToolkitTweenersPlayResetAndFinish) {
+    Image* img = UIFactory::NewImage("Blink", canvas->transform(), UIPlace::At({0.5f, 0.5f}, {}, {10, 10}));
+    auto* alpha = img->gameObject()->AddComponent<TweenAlpha>();
+    alpha->from = 0;
+    alpha->to = 1;
+    alpha->duration = 0.5f;
+    alpha->SetEnabled(false);
+    int finished = 0;
+    alpha->onFinished.Add([&] { ++finished; });
+    alpha->ResetToBeginning();
+    EXPECT_EQ(img->color.a, 0);
+    alpha->PlayForward();
+    tw.StepSeconds(0.25f);
+    EXPECT_NEAR(img->color.a, 0.5f, 0.05f);
+    tw.StepSeconds(0.5f);
+    EXPECT_EQ(img->color.a, 1);
+    EXPECT_FALSE(alpha->enabled());
+    EXPECT_EQ(finished, 1);
+    alpha->Sample(0, false);
+    EXPECT_EQ(img->color.a, 0);
+    auto* pos = img->gameObject()->AddComponent<TweenPosition>();
+    pos->to = Vector3(100, 0, 0);
+    pos->duration = 1;
+    pos->style = UITweener::Style::PingPong;
+    tw.StepSeconds(1.5f);
+    EXPECT_NEAR(img->rectTransform()->anchoredPosition().x, 50, 3);
+    EXPECT_FALSE(pos->isForward());
+}
+
+}  // namespace
+
+namespace {
+
+// The pop-up text of a countdown: its transform's scale pulses through a sequence while the text
+// and its outline fade after a delay; the drawn glyphs follow the scale.
+TEST_F(UIText, PopUpTextScalesAndFadesWithItsOutline) {
+    Text* t = Label("3", {200, 200}, 80);
+    t->alignment = TextAnchor::MiddleCenter;
+    auto* o = t->gameObject()->AddComponent<Outline>();
+    o->effectColor = Color::black();
+    o->effectDistance = {2, -2};
+    Transform* tr = t->transform();
+    auto seq = Tweens::NewSequence();
+    seq->Append(Tweens::Scale(tr, Vector3(1.1f, 1.1f, 0.5f), 0.05f)->SetEase(Ease::InOutCubic));
+    seq->Append(Tweens::Scale(tr, Vector3(1, 1, 0.5f), 0.2f));
+    UITweens::Color(t, Color(1, 1, 1, 0), 0.5f)->SetDelay(0.5f);
+    UITweens::Color(o, Color(1, 1, 1, 0), 0.5f)->SetDelay(0.5f);
+    auto glyphWidth = [&] {
+        const UIDrawList& d = UISystem::BuildDrawList();
+        return d.vertices.size() >= 8 ? d.vertices[6].x - d.vertices[4].x : 0.0f;  // the fill glyph's quad
+    };
+    float w0 = glyphWidth();
+    tw.StepSeconds(0.05f);
+    EXPECT_NEAR(tr->localScale().x, 1.1f, 0.01f);
+    EXPECT_GT(glyphWidth(), w0 * 1.05f);
+    tw.StepSeconds(0.3f);
+    EXPECT_NEAR(tr->localScale().x, 1, 1e-4f);
+    EXPECT_EQ(t->color.a, 1);
+    tw.StepSeconds(0.7f);
+    EXPECT_EQ(t->color.a, 0);
+    EXPECT_EQ(o->effectColor.a, 0);
+    EXPECT_EQ(UISystem::BuildDrawList().graphicCount, 0);
+    EXPECT_EQ(TweenManager::Kill(tr), 0);  // all done and gone
+}
+
+}  // namespace
