@@ -210,8 +210,8 @@ private:
     World* previous_ = nullptr;
 };
 
-// An engine module's state in the current world; with no world running, a process-wide one that
-// holds the defaults (and what was set before any world existed).
+// An engine module's state in the current world. With no world running, a process-wide one
+// answers; what is set there stays there (a world starts from the defaults).
 template <class T>
 T& WorldState() {
     if (World* w = World::current()) return w->ModuleState<T>();
