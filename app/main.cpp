@@ -8,6 +8,7 @@
 #include "content/tracks/TrackScenes.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
+#include "foundation/GizmoView.h"
 #include "foundation/CTime.h"
 #include "foundation/RunOnGameThread.h"
 #include "engine/input/Input.h"
@@ -141,6 +142,7 @@ void AddDeveloperCamera() {
         if (c != cam && !c->targetTexture) c->SetEnabled(false);
     go->SetTag("MainCamera");
     go->AddComponent<engine::FreeCamera>();
+    go->AddComponent<GizmoView>();  // the developer view draws the gizmo shapes; the game never does
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ void GameDesignerDataContainer::ParseCampaign() {
 
 void GameDesignerDataContainer::ParseBikes() {
     auto& bikes = GameData::instance()->motorbikeDatas;
-    if (!bikeStats.empty() && upgradePrices.empty())
+    if (bikeStats.empty())
+        engine::Debug::LogError("[GDData] error: the Bike Stats table has no rows; the bikes keep their values.");
+    else if (upgradePrices.empty())
         engine::Debug::LogError("[GDData] error: the Upgrade Price table has no rows; the bikes keep their upgrade prices.");
     const std::size_t count = std::min(bikes.size(), bikeStats.size());
     for (std::size_t i = 0; i < count; ++i) {

@@ -13,6 +13,7 @@
 #include "foundation/ScreenTool.h"
 #include "race/DistanceLOD.h"
 #include "screens/UI_Shop.h"
+#include "vehicle/MotorbikeController.h"
 
 namespace {
 constexpr int kMusicCategory = 0;
@@ -262,6 +263,16 @@ GameSetting::AdminMotorbike* GameSetting::FindAdminMotorbike(const std::string& 
     return nullptr;
 }
 
-std::string GameSetting::CompanyModelNameOf(const MotorbikeData& data) { return data.companyModelName(); }
+void GameSetting::AddAdminMotorbike(MotorbikeController& motorbike) {
+    if (!motorbike.data) return;
+    const AdminMotorbike* entry = FindAdminMotorbike(motorbike.data->companyModelName());
+    if (!entry) return;
+    motorbike.speed.topOffset1 += entry->speed;
+    motorbike.torqueOffset1 += entry->torque;
+    motorbike.curveResistanceOffset1 += entry->curve * UI_Shop::SHOW_CURVE_DIV;
+    motorbike.brakeTorqueOffset1 += entry->brake;
+}
 
-float GameSetting::CurveOffsetOf(const AdminMotorbike& entry) { return entry.curve * UI_Shop::SHOW_CURVE_DIV; }
+void GameSetting::AddAdminMotorbike(MotorbikeController* motorbike) {
+    if (motorbike) AddAdminMotorbike(*motorbike);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class MotorbikeController;
 class MotorbikeData;
 
 class GameSetting : public DataAsset<GameSetting> {
@@ -108,26 +109,11 @@ public:
     AdminMotorbike* FindAdminMotorbike(const std::string& companyModelName);
     // Adds the offsets of the bike's entry (if any) to its model: speed to the top-speed offset,
     // torque and brake to their offsets, curve times the shop's curve divisor to the cornering one.
-    template <class Motorbike>
-    void AddAdminMotorbike(Motorbike& motorbike) {
-        if (!motorbike.data) return;
-        const AdminMotorbike* entry = FindAdminMotorbike(CompanyModelNameOf(*motorbike.data));
-        if (!entry) return;
-        motorbike.speed.topOffset1 += entry->speed;
-        motorbike.torqueOffset1 += entry->torque;
-        motorbike.curveResistanceOffset1 += CurveOffsetOf(*entry);
-        motorbike.brakeTorqueOffset1 += entry->brake;
-    }
-    template <class Motorbike>
-    void AddAdminMotorbike(Motorbike* motorbike) {
-        if (motorbike) AddAdminMotorbike(*motorbike);
-    }
+    // The race manager calls it for every bike it sets up.
+    void AddAdminMotorbike(MotorbikeController& motorbike);
+    void AddAdminMotorbike(MotorbikeController* motorbike);
 
 private:
-    static std::string CompanyModelNameOf(const MotorbikeData& data);
-    static float CurveOffsetOf(const AdminMotorbike& entry);
-    void ReadEnums();
-
     bool _load = false;
     float _BGM = 1;
     float _effect = 1;

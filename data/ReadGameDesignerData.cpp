@@ -4,9 +4,11 @@
 #include "engine/core/Debug.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 using Table = ReadGameDesignerData::DataTable;
@@ -40,6 +42,9 @@ bool ParseNumber(std::string_view text, N& out) {
     N value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<N>) {
+        if (!std::isfinite(value)) return false;  // "nan" and "inf" are no balance numbers
+    }
     out = value;
     return true;
 }

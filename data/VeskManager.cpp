@@ -102,7 +102,11 @@ void VeskManager::InitListLevelMap() {
 
 GameData::CampaignData* VeskManager::GetRaceData(int id) const {
     if (listRaceDatas.empty()) return nullptr;
-    if (id < 0 || id >= RaceDataCount()) return listRaceDatas.back();
+    if (id < 0) {
+        engine::Debug::LogErrorFormat("[VeskManager] error: no level {}; the first level stands in.", id);
+        return listRaceDatas.front();
+    }
+    if (id >= RaceDataCount()) return listRaceDatas.back();
     return listRaceDatas[static_cast<std::size_t>(id)];
 }
 

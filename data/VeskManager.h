@@ -82,7 +82,8 @@ public:
 
     // ---- campaign ---------------------------------------------------------------------------------
     int RaceDataCount() const { return static_cast<int>(listRaceDatas.size()); }
-    // The level at index id, or the last level for an id at or beyond the end; none when empty.
+    // The level at index id, or the last level for an id at or beyond the end; none when empty. A
+    // negative id is logged and answered with the first level.
     GameData::CampaignData* GetRaceData(int id) const;
     GameData::CampaignData* GetLastRaceData() const;
     // The levels with a star count of 0 or more.

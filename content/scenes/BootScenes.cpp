@@ -1,6 +1,9 @@
 #include "content/scenes/BootScenes.h"
 
+#include "content/ads/AdLayer.h"
+
 #include "data/GameData.h"
+#include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -19,6 +22,7 @@
 #include "screens/UI.h"
 #include "screens/UI_Initialize.h"
 #include "screens/ZoreLoadingScreen.h"
+#include "services/AdManager.h"
 #include "services/TrackerController.h"
 
 namespace content {
@@ -37,6 +41,7 @@ void BuildBoot() {
     if (const engine::Template* audio = engine::Resources::LoadTemplate(AudioController::ASSET_PATH))
         pre->audioController = engine::Object::Instantiate(audio)->GetComponent<AudioController>();
     pre->gameData = GameData::instance();
+    AdLayer::BuildAdLayer();  // run-long: the scheduler, the ad controller and its networks
 }
 
 // The loading overlay: a canvas above every screen, kept across loads by its singleton.
@@ -87,8 +92,11 @@ void BuildLobby() {
     auto* label = UIFactory::NewText("Lobby Label", UI::root2D(), UIPlace::At({0.5f, 0.9f}, {}, {900, 100}), "Lobby", 64);
     label->alignment = engine::TextAnchor::MiddleCenter;
 
-    // The services that start with the lobby.
+    // The run-long game manager and the services that start with the lobby (a second copy of each,
+    // when the lobby is loaded again, removes itself).
+    engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
     engine::GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
+    AdManager::AddToScene();
 }
 
 }  // namespace

@@ -314,6 +314,7 @@ TEST_F(DesignerTablesTest, ABrokenReloadLeavesEveryTableAsItWas) {
         {"AI Map Level.csv", [&](std::string t) { return line(t, 1, "Level,AI Level,AI Level,Power Min,Track"); },
          "line 1"},
         {"Upgrade Price.csv", [&](std::string t) { return line(t, 3, ",2,abc"); }, "line 3"},
+        {"AI Map Level.csv", [&](std::string t) { return line(t, 3, "2,nan,249,211,Devil Energy Circuit"); }, "line 3"},
         {"Power Config.csv", [](std::string) { return std::string("Speed,Acceleration,Curve,Brake\n"); }, "no rows"},
         {"Tournament Item Reward.csv", [&](std::string t) { return line(t, 2, "1,4,1-0,1_1,1,2,3,4,5,6"); }, "line 2"},
         {"Tournament Cash Reward.csv", [&](std::string t) { return line(t, 5, "4,Knockout 4,1,2,3"); }, "line 5"},
@@ -366,6 +367,7 @@ TEST_F(DesignerTablesTest, ApplyingShortTablesSkipsWhatTheyCannotFill) {
     EXPECT_EQ(groups.back().minLevelRequired, lastGroupLevel);
     EXPECT_TRUE(Logged("2 tournament reward rows for 11 tournaments"));
     EXPECT_FLOAT_EQ(PowerHelper::SpeedConfig, speedWeight);
+    EXPECT_TRUE(Logged("Bike Stats table has no rows"));
 }
 
 TEST_F(DesignerTablesTest, TheDeveloperChordReloadsAndAppliesTheFiles) {

@@ -10,6 +10,7 @@
 #include "foundation/CTime.h"
 #include "foundation/ScreenTool.h"
 #include "race/DistanceLOD.h"
+#include "vehicle/MotorbikeController.h"
 
 #include <gtest/gtest.h>
 
@@ -274,15 +275,6 @@ TEST_F(GameSettingTest, VolumesReachTheirSoundCategories) {
     EXPECT_FLOAT_EQ(audio->categorys[1].volume, 1);
 }
 
-// The offsets a bike model carries, under the names the race's bike model gives them.
-struct BikeOffsets {
-    MotorbikeData* data = nullptr;
-    struct {
-        float topOffset1 = 0;
-    } speed;
-    float torqueOffset1 = 0, curveResistanceOffset1 = 0, brakeTorqueOffset1 = 0;
-};
-
 TEST_F(GameSettingTest, AdminOffsetsAreAddedToTheMatchingBikeOnly) {
     MotorbikeData& scout = data->motorbikeDatas[0];
     MotorbikeData& street = data->motorbikeDatas[1];
@@ -290,20 +282,21 @@ TEST_F(GameSettingTest, AdminOffsetsAreAddedToTheMatchingBikeOnly) {
     ASSERT_NE(options->FindAdminMotorbike(scout.companyModelName()), nullptr);
     EXPECT_EQ(options->FindAdminMotorbike("No Such Bike"), nullptr);
 
-    BikeOffsets bike;
-    bike.data = &scout;
-    bike.torqueOffset1 = 1;
+    auto* bike = engine::GameObject::Create("Scout")->AddComponent<MotorbikeController>();
+    bike->data = &scout;
+    bike->torqueOffset1 = 1;
     options->AddAdminMotorbike(bike);
-    EXPECT_FLOAT_EQ(bike.speed.topOffset1, 4);
-    EXPECT_FLOAT_EQ(bike.torqueOffset1, 3);
-    EXPECT_FLOAT_EQ(bike.curveResistanceOffset1, 15) << "the curve counts in shop units";
-    EXPECT_FLOAT_EQ(bike.brakeTorqueOffset1, 3);
+    EXPECT_FLOAT_EQ(bike->speed.topOffset1, 4);
+    EXPECT_FLOAT_EQ(bike->torqueOffset1, 3);
+    EXPECT_FLOAT_EQ(bike->curveResistanceOffset1, 15) << "the curve counts in shop units";
+    EXPECT_FLOAT_EQ(bike->brakeTorqueOffset1, 3);
 
-    BikeOffsets other;
-    other.data = &street;
-    options->AddAdminMotorbike(&other);
-    EXPECT_FLOAT_EQ(other.speed.topOffset1, 0);
-    EXPECT_FLOAT_EQ(other.curveResistanceOffset1, 0);
+    auto* other = engine::GameObject::Create("Street")->AddComponent<MotorbikeController>();
+    other->data = &street;
+    options->AddAdminMotorbike(*other);
+    EXPECT_FLOAT_EQ(other->speed.topOffset1, 0);
+    EXPECT_FLOAT_EQ(other->curveResistanceOffset1, 0);
+    options->AddAdminMotorbike(static_cast<MotorbikeController*>(nullptr));
 }
 
 }  // namespace

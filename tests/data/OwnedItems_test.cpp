@@ -198,6 +198,7 @@ TEST_F(OwnedItems, ASpareRecordPreviewsAnotherBike) {
 TEST_F(OwnedItems, SelectionsMakeAndRemoveTheShowroomObjects) {
     engine::GameObject* bike = data->selectMotorbike();
     ASSERT_NE(bike, nullptr);
+    const engine::Ref<engine::GameObject> firstBike(bike);  // taken while it lives
     EXPECT_EQ(bike->name(), data->motorbikeDatas[0].name);
     EXPECT_TRUE(SceneObjectTool::IsKeptAcrossScenes(bike));
     EXPECT_TRUE(bike->GetComponent<DistanceLOD>()->forceHighestLOD);
@@ -212,7 +213,7 @@ TEST_F(OwnedItems, SelectionsMakeAndRemoveTheShowroomObjects) {
     EXPECT_EQ(data->selectPurchaseMotorbikeIndex(), 1);
     EXPECT_FALSE(data->selectMotorbike()->activeSelf());  // made hidden
     world->Step();
-    EXPECT_FALSE(engine::Ref<engine::GameObject>(bike));
+    EXPECT_FALSE(firstBike);
     Vor::PlayerPrefs::Restart();
     EXPECT_EQ(PlayerPrefs::GetInt(key("selectPurchaseMotorbikeIndex")), 1);
 

@@ -1,9 +1,9 @@
 // Pause and quit: the options and the player state reach the store file when the app goes to the
 // background (the window minimised) or quits (the window closed, SIGTERM), the sound is muted in the
 // background outside races, and an interrupted save never leaves half a file.
-#include "content/screens/ScreenTemplates.h"
 #include "PlayerStateFixture.h"
 
+#include "content/screens/ScreenTemplates.h"
 #include "data/GameRealtimeManager.h"
 #include "data/GameSetting.h"
 #include "engine/core/Application.h"
@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -110,11 +109,12 @@ TEST_F(PauseQuitTest, AnOrderlyQuitShowsTheWaitScreenOnceThenQuits) {
     GameRealtimeManager* manager = GameRealtimeManager::instance();
     manager->ApplicationQuit();
     manager->ApplicationQuit();
+    EXPECT_FALSE(engine::Application::quitRequested()) << "the wait screen is drawn first";
+    world->Step();
     const auto waits = engine::FindObjectsOfType<UI_Wait>();
     ASSERT_EQ(waits.size(), 1u);
-    EXPECT_FALSE(waits[0]->isClose);
-    EXPECT_FALSE(engine::Application::quitRequested()) << "the wait screen is drawn first";
-    world->Step(2);
+    EXPECT_FALSE(UI::IsNullOrClose(waits[0]));
+    world->Step();
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_TRUE(manager->applicationQuit);
 }

@@ -63,6 +63,9 @@ TEST_F(VeskManagerTest, TheCampaignListHoldsTheFiftyLevelsInOrder) {
     ASSERT_EQ(manager->RaceDataCount(), 50);
     for (int id = 0; id < 50; ++id) EXPECT_EQ(manager->GetRaceData(id)->level, id + 1);
     EXPECT_EQ(manager->GetRaceData(75), manager->GetRaceData(49));
+    engine::testing::LogCapture log;
+    EXPECT_EQ(manager->GetRaceData(-1), manager->GetRaceData(0));
+    EXPECT_TRUE(log.Contains("no level -1"));
     EXPECT_EQ(manager->GetLastRaceData()->level, 50);
     // References: the records of the player state themselves.
     EXPECT_EQ(manager->GetRaceData(6), &data->campaignGroupDatas[1].pros[0]);

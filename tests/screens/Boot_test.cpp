@@ -4,6 +4,7 @@
 #include "content/rider/RiderTemplate.h"
 #include "content/scenes/BootScenes.h"
 #include "content/screens/ScreenTemplates.h"
+#include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -91,6 +92,7 @@ TEST_F(Boot, LobbyToRaceAndBackTwiceLeavesOneOfEachKeptObject) {
     EXPECT_EQ(engine::FindObjectsOfType<ZoreLoadingScreen>(true).size(), 1u);
     EXPECT_EQ(engine::FindObjectsOfType<AudioController>(true).size(), 1u);
     EXPECT_EQ(engine::FindObjectsOfType<Analytics::TrackerController>(true).size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<VeskManager>(true).size(), 1u);
 }
 
 TEST_F(Boot, AnUnknownRaceSceneBringsTheLobbyBack) {
