@@ -16,9 +16,9 @@
 #include "foundation/floatRandomBox.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoScenes.h"
-#include "engine/render/FreeCamera.h"
-#include "engine/render/Runner.h"
+#include "engine/app/Runner.h"
+#include "engine/devtools/DemoScenes.h"
+#include "engine/devtools/FreeCamera.h"
 #include "engine/ui/UITestScene.h"
 
 #include <cerrno>
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
                        " repeats this run)");
 
     engine::World world;
-    engine::Input::EnsureHooked();  // the input step runs before any module's input-phase hook
+    engine::Input::EnsureHooked();
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();
     engine::UITestScene::Register();

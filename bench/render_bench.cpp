@@ -2,13 +2,13 @@
 // fog, a dust emitter) at 1280 x 720: through OpenGL in a window (Mesa's llvmpipe in CI), and with
 // the null renderer for the engine's own share of a frame (culling, sorting, particles).
 #include "engine/Engine.h"
-#include "engine/render/DemoScenes.h"
+#include "engine/app/Window.h"
+#include "engine/devtools/DemoScenes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // them, 50 labels whose numbers change every frame) laid out, batched and drawn. Through OpenGL
 // in a hidden window (Mesa's llvmpipe in CI; the GPU is waited for, so the time is the whole
 // frame's UI work), and headless for the layout and draw list alone.
+#include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

@@ -7,6 +7,7 @@
 #include "data/VorPlayerPrefs.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/SystemTool.h"
 #include "platform/language/SystemLanguage.h"
@@ -330,7 +331,8 @@ void GameData::ResetFactory() {
 // ---- device id ------------------------------------------------------------------------------------------
 
 const std::string& GameData::deviceUniqueID() {
-    static std::string cached;
+    static engine::PerRun<std::string> run;  // for the run
+    std::string& cached = run.get();
     if (!cached.empty()) return cached;
     cached = Vor::PlayerPrefs::GetString(kDeviceIdKey);
     if (cached.empty()) {

@@ -4,6 +4,8 @@
 // RunOnStart must be called once by the game's start-up after the first scene has been loaded and
 // its objects created, before their first frame (app/main.cpp does so). It subscribes Quit to the
 // engine's quitting notification and switches the process to the invariant ("C") number culture.
+#include "engine/core/PerRun.h"
+
 class ApplicationState {
 public:
     static void RunOnStart();
@@ -11,5 +13,5 @@ public:
     static bool IsQuitting() { return _isQuitting; }
 
 private:
-    static inline bool _isQuitting = false;
+    static inline engine::PerRun<bool> _isQuitting{false};
 };

@@ -96,7 +96,7 @@ void CTime::Update() {
     // scene registers itself here if nothing has touched the class yet.
     if (!_instance.get()) instance();
     if (_instance.get() != this) return;
-    _realtimeSinceStartup += Step();
+    _realtimeSinceStartup.get() += Step();
 }
 
 void CTime::OnDestroy() {

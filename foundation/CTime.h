@@ -51,9 +51,10 @@ private:
     static float Step();
 
     static inline engine::Ref<CTime> _instance;
-    static inline float _realtimeSinceStartup = 0.0f;
-    static inline float _maximumAllowedTimestep = kDefaultMaximumAllowedTimestep;
-    static inline float _timeScale = 1.0f;
-    static inline float _deltaTime = 0.0f;
+    // The clock's values belong to the run.
+    static inline engine::PerRun<float> _realtimeSinceStartup{0.0f};
+    static inline engine::PerRun<float> _maximumAllowedTimestep{kDefaultMaximumAllowedTimestep};
+    static inline engine::PerRun<float> _timeScale{1.0f};
+    static inline engine::PerRun<float> _deltaTime{0.0f};
     bool _subscribed = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // An editor-side data asset that groups scene objects under separators; the game reads none of it.
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "foundation/DataAsset.h"
 
 #include <string>
@@ -28,6 +29,6 @@ public:
     void Deserialize(const engine::Json& json) override;
 
 private:
-    static inline HierarchyOrganizer* _instance = nullptr;
-    static inline bool _loaded = false;
+    static inline engine::Ref<HierarchyOrganizer> _instance;
+    static inline engine::PerRun<bool> _loaded{false};
 };

@@ -7,6 +7,7 @@
 // Subclasses that override Awake, Start or OnDestroy must call the base version first.
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 #include "foundation/ApplicationState.h"
@@ -113,7 +114,8 @@ private:
 
     bool _repeated = false;
     static inline engine::Ref<T> _instance;
-    static inline bool _isAwakened = false;
-    static inline bool _isStarted = false;
-    static inline bool _isDestroyed = false;
+    // Kept for the run (a second run in the same process, as in tests, starts afresh).
+    static inline engine::PerRun<bool> _isAwakened{false};
+    static inline engine::PerRun<bool> _isStarted{false};
+    static inline engine::PerRun<bool> _isDestroyed{false};
 };

@@ -12,6 +12,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/World.h"
 #include "foundation/SceneObjectTool.h"
 #include "foundation/TypeNameTool.h"
@@ -72,5 +73,5 @@ private:
         return nullptr;
     }
 
-    static inline bool _instanceOff = false;
+    static inline engine::PerRun<bool> _instanceOff{false};  // for the run
 };

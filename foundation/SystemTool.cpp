@@ -2,10 +2,10 @@
 
 #include <random>
 
-std::string SystemTool::_deviceUniqueID;
+engine::PerRun<std::string> SystemTool::_deviceUniqueID;
 
 const std::string& SystemTool::deviceUniqueID() {
-    if (_deviceUniqueID.empty()) {
+    if (_deviceUniqueID.get().empty()) {
         // Drawn from the system's entropy, not the engine's seeded generator: the id must differ
         // between devices, and drawing it must not shift a reproducible run's random sequence.
         std::random_device entropy;
@@ -15,5 +15,5 @@ const std::string& SystemTool::deviceUniqueID() {
         for (int i = 0; i < Length; ++i) id.push_back(Alphabet[pick(entropy)]);
         _deviceUniqueID = std::move(id);
     }
-    return _deviceUniqueID;
+    return _deviceUniqueID.get();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A random identifier of this device, drawn once per run (the saved player record keeps it).
+#include "engine/core/PerRun.h"
+
 #include <string>
 
 class SystemTool {
@@ -11,5 +13,5 @@ public:
     static constexpr int Length = 40;
 
 private:
-    static std::string _deviceUniqueID;
+    static engine::PerRun<std::string> _deviceUniqueID;
 };

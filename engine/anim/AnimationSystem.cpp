@@ -21,7 +21,7 @@ void AnimationSystem::EnsureHooked() {
     auto token = std::make_shared<int>(0);
     hookToken_ = token;
     hookedWorld_ = w;
-    w->AddHook(FramePhase::Animation, [token] { AnimationSystem::instance().Tick(Time::deltaTime()); });
+    w->SetSubsystem(FrameSubsystem::Animation, [token] { AnimationSystem::instance().Tick(Time::deltaTime()); });
 }
 
 void AnimationSystem::Register(Behaviour* owner, Client* client) {

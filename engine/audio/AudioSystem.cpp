@@ -65,13 +65,8 @@ void AudioSystem::ResetBackend() { SetBackend(nullptr); }
 
 void AudioSystem::EnsureFrameHook() {
     World* w = World::current();
-    if (!w) return;
-    // The token dies with the world's hook list, so a new world (even at the same address) gets a hook.
-    if (hookedWorld_ == w && !hookToken_.expired()) return;
-    auto token = std::make_shared<int>(0);
-    hookToken_ = token;
-    hookedWorld_ = w;
-    w->AddHook(FramePhase::Render, [token] { AudioSystem::instance().Update(Time::unscaledDeltaTime()); });
+    if (!w || w->HasSubsystem(FrameSubsystem::Audio)) return;
+    w->SetSubsystem(FrameSubsystem::Audio, [] { AudioSystem::instance().Update(Time::unscaledDeltaTime()); });
 }
 
 void AudioSystem::Update(float dt) {

@@ -31,7 +31,10 @@ public:
     // Makes sure the current world calls Update every frame.
     void EnsureFrameHook();
 
-    // ---- used by the audio components ----
+private:
+    // The audio components' side.
+    friend class AudioSource;
+    friend class AudioListener;
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
     void ListenerEnabled(AudioListener* listener);
@@ -43,7 +46,6 @@ public:
     void SetPaused(bool paused);
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
-private:
     AudioSystem() = default;
     void chooseBackend();
 
@@ -54,8 +56,6 @@ private:
     float masterVolume_ = 1.0f;
     bool paused_ = false;
     std::vector<AudioSource*> pausedByMaster_;
-    void* hookedWorld_ = nullptr;
-    std::weak_ptr<int> hookToken_;
 };
 
 }  // namespace engine

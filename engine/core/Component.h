@@ -3,7 +3,6 @@
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +14,8 @@ class Collider;
 class Component;
 
 namespace detail {
-// Makes a copy of a component of one concrete type (set by AddComponent<T>); `size` gets the
-// copy's size, so the Refs that are its own members can be told from passing copies.
-using ComponentCopier = std::unique_ptr<Component> (*)(const Component& source, std::size_t& size);
+// Makes a copy of a component of one concrete type (set by AddComponent<T>).
+using ComponentCopier = std::unique_ptr<Component> (*)(const Component& source);
 }  // namespace detail
 
 class Component : public Object {

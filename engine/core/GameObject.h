@@ -15,8 +15,7 @@ template <class T>
 constexpr bool kOwnCloneInto = std::is_same_v<decltype(&T::CloneInto), Component* (T::*)(GameObject*) const>;
 
 template <class T>
-std::unique_ptr<Component> CopyComponent(const Component& source, std::size_t& size) {
-    size = sizeof(T);
+std::unique_ptr<Component> CopyComponent(const Component& source) {
     return std::make_unique<T>(static_cast<const T&>(source));
 }
 

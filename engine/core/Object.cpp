@@ -5,6 +5,7 @@
 #include "engine/scene/Resources.h"
 
 #include <atomic>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -54,11 +55,20 @@ GameObject* Object::Instantiate(const Template* tmpl, Transform* parent) {
 namespace detail {
 struct CloneRemap {
     std::unordered_map<const Object*, Object*> clones;  // source object -> its copy
-    std::vector<std::pair<void*, RefRemapFn>> noted;     // Refs copied by the copy running now
-    std::vector<std::pair<void*, RefRemapFn>> members;   // Refs that are members of a copy
+    std::vector<std::pair<void*, RefRemapFn>> noted;     // live Refs copied by the copy running now
+    std::vector<std::pair<void*, RefRemapFn>> members;   // Refs owned by a copy
 };
 
 void NoteCopiedRef(void* ref, RefRemapFn remap) { activeCloneRemap->noted.emplace_back(ref, remap); }
+
+void ForgetRef(void* ref) {
+    auto& noted = activeCloneRemap->noted;
+    for (auto it = noted.rbegin(); it != noted.rend(); ++it)
+        if (it->first == ref) {
+            noted.erase(std::next(it).base());
+            return;
+        }
+}
 
 Object* FindClone(const CloneRemap& map, const Object* source) {
     auto it = map.clones.find(source);
@@ -73,16 +83,11 @@ bool Object::CloneComponent(const Component& src, GameObject* target, detail::Cl
         return true;
     }
     if (!src.copier_) return false;
-    std::size_t size = 0;
     map.noted.clear();
     detail::activeCloneRemap = &map;
-    std::unique_ptr<Component> copy = src.copier_(src, size);
+    std::unique_ptr<Component> copy = src.copier_(src);
     detail::activeCloneRemap = nullptr;
-    // Only the copy's own members are kept: a Ref copied anywhere else was a passing value.
-    auto* begin = reinterpret_cast<const char*>(copy.get());
-    for (auto& [ref, fn] : map.noted)
-        if (static_cast<const char*>(ref) >= begin && static_cast<const char*>(ref) < begin + size)
-            map.members.emplace_back(ref, fn);
+    map.members.insert(map.members.end(), map.noted.begin(), map.noted.end());
     map.noted.clear();
     copy->copier_ = src.copier_;
     map.clones[&src] = copy.get();

@@ -19,12 +19,14 @@ struct Life {
     bool alive = true;
 };
 
-// While a scene object tree is being cloned, every Ref copied into a new component is noted, so
+// While a component of a cloned tree is being copied, every Ref copied is noted and every Ref
+// destroyed is forgotten: what is left are the copy's own (its members, also inside containers), so
 // one that names an object of the copied tree can be pointed at that object's copy afterwards.
 struct CloneRemap;
 using RefRemapFn = void (*)(void* ref, const CloneRemap& map);
 inline thread_local CloneRemap* activeCloneRemap = nullptr;
 void NoteCopiedRef(void* ref, RefRemapFn remap);
+void ForgetRef(void* ref);
 Object* FindClone(const CloneRemap& map, const Object* source);
 }  // namespace detail
 
@@ -82,6 +84,9 @@ public:
     Ref(Ref&&) noexcept = default;
     Ref& operator=(const Ref&) = default;
     Ref& operator=(Ref&&) noexcept = default;
+    ~Ref() {
+        if (detail::activeCloneRemap) detail::ForgetRef(this);
+    }
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& o) : life_(o.life_), ptr_(o.ptr_) {}

@@ -50,14 +50,10 @@ struct State {
     std::vector<InputEvent> queue;
     std::vector<InputEvent> deferred;  // ends of touches that began in the same frame
     std::set<std::string> unknownAxes;
-    std::weak_ptr<int> hookToken;
-    World* hookedWorld = nullptr;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+// Held keys, touches and queued events belong to the world they happen in.
+State& S() { return WorldState<State>(); }
 
 int KeyIndex(KeyCode k) {
     int i = static_cast<int>(k);
@@ -376,14 +372,7 @@ void Input::Process(float dt) {
     s.smoothV = Smooth(s.smoothV, KeyPair(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W), dt);
 }
 
-void Input::Reset() {
-    State& s = S();
-    auto token = s.hookToken;
-    World* hooked = s.hookedWorld;
-    s = State();
-    s.hookToken = token;
-    s.hookedWorld = hooked;
-}
+void Input::Reset() { S() = State(); }
 
 void Input::ReleaseAll() {
     State& s = S();
@@ -417,13 +406,8 @@ void Input::ReleaseAll() {
 
 void Input::EnsureHooked() {
     World* w = World::current();
-    if (!w) return;
-    State& s = S();
-    if (!s.hookToken.expired() && s.hookedWorld == w) return;
-    auto token = std::make_shared<int>(0);
-    s.hookToken = token;
-    s.hookedWorld = w;
-    w->AddHook(FramePhase::Input, [token]() { Input::Process(Time::unscaledDeltaTime()); });
+    if (!w || w->HasSubsystem(FrameSubsystem::Input)) return;
+    w->SetSubsystem(FrameSubsystem::Input, [] { Input::Process(Time::unscaledDeltaTime()); });
 }
 
 }  // namespace engine

@@ -93,9 +93,8 @@ public:
     static void Process(float unscaledDeltaTime);
     // Forgets all state and queued events (a new run, a test).
     static void Reset();
-    // Makes sure the current world runs the input step each frame. Hooks run in the order they
-    // were added, so an engine module that reads input in its own input-phase hook (the UI's
-    // press dispatch) calls this before adding that hook.
+    // Makes sure the current world runs the input step each frame. It runs first in the input
+    // phase (after the physics poses), before any other hook of that phase.
     static void EnsureHooked();
     // Releases every held key, button and touch (focus lost, so nothing stays stuck down).
     static void ReleaseAll();

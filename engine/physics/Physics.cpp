@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <array>
@@ -28,10 +29,8 @@ struct Settings {
     }
 };
 
-Settings& S() {
-    static Settings s;
-    return s;
-}
+// Each world has its own gravity, layer matrix and query defaults.
+Settings& S() { return WorldState<Settings>(); }
 
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
 

@@ -66,9 +66,9 @@ PhysicsWorld* PhysicsWorld::Current(bool create) {
     // The hook owns the simulation, so it goes when the World drops its hooks.
     std::shared_ptr<PhysicsWorld> pw(new PhysicsWorld(w));
     r[w] = pw.get();
-    w->AddHook(FramePhase::Physics, [pw]() { pw->Step(Time::fixedDeltaTime()); });
+    w->SetSubsystem(FrameSubsystem::PhysicsStep, [pw]() { pw->Step(Time::fixedDeltaTime()); });
     // After the frame's physics steps and before Update: interpolated poses.
-    w->AddHook(FramePhase::Input, [pw]() { pw->impl_->Interpolate(); });
+    w->SetSubsystem(FrameSubsystem::PhysicsPoses, [pw]() { pw->impl_->Interpolate(); });
     return pw.get();
 }
 

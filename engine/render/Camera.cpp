@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -10,10 +11,8 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> r;
-    return r;
-}
+// Each world keeps its own list.
+std::vector<Camera*>& Registry() { return WorldState<std::vector<Camera*>>(); }
 }  // namespace
 
 Camera::Camera() {

@@ -1,5 +1,6 @@
 #include "engine/render/LODGroup.h"
 
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
@@ -9,13 +10,15 @@
 
 namespace engine {
 namespace {
-std::vector<LODGroup*>& Registry() {
-    static std::vector<LODGroup*> r;
-    return r;
-}
+// Each world keeps its own list.
+std::vector<LODGroup*>& Registry() { return WorldState<std::vector<LODGroup*>>(); }
 }  // namespace
 
 LODGroup::LODGroup() { Registry().push_back(this); }
+LODGroup::LODGroup(const LODGroup& other)
+    : Component(other), size(other.size), enabled(other.enabled), lods_(other.lods_), forced_(other.forced_) {
+    Registry().push_back(this);
+}
 LODGroup::~LODGroup() { std::erase(Registry(), this); }
 const std::vector<LODGroup*>& LODGroup::all() { return Registry(); }
 

@@ -20,6 +20,8 @@ struct LOD {
 class LODGroup : public Component {
 public:
     LODGroup();
+    // A clone's copy: the same levels (renderers of a cloned tree point at their copies).
+    LODGroup(const LODGroup& other);
     ~LODGroup() override;
 
     void SetLODs(std::vector<LOD> lods) { lods_ = std::move(lods); }

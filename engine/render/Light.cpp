@@ -1,15 +1,14 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> r;
-    return r;
-}
+// Each world keeps its own list.
+std::vector<Light*>& Registry() { return WorldState<std::vector<Light*>>(); }
 }  // namespace
 
 Light::Light() { Registry().push_back(this); }

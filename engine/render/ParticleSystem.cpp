@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
@@ -8,10 +9,8 @@
 
 namespace engine {
 namespace {
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> r;
-    return r;
-}
+// Each world keeps its own list.
+std::vector<ParticleSystem*>& Registry() { return WorldState<std::vector<ParticleSystem*>>(); }
 }  // namespace
 
 Color Gradient::Evaluate(float t) const {

@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
@@ -22,10 +23,7 @@ struct State {
     float lodBias = 1.0f;
     int vsync = 0;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return WorldState<State>(); }
 }  // namespace
 
 int QualitySettings::GetQualityLevel() { return S().level; }

@@ -75,12 +75,8 @@ bool RenderSystem::isNull() const { return std::string(backend_->name()) == "nul
 
 void RenderSystem::EnsureHooked() {
     World* w = World::current();
-    if (!w) return;
-    if (!hookToken_.expired() && hookedWorld_ == w) return;
-    auto token = std::make_shared<int>(0);
-    hookToken_ = token;
-    hookedWorld_ = w;
-    w->AddHook(FramePhase::Render, [token]() { RenderSystem::instance().RenderFrame(); });
+    if (!w || w->HasSubsystem(FrameSubsystem::Render)) return;
+    w->SetSubsystem(FrameSubsystem::Render, [] { RenderSystem::instance().RenderFrame(); });
 }
 
 void RenderSystem::BuildPass(Camera* cam, CameraPass& pass, long long frame) {

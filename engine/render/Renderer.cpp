@@ -1,15 +1,14 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/World.h"
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> r;
-    return r;
-}
+// Each world keeps its own list.
+std::vector<Renderer*>& Registry() { return WorldState<std::vector<Renderer*>>(); }
 long long g_lastRenderFrame = -1;
 
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {

@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/World.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -10,10 +12,7 @@ struct State {
     int requestW = 1920, requestH = 1080;
     bool fullScreen = false;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return WorldState<State>(); }
 }  // namespace
 
 int Screen::width() { return S().requestW > 0 ? S().requestW : S().windowW; }

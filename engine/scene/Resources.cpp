@@ -101,4 +101,9 @@ const Template* Resources::LoadTemplate(const std::string& path) {
 
 void Resources::UnloadAll() { store().assets.clear(); }
 
+void Resources::StartRun() {
+    store().assets.clear();
+    store().templates.clear();
+}
+
 }  // namespace engine

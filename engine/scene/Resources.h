@@ -1,7 +1,7 @@
 #pragma once
 // Resources by path. Data assets are read once from assets/Resources/<path>.json into the asset's
 // C++ class (whose defaults stand where the file says nothing); templates are C++ builders
-// registered under their resource path.
+// registered under their resource path. Both are kept for the run.
 #include "engine/core/Object.h"
 
 #include <nlohmann/json.hpp>
@@ -58,6 +58,10 @@ public:
     static void UnloadUnusedAssets() {}
 
 private:
+    // Registered templates and read assets belong to the run: a new run (a second test world in
+    // the same process) reads and registers afresh. Called as the run's first world is made.
+    friend class World;
+    static void StartRun();
     static Object* LoadAsset(const std::string& path, const std::function<std::unique_ptr<ScriptableObject>()>& make);
 };
 

@@ -3,6 +3,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 
+#include <map>
+
 namespace engine {
 namespace {
 // The running world, or null (logged): with no world every call does nothing and reads empty.

@@ -63,14 +63,13 @@ public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<detail::RoutineEntry> e) : entry_(std::move(e)) {}
     bool isDone() const;
-    bool valid() const { return !entry_.expired() || started_; }
+    bool valid() const { return !entry_.expired(); }
     explicit operator bool() const { return !entry_.expired(); }
     const std::weak_ptr<detail::RoutineEntry>& entry() const { return entry_; }
     bool operator==(const RoutineHandle& o) const { return entry_.lock() == o.entry_.lock(); }
 
 private:
     std::weak_ptr<detail::RoutineEntry> entry_;
-    bool started_ = false;
 };
 
 class Routine {

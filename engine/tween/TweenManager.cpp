@@ -37,7 +37,7 @@ void TweenManager::EnsureHooked() {
     auto token = std::make_shared<int>(0);
     s.hookToken = token;
     s.hookedWorld = w;
-    w->AddHook(FramePhase::Animation, [token]() { TweenManager::FrameStep(); });
+    w->SetSubsystem(FrameSubsystem::Tweens, [token]() { TweenManager::FrameStep(); });
 }
 
 void TweenManager::FrameStep() {

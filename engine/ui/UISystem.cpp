@@ -454,7 +454,7 @@ void UISystem::EnsureHooked() {
     s.hookedWorld = w;
     Input::EnsureHooked();  // the input step first, so presses read this frame's touches
     UIGLRenderer::Install();
-    w->AddHook(FramePhase::Input, [token]() { UISystem::ProcessPointers(); });
+    w->SetSubsystem(FrameSubsystem::UIPointers, [token]() { UISystem::ProcessPointers(); });
 }
 
 void UISystem::Reset() {

@@ -24,7 +24,7 @@ struct TamperedString : stringItemData {
 
 class SavedValues : public StoreTestFolder {
 protected:
-    int writes() const { return PlayerPrefs::fileWriteCount(); }
+    int writes() const { return writesSinceStart(); }
 };
 
 TEST_F(SavedValues, WritesClampSaveAndRecordTheChange) {

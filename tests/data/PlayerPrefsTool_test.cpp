@@ -177,7 +177,7 @@ TEST_F(TypedStore, Dictionaries) {
 
 class Batches : public TypedStore {
 protected:
-    int writes() const { return PlayerPrefs::fileWriteCount(); }
+    int writes() const { return writesSinceStart(); }
 };
 
 TEST_F(Batches, SaveOutsideABatchWritesAtOnce) {

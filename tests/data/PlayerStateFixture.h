@@ -21,6 +21,7 @@
 class PlayerStateTest : public StoreTestFolder {
 protected:
     void SetUp() override {
+        assetsPath = engine::Application::dataPath();
         world = std::make_unique<engine::testing::TestWorld>();
         StoreTestFolder::SetUp();  // the store folder of this test, after the world's own
         data = GameData::instance();
@@ -32,6 +33,7 @@ protected:
     void TearDown() override {
         StoreTestFolder::TearDown();
         world.reset();
+        engine::Application::SetDataPath(assetsPath);  // a test may point the assets elsewhere
     }
 
     // Local midday (or the given time) of a date; the clock's zone is UTC.
@@ -82,7 +84,7 @@ protected:
         Vor::PlayerPrefs::Restart();
         data->Load();
     }
-    static int writes() { return Vor::PlayerPrefs::fileWriteCount(); }
+    int writes() const { return writesSinceStart(); }
 
     int CountLog(const std::string& text) const {
         int n = 0;
@@ -93,4 +95,5 @@ protected:
 
     std::unique_ptr<engine::testing::TestWorld> world;
     GameData* data = nullptr;
+    std::string assetsPath;
 };

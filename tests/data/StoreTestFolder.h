@@ -3,6 +3,7 @@
 // can write store files by hand rather than through the game's own writer.
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "data/VorPlayerPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Application::SetPersistentDataPath(dir.string());
+        // The store starts in this test's folder, also when one program runs every test.
+        Vor::PlayerPrefs::Restart();
+        writesBefore = Vor::PlayerPrefs::fileWriteCount();
         engine::Debug::SetEchoToStderr(false);
         listener = engine::Debug::AddListener([this](engine::LogType type, const std::string& line) {
             if (type != engine::LogType::Log) warnings.push_back(line);
@@ -92,7 +96,11 @@ protected:
         return tag + "{QPP.Separator}" + key + "{QPP.Separator}" + value + "\n{QPP.Section}\n";
     }
 
+    // Store files written since this test began (the count runs for the whole process).
+    int writesSinceStart() const { return Vor::PlayerPrefs::fileWriteCount() - writesBefore; }
+
     std::filesystem::path dir;
+    int writesBefore = 0;
     std::vector<std::string> warnings;
     int listener = 0;
 };

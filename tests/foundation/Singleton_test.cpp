@@ -36,6 +36,7 @@ bool Kept(GameObject* go) { return go && go->scene() == SceneManager::dontDestro
 class Singletons : public ::testing::Test {
 protected:
     void SetUp() override {
+        Bus::counts = Counts();
         SceneManager::RegisterScene("A", [](Scene) {});
         SceneManager::RegisterScene("B", [](Scene) {});
         SceneManager::LoadScene("A");

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -100,6 +101,10 @@ TEST_F(TuneUp, TheRenderingKindsAreStoredToo) {
     EXPECT_EQ(t->particleSystem.get(), sparks);
     EXPECT_EQ(t->renderer.get(), look);  // any kind of renderer
     EXPECT_FALSE(t->animation);
+    auto* clips = go->AddComponent<Animation>();
+    t->updateTuneUpBehaviour = true;
+    t->Refresh();
+    EXPECT_EQ(t->animation.get(), clips);
 
     auto* bare = GameObject::Create("bare")->AddComponent<Tuned>();
     bare->Refresh();

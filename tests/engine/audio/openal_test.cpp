@@ -9,12 +9,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace engine;
+
+namespace {
+// OpenAL Soft reads ALSOFT_DRIVERS once, when the process first opens a device; a test that needs
+// a given driver list can only have it in a process where no device was opened before.
+bool g_openedBefore = false;
+void SetDrivers(const char* list) {
+    setenv("ALSOFT_DRIVERS", list, 1);
+}
+bool DriversFixedAlready() { return std::exchange(g_openedBefore, true); }
+}  // namespace
 
 // Whatever the machine has (a sound card, a server, or nothing), opening the output either gives a
 // working backend or says why not; a played clip then reports itself playing.
 TEST(OpenALBackend, OpensTheDefaultDeviceOrReportsThatThereIsNone) {
+    g_openedBefore = true;
     std::string error;
     auto backend = OpenALBackend::Open(&error);
     if (!backend) {
@@ -45,7 +57,8 @@ TEST(OpenALBackend, OpensTheDefaultDeviceOrReportsThatThereIsNone) {
 // A windowed run without a sound device falls back to silence with one log line.
 TEST(OpenALBackend, AWindowedRunWithoutADeviceRunsSilent) {
     // OpenAL Soft's driver list: "none" of the real outputs, so opening fails.
-    setenv("ALSOFT_DRIVERS", "-alsa,-pulse,-oss,-jack,-portaudio,-sndio,-wave,-null,-sdl2,-pipewire", 1);
+    SetDrivers("-alsa,-pulse,-oss,-jack,-portaudio,-sndio,-wave,-null,-sdl2,-pipewire");
+    g_openedBefore = true;
     Application::SetHeadless(false);
     AudioSystem::instance().ResetBackend();
     engine::testing::LogCapture log;
@@ -62,7 +75,9 @@ TEST(OpenALBackend, AWindowedRunWithoutADeviceRunsSilent) {
 // OpenAL Soft's own silent output runs the real backend on any machine: sources through the
 // engine's AudioSource, with the backend chosen by the audio system for a windowed run.
 TEST(OpenALBackend, SourcesPlayThroughOpenALSoftsSilentOutput) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (DriversFixedAlready())
+        GTEST_SKIP() << "OpenAL Soft took its driver list from an earlier test of this process; run alone (as ctest does)";
+    SetDrivers("null");
     engine::testing::TestWorld tw;
     Application::SetHeadless(false);
     AudioSystem::instance().ResetBackend();

@@ -1,4 +1,6 @@
 #include "engine/Engine.h"
+#include "engine/render/LODGroup.h"
+#include "engine/render/Renderer.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ public:
     Ref<Transform> wheel;        // inside the copied tree
     Ref<GameObject> outside;     // outside it
     Ref<Tuned> peer;             // another behaviour of the tree
+    std::vector<Ref<Transform>> spokes;  // inside a container
     int awakes = 0;
     void Awake() override { ++awakes; }
 };
@@ -44,6 +47,7 @@ TEST_F(Clones, EveryComponentIsCopiedWithItsCurrentValues) {
     t->wheel = wheel->transform();
     t->outside = other;
     t->peer = w;
+    t->spokes = {wheel->transform(), other->transform()};
     w->peer = t;
     w->SetEnabled(false);
     root->SetLayer(9);
@@ -71,6 +75,9 @@ TEST_F(Clones, EveryComponentIsCopiedWithItsCurrentValues) {
     ASSERT_NE(cwt, nullptr);
     EXPECT_EQ(ct->peer.get(), cwt);
     EXPECT_EQ(cwt->peer.get(), ct);
+    ASSERT_EQ(ct->spokes.size(), 2u);
+    EXPECT_EQ(ct->spokes[0].get(), cw);
+    EXPECT_EQ(ct->spokes[1].get(), other->transform());
     EXPECT_FALSE(cwt->enabled());
 
     // The copies are separate objects: the source going takes nothing of the clone along.
@@ -78,6 +85,26 @@ TEST_F(Clones, EveryComponentIsCopiedWithItsCurrentValues) {
     EXPECT_TRUE(ct->alive());
     EXPECT_EQ(ct->wheel.get(), cw);
     EXPECT_EQ(ct->peer.get(), cwt);
+}
+
+TEST_F(Clones, ALevelOfDetailGroupPointsAtTheClonedRenderers) {
+    auto* root = GameObject::Create("Tree");
+    auto* leaves = GameObject::Create("Leaves", root->transform());
+    leaves->AddComponent<MeshFilter>();
+    auto* look = leaves->AddComponent<MeshRenderer>();
+    auto* group = root->AddComponent<LODGroup>();
+    group->SetLODs({LOD{0.5f, {look}}});
+    group->size = 4;
+    GameObject* clone = Object::Instantiate(root);
+    auto* cg = clone->GetComponent<LODGroup>();
+    ASSERT_NE(cg, nullptr);
+    ASSERT_EQ(cg->lodCount(), 1);
+    auto* clonedLook = clone->transform()->Find("Leaves")->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_NE(clonedLook, nullptr);
+    EXPECT_TRUE(cg->Contains(clonedLook));
+    EXPECT_FALSE(cg->Contains(look));
+    EXPECT_FLOAT_EQ(cg->size, 4);
+    EXPECT_EQ(LODGroup::all().size(), 2u);
 }
 
 TEST_F(Clones, AnUncopyableComponentIsLeftOutAndLogged) {

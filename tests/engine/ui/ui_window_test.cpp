@@ -1,12 +1,12 @@
 // The UI drawn by OpenGL over the scene in a real window (llvmpipe under Xvfb in CI): the
 // "UITest" scene rendered to PNG, its pixels checked where the widgets are, and a press on its
 // button through the window's input path. Skipped only when no display can be opened at all.
+#include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/testing/UIDriver.h"

@@ -2,8 +2,9 @@
 // rendered to PNG and its pixels checked where the camera's projection puts things. Skipped only
 // when no display can be opened at all.
 #include "engine/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/devtools/DemoScenes.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoScenes.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,7 +13,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Window.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST_F(WindowRender, KnownSceneLandsWhereTheProjectionPutsIt) {
     ASSERT_LT(std::fabs(farRoad.x), DemoScenes::kRoadWidth / 2);
     Color far = img.At(px);
     float f = RenderSettings::FogFactor(Vector3::Distance(cam->transform()->position(), farRoad));
-    float expected = 0.7f * (1 - f) + RenderSettings::fogColor.r * f;
+    float expected = 0.7f * (1 - f) + RenderSettings::fogColor.get().r * f;
     EXPECT_NEAR(far.r, expected, 0.06f);
     EXPECT_LT(far.r, road.r - 0.3f);
 

@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
+#include "engine/devtools/FreeCamera.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
-#include "engine/render/FreeCamera.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/app/Window.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"

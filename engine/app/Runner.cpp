@@ -1,4 +1,4 @@
-#include "engine/render/Runner.h"
+#include "engine/app/Runner.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"

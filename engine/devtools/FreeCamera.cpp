@@ -1,4 +1,4 @@
-#include "engine/render/FreeCamera.h"
+#include "engine/devtools/FreeCamera.h"
 
 #include "engine/input/Input.h"
 #include "engine/scene/Transform.h"

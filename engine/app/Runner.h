@@ -4,7 +4,7 @@
 // frame rate (60 when none is set; vsync off); while minimised the world does not advance. With a
 // screenshot the run steps a fixed frame time (so the picture is reproducible), writes the PNG
 // after `frames` frames and stops.
-#include "engine/render/Window.h"
+#include "engine/app/Window.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/render/DemoScenes.h"
+#include "engine/devtools/DemoScenes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
