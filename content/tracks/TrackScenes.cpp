@@ -1,4 +1,6 @@
 #include "content/tracks/TrackScenes.h"
+
+#include "engine/core/PerRun.h"
 #include "content/mesh/MeshEditor.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayers.h"
@@ -24,8 +26,14 @@ using engine::Vector3;
 
 namespace {
 
+// Built circuits hold engine meshes, so the cache lasts one run of the engine.
 std::map<std::string, std::unique_ptr<TrackGeometry>>& GeometryCache() {
     static std::map<std::string, std::unique_ptr<TrackGeometry>> cache;
+    static long long run = -1;
+    if (run != engine::detail::CurrentRun()) {
+        cache.clear();
+        run = engine::detail::CurrentRun();
+    }
     return cache;
 }
 

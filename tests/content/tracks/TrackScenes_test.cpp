@@ -201,6 +201,7 @@ TEST(MapLooks, ValuesOfTheWrongKindKeepTheDefaults) {
         << R"({"Normal": {"fog": 1, "fogStart": "near", "sunIntensity": true, "sunEuler": ["a", 1, 2],
                           "scenery": 5, "sceneryCount": 1e300, "sky": [0.1, 0.2, 0.3]},
                "City": {"sceneryCount": 4294967296, "fog": false}})";
+    const std::string shipped = Application::dataPath();
     Application::SetDataPath(dir.string());
     engine::testing::LogCapture log;
     const MapLook defaults;
@@ -218,6 +219,7 @@ TEST(MapLooks, ValuesOfTheWrongKindKeepTheDefaults) {
     MapLook city = MapLook::Load("City");
     EXPECT_EQ(city.sceneryCount, defaults.sceneryCount);
     EXPECT_FALSE(city.fog);
+    Application::SetDataPath(shipped);  // later tests of this program read the shipped files
     std::filesystem::remove_all(dir);
 }
 
