@@ -1,5 +1,6 @@
 #include "race/Billboard.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 

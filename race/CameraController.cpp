@@ -1,5 +1,6 @@
 #include "race/CameraController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"

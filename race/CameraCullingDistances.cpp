@@ -1,5 +1,6 @@
 #include "race/CameraCullingDistances.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Camera.h"
 

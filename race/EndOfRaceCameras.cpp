@@ -3,6 +3,7 @@
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeModel.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"

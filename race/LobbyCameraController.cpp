@@ -4,6 +4,7 @@
 #include "data/VeskManager.h"
 #include "services/RemoteConfigControl.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
