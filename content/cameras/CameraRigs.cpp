@@ -70,10 +70,10 @@ void RegisterCameraTemplates() {
 void AuthorCameraSlots(MotorbikeCamera& camera) {
     // Slot 0, close up: low behind the rider's back, pulled back a little with speed.
     auto& close = camera.thirdPersonCamera1;
-    close.basePositionOffset = Vector3(0, 1.1f, 0);
-    close.depthGraph = AnimationCurve::Linear(0, -2.6f, 1, -3.1f);
+    close.basePositionOffset = Vector3(0, 1.35f, 0);
+    close.depthGraph = AnimationCurve::Linear(0, -2.5f, 1, -3.0f);
     close.heightOffset = 0.45f;
-    close.xAngle = 6;
+    close.xAngle = 9;
     close.leanYAngle = 4;
     close.actionAngle = Vector3(0, 0, -8);
     close.fieldOfView = 62;
@@ -81,11 +81,11 @@ void AuthorCameraSlots(MotorbikeCamera& camera) {
 
     // Slots 1 and 2, medium and wide: higher and further back, further still at top speed.
     auto& medium = camera.thirdPersonCamera2;
-    medium.basePositionOffset = Vector3(0, 1.0f, 0);
+    medium.basePositionOffset = Vector3(0, 1.7f, 0);
     medium.depthGraph = AnimationCurve::Linear(0, 0, 1, 1);
-    medium.height = 1.45f;
+    medium.height = 0.9f;
     medium.heightRatio = 0.15f;
-    medium.depth = -4.2f;
+    medium.depth = -3.8f;
     medium.depthRatio = -0.8f;
     medium.leanYAngle = 6;
     medium.actionAngle = -10;
@@ -93,11 +93,11 @@ void AuthorCameraSlots(MotorbikeCamera& camera) {
     AuthorWave(medium.cameraWave, 0.5f);
 
     auto& wide = camera.thirdPersonCamera3;
-    wide.basePositionOffset = Vector3(0, 1.0f, 0);
+    wide.basePositionOffset = Vector3(0, 1.9f, 0);
     wide.depthGraph = AnimationCurve::Linear(0, 0, 1, 1);
-    wide.height = 2.1f;
+    wide.height = 1.5f;
     wide.heightRatio = 0.25f;
-    wide.depth = -6.2f;
+    wide.depth = -5.6f;
     wide.depthRatio = -1.2f;
     wide.leanYAngle = 6;
     wide.actionAngle = -8;
