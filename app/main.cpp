@@ -9,6 +9,7 @@
 #include "data/GameSetting.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
+#include "foundation/GizmoView.h"
 #include "foundation/CTime.h"
 #include "foundation/RunOnGameThread.h"
 #include "race/InGameCameraEffect.h"
@@ -146,6 +147,7 @@ void AddDeveloperCamera() {
         if (c != cam && !c->targetTexture) c->SetEnabled(false);
     go->SetTag("MainCamera");
     go->AddComponent<engine::FreeCamera>();
+    go->AddComponent<GizmoView>();  // the developer view draws the gizmo shapes; the game never does
 }
 
 // Until the race HUD makes the call, a race scene opened from the command line hands the player's

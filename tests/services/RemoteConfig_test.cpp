@@ -57,7 +57,6 @@ protected:
         ResetValues();
         InAppAdvertising::IAAController::DoneInitMAX = false;
         InAppAdvertising::IAAController::DoneLoadAdsBidFloor = false;
-        InAppAdvertising::IAAController::requests().clear();
     }
 
     void Server(const std::string& json) {

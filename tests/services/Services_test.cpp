@@ -4,7 +4,6 @@
 #include "platform/network/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/settings/Settings.h"
-#include "services/IAAController.h"
 #include "services/InternetConnectionManager.h"
 #include "services/RemoteConfigControl.h"
 #include "services/RodezeData.h"
@@ -64,15 +63,6 @@ TEST(RemoteConfigControl, CachedValuesReachTheGameData) {
     EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.min, -5);
     EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.max, -4);
     EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{6, 12, 16}));
-}
-
-TEST(IAAController, WithNoAdToShowTheCloseCallbackRunsAtOnce) {
-    int closed = 0;
-    InAppAdvertising::IAAController::ShowInterstitialAds([&] { ++closed; }, "finish_game_Campaign", false);
-    EXPECT_EQ(closed, 1);
-    InAppAdvertising::IAAController::ShowInterstitialAds(nullptr, "crash_Campaign", true);
-    EXPECT_EQ(InAppAdvertising::IAAController::requests(),
-              (std::vector<std::string>{"ShowInterstitialAds|finish_game_Campaign|0", "ShowInterstitialAds|crash_Campaign|1"}));
 }
 
 TEST(RodezeData, RecordsTheSessionMilestone) {

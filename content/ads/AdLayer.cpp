@@ -1,0 +1,92 @@
+#include "content/ads/AdLayer.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIFactory.h"
+#include "platform/settings/Settings.h"
+#include "platform/toast/Toast.h"
+#include "services/AdMainThreadScheduler.h"
+#include "services/AdOverlay.h"
+#include "services/AdsConsentStandIn.h"
+#include "services/IAAController.h"
+#include "services/InAppAdvertisingConfig.h"
+#include "services/SimulatedNetworkManager.h"
+
+#include <memory>
+#include <sstream>
+
+namespace AdLayer {
+
+namespace {
+
+using namespace InAppAdvertising;
+
+std::vector<int> ParsePriority(const std::string& text) {
+    std::vector<int> table;
+    std::stringstream in(text);
+    std::string piece;
+    while (std::getline(in, piece, ',')) {
+        try {
+            std::size_t used = 0;
+            const int v = std::stoi(piece, &used);
+            table.push_back(v);
+        } catch (const std::exception&) {
+            engine::Debug::LogWarning("[AdLayer] \"" + piece + "\" in ads.priority is not a whole number; that entry names no network.");
+            table.push_back(IAAController::NO_ENTRY);
+        }
+    }
+    return table;
+}
+
+// An invisible full-screen blocker under the ad overlay.
+engine::GameObject* BuildShield() {
+    engine::Canvas* canvas = engine::UIFactory::NewCanvas("LoadingAdsShield");
+    canvas->sortingOrder = platform::Toast::TOP_LAYER_ORDER - 1;
+    engine::Object::DontDestroyOnLoad(canvas->gameObject());
+    engine::UIFactory::NewImage("Blocker", canvas->transform(), engine::UIPlace::Fill(), engine::Color(0, 0, 0, 0.35f));
+    canvas->gameObject()->SetActive(false);
+    return canvas->gameObject();
+}
+
+}  // namespace
+
+IAAController* BuildAdLayer() {
+    if (IAAController* existing = IAAController::instance()) return existing;
+    AdMainThreadScheduler::CreateDispatcher();
+    const bool headless = engine::Application::isHeadless();
+    const bool unitsAllowed = !headless || platform::Settings::GetBool("ads.sim.headless", false);
+    std::shared_ptr<IAdOverlayView> overlay;
+    if (!headless) {
+        overlay = AdOverlay::Borrow(AdOverlay::Create());
+    }
+
+    engine::GameObject* root = engine::GameObject::Create("IAAController");
+    root->SetActive(false);  // wakes once its networks are in place
+    auto* controller = root->AddComponent<IAAController>();
+    controller->baseConfig = std::make_shared<InAppAdvertisingConfig>();
+    const char* names[NETWORK_COUNT] = {"max", "admob"};
+    for (int n = 0; n < NETWORK_COUNT; ++n) {
+        const std::string key = "ads.sim." + std::to_string(n) + ".";
+        engine::GameObject* go = engine::GameObject::Create(std::string("Network ") + names[n]);
+        go->transform()->SetParent(root->transform());
+        auto* network = go->AddComponent<SimulatedNetworkManager>();
+        network->adPlatform = platform::Settings::GetString(key + "platform", names[n]);
+        if (unitsAllowed) {
+            network->m_AdIdOpenApp = platform::Settings::GetString(key + "app_open");
+            network->m_AdIdInterstitial = platform::Settings::GetString(key + "inter");
+            network->m_AdIdRewarded = platform::Settings::GetString(key + "reward_video");
+        }
+        network->sdk = std::make_shared<platform::SimulatedAdNetwork>(platform::SimulatedAdNetwork::OptionsFromSettings(network->adPlatform));
+        network->overlay = overlay;
+        controller->networks.push_back(network);
+    }
+    controller->activeNetwork = ParsePriority(platform::Settings::GetString("ads.priority", DEFAULT_PRIORITY));
+    controller->loadingAdsShield = BuildShield();
+    root->SetActive(true);
+    IAAController::RegisterConsent(std::make_shared<AdsConsentStandIn>());
+    return controller;
+}
+
+}  // namespace AdLayer

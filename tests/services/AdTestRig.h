@@ -1,0 +1,127 @@
+#pragma once
+// A test world holding the ad layer as the first scene does: the scheduler, the controller with a
+// policy asset and two simulated networks whose SDK answers through a manual executor, and the
+// consent stand-in. Tick moves the SDK's clock and the world's frames together.
+#include "engine/core/GameObject.h"
+#include "engine/testing/TestWorld.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/crash/CrashReports.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/settings/Settings.h"
+#include "platform/toast/Toast.h"
+#include "services/AdMainThreadScheduler.h"
+#include "services/AdsConsentStandIn.h"
+#include "services/IAAController.h"
+#include "services/InAppAdvertisingConfig.h"
+#include "services/InAppAdvertisingEvent.h"
+#include "services/SimulatedNetworkManager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace adtest {
+
+using namespace InAppAdvertising;
+
+// A policy whose answers a test can change.
+class TestPolicy : public InAppAdvertisingConfig {
+public:
+    bool enableAds = true;
+    bool canShowBanner = false;
+    bool IsEnableAds() override { return enableAds; }
+    bool IsCanShowBanner() override { return canShowBanner; }
+};
+
+// A fresh run of the ad layer in `world`: no controller yet, an empty hub, a woken scheduler; returns
+// the controller's object, inactive, for the caller to fill and activate.
+inline engine::GameObject* FreshAdRun(engine::testing::TestWorld& world) {
+    IAAController::ResetForNewRun();
+    InAppAdvertisingEvent::ClearAll();
+    platform::Toast::ClearHistory();
+    platform::PlayerPrefs::SetFolder(world.dataDir());
+    AdMainThreadScheduler::ResetForNewRun();
+    AdMainThreadScheduler::CreateDispatcher();
+    engine::GameObject* root = engine::GameObject::Create("IAAController");
+    root->SetActive(false);
+    return root;
+}
+
+struct Units {
+    std::string open0{}, inter0{}, reward0{}, open1{}, inter1{}, reward1{};
+};
+
+class AdRig {
+public:
+    explicit AdRig(const Units& units, std::vector<int> table = {1, 0, 0, 1, 0, 1, 0, 1},
+                   std::shared_ptr<BaseInAppAdvertisingConfig> policy = std::make_shared<TestPolicy>(), bool registerConsent = true) {
+        crash = std::make_shared<platform::RecordingCrashReports>();
+        platform::CrashReports::SetInstance(crash);
+        engine::GameObject* root = FreshAdRun(world);
+        controller = root->AddComponent<IAAController>();
+        controller->baseConfig = std::move(policy);
+        const std::string ids[2][3] = {{units.open0, units.inter0, units.reward0}, {units.open1, units.inter1, units.reward1}};
+        for (int n = 0; n < 2; ++n) {
+            engine::GameObject* go = engine::GameObject::Create("Network " + std::to_string(n));
+            go->transform()->SetParent(root->transform());
+            auto* net = go->AddComponent<SimulatedNetworkManager>();
+            net->adPlatform = n == 0 ? "max" : "admob";
+            net->m_AdIdOpenApp = ids[n][0];
+            net->m_AdIdInterstitial = ids[n][1];
+            net->m_AdIdRewarded = ids[n][2];
+            platform::SimulatedAdNetwork::Options o;
+            o.name = net->adPlatform;
+            o.startDelay = 0.5;
+            o.executor = sdkTime.executor();
+            net->sdk = std::make_shared<platform::SimulatedAdNetwork>(o);
+            nets.push_back(net);
+            controller->networks.push_back(net);
+        }
+        controller->activeNetwork = std::move(table);
+        shield = engine::GameObject::Create("Shield");
+        shield->SetActive(false);
+        controller->loadingAdsShield = shield;
+        root->SetActive(true);
+        if (registerConsent) {
+            consent = std::make_shared<AdsConsentStandIn>();
+            IAAController::RegisterConsent(consent);
+        }
+    }
+    ~AdRig() {
+        platform::CrashReports::SetInstance(nullptr);
+        InAppAdvertisingEvent::ClearAll();
+    }
+
+    // Frames of the world with the SDK's clock moving alongside.
+    void Tick(float seconds) {
+        const int frames = static_cast<int>(seconds / world.frameTime() + 0.5f);
+        for (int i = 0; i < std::max(1, frames); ++i) {
+            sdkTime.Advance(world.frameTime());
+            world.Step();
+        }
+    }
+    SimulatedNetworkManager::Slot slot(int network, AdFormat format) const {
+        const auto* s = nets[static_cast<std::size_t>(network)]->slot(format);
+        return s ? *s : SimulatedNetworkManager::Slot{};
+    }
+    AdsStatus status(int network, AdFormat format) const { return slot(network, format).adStatus; }
+    void Script(int network, const std::string& unit, platform::AdUnitScript script) {
+        nets[static_cast<std::size_t>(network)]->sdk->SetScript(unit, std::move(script));
+    }
+    int CountCalls(int network, const std::string& call) const {
+        int n = 0;
+        for (const auto& c : nets[static_cast<std::size_t>(network)]->sdk->calls())
+            if (c == call) ++n;
+        return n;
+    }
+
+    engine::testing::TestWorld world;
+    platform::ManualExecutor sdkTime;
+    std::shared_ptr<platform::RecordingCrashReports> crash;
+    IAAController* controller = nullptr;
+    std::vector<SimulatedNetworkManager*> nets;
+    std::shared_ptr<AdsConsentStandIn> consent;
+    engine::GameObject* shield = nullptr;
+};
+
+}  // namespace adtest
