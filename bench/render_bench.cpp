@@ -5,6 +5,7 @@
 // camera with the race camera's culling distances.
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTemplates.h"
+#include "content/rider/RiderTemplate.h"
 #include "content/tracks/TrackScenes.h"
 #include "foundation/CTime.h"
 #include "foundation/SceneObjectTool.h"
@@ -152,6 +153,7 @@ public:
 // Ten racers on a staggered grid behind the start line, the first one the player's.
 void RaceGrid() {
     content::RegisterAudioControllerTemplate();
+    content::RegisterRiderTemplates();
     BikeTemplates::RegisterAll();
     GameObject* start = GameObject::Find("Motorbike Position");
     Vector3 origin = start ? start->transform()->position() : Vector3::zero();
@@ -166,7 +168,8 @@ void RaceGrid() {
         const std::string& name = tunings[static_cast<size_t>(i) % tunings.size()].name;
         auto* bike = SceneObjectTool::InstantiateResources<MotorbikeController>(BikeTemplates::TemplatePath(name), false);
         if (!bike) continue;
-        auto* rider = GameObject::Create("Rider " + std::to_string(i))->AddComponent<RiderController>();
+        auto* rider = SceneObjectTool::InstantiateResources<RiderController>("Prefab/Rider/RiderLeo", false);
+        if (!rider) continue;
         auto* driver = GameObject::Create("Driver " + std::to_string(i))->AddComponent<FullThrottle>();
         Vector3 at = origin + right * ((i % 2) * 3.0f - 1.5f) - forward * (2.0f + 4.0f * static_cast<float>(i / 2));
         links.push_back(LinkController::InitializePlay(bike, i, at, forward, rider, driver, i == 0));

@@ -10,11 +10,8 @@
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeModel.h"
 #include "vehicle/RiderController.h"
-#if __has_include("vehicle/RagdollController.h")
 #include "vehicle/RagdollController.h"
 #include "vehicle/RiderModel.h"
-#define MOTORBIKE_CAMERA_HAS_RAGDOLL 1
-#endif
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -231,13 +228,11 @@ Transform* MotorbikeCamera::FocusPoint() {
     MotorbikeController* bike = Bike();
     MotorbikeModel* model = bike ? bike->model.get() : nullptr;
     if (!model || !model->isCrashed) return target;
-#ifdef MOTORBIKE_CAMERA_HAS_RAGDOLL
     RiderController* rider = _rider.get();
     RiderModel* riderModel = rider ? rider->model.get() : nullptr;
     RagdollController* ragdoll = riderModel ? riderModel->ragdoll.get() : nullptr;
     // A rider without ragdoll bodies leaves the camera on the bike.
     if (Transform* body = ragdoll ? ragdoll->BodyRoot() : nullptr) return body;
-#endif
     return target;
 }
 

@@ -6,11 +6,8 @@
 
 #include "engine/testing/TestWorld.h"
 
-#if __has_include("vehicle/RagdollController.h")
 #include "vehicle/RagdollController.h"
 #include "vehicle/RiderModel.h"
-#define CHASE_TEST_HAS_RAGDOLL 1
-#endif
 
 #include <cmath>
 
@@ -184,27 +181,42 @@ TEST_F(ChaseCameraTest, ATopSpeedOfZeroDividesNowhere) {
 TEST_F(ChaseCameraTest, CrashedWithoutARagdollBodyTheFocusStaysOnTheBike) {
     Start(1);
     racer.bike->model->isCrashed = true;
-    EXPECT_EQ(MotorbikeCamera::FocusPoint(), target());
+    ASSERT_TRUE(racer.rider->model && racer.rider->model->ragdoll);
+    racer.rider->model->ragdoll->bodies.clear();
+    EXPECT_EQ(MotorbikeCamera::FocusPoint(), target()) << "a ragdoll without bodies";
+    racer.rider->model->ragdoll = nullptr;
+    EXPECT_EQ(MotorbikeCamera::FocusPoint(), target()) << "a rider model without a ragdoll";
     MotorbikeCamera::_rider = nullptr;
     EXPECT_EQ(MotorbikeCamera::FocusPoint(), target());
 }
 
-#ifdef CHASE_TEST_HAS_RAGDOLL
 TEST_F(ChaseCameraTest, CrashedTheCameraFollowsTheRagdollAndReturnsAtRespawn) {
     Start(1);
+    tw.StepSeconds(2.5f);  // past the rider's start clip
     RiderModel* model = racer.rider->model.get();
-    RagdollController* ragdoll = model ? model->ragdoll.get() : nullptr;
-    engine::Transform* body = ragdoll ? ragdoll->BodyRoot() : nullptr;
-    if (!body) GTEST_SKIP() << "the rider template has no ragdoll bodies";
+    ASSERT_NE(model, nullptr);
+    RagdollController* ragdoll = model->ragdoll.get();
+    ASSERT_NE(ragdoll, nullptr);
+    engine::Transform* body = ragdoll->BodyRoot();
+    ASSERT_NE(body, nullptr);
+
+    // Thrown forward off the bike.
     racer.bike->model->isCrashed = true;
+    ragdoll->EnableRagdoll(true);
+    ragdoll->AddForce(Vector3(0, 6, 14), engine::ForceMode::VelocityChange);
     EXPECT_EQ(MotorbikeCamera::FocusPoint(), body);
-    body->SetPosition(body->position() + Vector3(0, 3, 12));
-    tw.Step(1);
-    EXPECT_NEAR(Vector3::Distance(camera->transform()->position(), body->position()), ExpectedDistance(*chase, 1, 0), 0.3f);
+    tw.StepSeconds(1.5f);
+    ASSERT_GT(Vector3::Distance(body->position(), target()->position()), 3.0f) << "the rider flew off";
+    EXPECT_NEAR(Vector3::Distance(camera->transform()->position(), body->position()), ExpectedDistance(*chase, 1, 0), 0.3f)
+        << "the camera sits where the slot puts it from the ragdoll";
+
+    // Respawn: back on the bike.
+    ragdoll->EnableRagdoll(false);
     racer.bike->model->isCrashed = false;
     EXPECT_EQ(MotorbikeCamera::FocusPoint(), target());
+    tw.Step(2);
+    EXPECT_NEAR(Vector3::Distance(camera->transform()->position(), target()->position()), ExpectedDistance(*chase, 1, 0), 0.3f);
 }
-#endif
 
 TEST(CameraWave, SwaysWithSpeedAndRenewsItsStrength) {
     MotorbikeCamera::CameraWave wave;

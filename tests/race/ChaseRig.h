@@ -5,6 +5,7 @@
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTemplates.h"
 #include "content/cameras/CameraRigs.h"
+#include "content/rider/RiderTemplate.h"
 #include "foundation/CTime.h"
 #include "foundation/SceneObjectTool.h"
 #include "race/InGameCameraEffect.h"
@@ -51,7 +52,9 @@ struct Racer {
         const std::string name = BikeTemplates::Tunings().front().name;
         bike = SceneObjectTool::InstantiateResources<MotorbikeController>(BikeTemplates::TemplatePath(name), false);
         ASSERT_NE(bike, nullptr);
-        rider = engine::GameObject::Create("Rider")->AddComponent<RiderController>();
+        content::RegisterRiderTemplates();
+        rider = SceneObjectTool::InstantiateResources<RiderController>("Prefab/Rider/RiderLeo", false);
+        ASSERT_NE(rider, nullptr);
         driver = engine::GameObject::Create("Driver")->AddComponent<ScriptedInputController>();
         link = LinkController::InitializePlay(bike, 0, position, forward, rider, driver, true);
         bike->SetNeutralRPMEnable(true);
