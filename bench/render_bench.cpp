@@ -104,13 +104,13 @@ void RunFrames(benchmark::State& state, Window* window, std::optional<bool> skid
     state.counters["triangles"] = f.triangleCount();
 }
 
-void InWindow(benchmark::State& state, std::optional<bool> skidsInPlace) {
+// A hidden 1280 x 720 window, or none with the reason given to the benchmark.
+std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
     std::string why;
     if (!Window::DisplayAvailable(&why)) {
         state.SkipWithError(("no display: " + why).c_str());
-        return;
+        return nullptr;
     }
-    engine::testing::TestWorld tw;
     Screen::Reset();
     Screen::SetResolution(1280, 720, false);
     WindowOptions o;
@@ -121,9 +121,16 @@ void InWindow(benchmark::State& state, std::optional<bool> skidsInPlace) {
     auto window = Window::Open(o, &error);
     if (!window) {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
     state.SetLabel(window->rendererName());
+    return window;
+}
+
+void InWindow(benchmark::State& state, std::optional<bool> skidsInPlace) {
+    engine::testing::TestWorld tw;
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
     RunFrames(state, window.get(), skidsInPlace);
     window.reset();
 }
@@ -185,25 +192,9 @@ void RaceGrid() {
 }
 
 void BM_RaceSceneTenBikesOpenGL(benchmark::State& state) {
-    std::string why;
-    if (!Window::DisplayAvailable(&why)) {
-        state.SkipWithError(("no display: " + why).c_str());
-        return;
-    }
     engine::testing::TestWorld tw;
-    Screen::Reset();
-    Screen::SetResolution(1280, 720, false);
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    std::string error;
-    auto window = Window::Open(o, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    state.SetLabel(window->rendererName());
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
     CTime::instance();
     TrackScenes::RegisterAll();
     SceneManager::LoadScene(TrackScenes::SceneName(TrackScenes::TrackFiles().front().first, "Normal"));

@@ -97,32 +97,48 @@ void MotorbikeCamera::DefaultCamera::ChangedWithTarget(Vector3 basePositionOffse
     target->Translate(basePositionOffset.x, basePositionOffset.y, basePositionOffset.z - bike->rearWheelPosition.z);
 }
 
+namespace {
+// What both chase modes take from the bike when they start: its speeds and lean, the target's
+// rotation for the pivot and the pivot's pitch with the pending extra tilt.
+template <class Mode>
+void StartChase(Mode& mode, bool placePivot) {
+    Transform* pivot = MotorbikeCamera::_transform.get();
+    MotorbikeController* bike = Bike();
+    mode._topSpeed = bike ? bike->speed.totalTop() : 0.0f;
+    mode._speed = BikeSpeed();
+    mode._speedRatio = Ratio(mode._speed, mode._topSpeed);
+    mode._leanRatio = BikeLeanRatio();
+    mode._rotation = TargetRotation();
+    if (pivot) {
+        pivot->SetRotation(mode._rotation);
+        if (placePivot) pivot->SetPosition(FocusPosition());
+        mode._xAngle = PivotPitch(pivot) + MotorbikeCamera::_initializeXAngle;
+    }
+    MotorbikeCamera::_initializeXAngle = 0;
+}
+
+// The chase modes' smoothed copies of the bike's speed and lean; returns the bike's own speed.
+template <class Mode>
+float FollowBike(Mode& mode, float dt) {
+    float bikeSpeed = BikeSpeed();
+    mode._speed = Lerp(mode._speed, bikeSpeed, mode.speedFollow * dt);
+    mode._speedRatio = Ratio(mode._speed, mode._topSpeed);
+    mode._leanRatio = Lerp(mode._leanRatio, BikeLeanRatio(), mode.leanFollow * dt);
+    return bikeSpeed;
+}
+}  // namespace
+
 void MotorbikeCamera::ThirdPersonCamera1::Changed() {
     ChangedWithTarget(basePositionOffset);
-    Transform* pivot = _transform.get();
-    MotorbikeController* bike = Bike();
-    _topSpeed = bike ? bike->speed.totalTop() : 0.0f;
-    _speed = BikeSpeed();
-    _speedRatio = Ratio(_speed, _topSpeed);
-    _leanRatio = BikeLeanRatio();
-    _rotation = TargetRotation();
     _position = FocusPosition();
-    if (pivot) {
-        pivot->SetRotation(_rotation);
-        pivot->SetPosition(_position);
-        _xAngle = PivotPitch(pivot) + _initializeXAngle;
-    }
-    _initializeXAngle = 0;
+    StartChase(*this, true);
 }
 
 void MotorbikeCamera::ThirdPersonCamera1::Update() {
     Transform* pivot = _transform.get();
     if (!pivot) return;
     float dt = _deltaTime;
-    float bikeSpeed = BikeSpeed();
-    _speed = Lerp(_speed, bikeSpeed, speedFollow * dt);
-    _speedRatio = Ratio(_speed, _topSpeed);
-    _leanRatio = Lerp(_leanRatio, BikeLeanRatio(), leanFollow * dt);
+    float bikeSpeed = FollowBike(*this, dt);
     _position = FocusPosition();
     pivot->SetPosition(_position);
     float rotationFadeReductionTime = rotationFadeTime - bikeSpeed * rotationFadeTimeReductionBySpeedRatio;
@@ -147,28 +163,14 @@ void MotorbikeCamera::ThirdPersonCamera1::Update() {
 
 void MotorbikeCamera::ThirdPersonCamera2::Changed() {
     ChangedWithTarget(basePositionOffset);
-    Transform* pivot = _transform.get();
-    MotorbikeController* bike = Bike();
-    _topSpeed = bike ? bike->speed.totalTop() : 0.0f;
-    _speed = BikeSpeed();
-    _speedRatio = Ratio(_speed, _topSpeed);
-    _leanRatio = BikeLeanRatio();
-    _rotation = TargetRotation();
-    if (pivot) {
-        pivot->SetRotation(_rotation);
-        _xAngle = PivotPitch(pivot) + _initializeXAngle;
-    }
-    _initializeXAngle = 0;
+    StartChase(*this, false);
 }
 
 void MotorbikeCamera::ThirdPersonCamera2::Update() {
     Transform* pivot = _transform.get();
     if (!pivot) return;
     float dt = _deltaTime;
-    float bikeSpeed = BikeSpeed();
-    _speed = Lerp(_speed, bikeSpeed, speedFollow * dt);
-    _speedRatio = Ratio(_speed, _topSpeed);
-    _leanRatio = Lerp(_leanRatio, BikeLeanRatio(), leanFollow * dt);
+    float bikeSpeed = FollowBike(*this, dt);
     _uLeanRatio = engine::Mathf::Abs(_leanRatio);
     pivot->SetPosition(FocusPosition());
     _rotation = QuaternionTool::Lerp(_rotation, TargetRotation(), dt / rotationFadeTime);
