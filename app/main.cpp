@@ -8,12 +8,17 @@
 #include "content/rider/RiderTemplate.h"
 #include "content/race/RaceScenes.h"
 #include "content/tracks/TrackScenes.h"
+#include "data/GameSetting.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
 #include "foundation/GizmoView.h"
 #include "foundation/CTime.h"
 #include "foundation/RunOnGameThread.h"
 #include "foundation/floatRandomBox.h"
+#include "race/InGameCameraEffect.h"
+#include "race/MotorbikeCamera.h"
+#include "vehicle/MotorbikeController.h"
+#include "vehicle/RiderController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/app/Runner.h"
@@ -81,7 +86,7 @@ const std::vector<OptionSpec>& OptionTable() {
              o.dataDir = v;
              return true;
          }},
-        {"--scene", "NAME", "open that scene with a free developer camera (WASD/QE, right mouse looks)",
+        {"--scene", "NAME", "open that scene with a free developer camera (WASD/QE, right mouse looks); a race scene shows the chase camera",
          [](Options& o, const char* v) {
              o.scene = v;
              return true;
@@ -148,6 +153,29 @@ void AddDeveloperCamera() {
     go->AddComponent<GizmoView>();  // the developer view draws the gizmo shapes; the game never does
 }
 
+// Until the race HUD makes the call, a race scene opened from the command line hands the player's
+// bike to the chase camera as soon as the race set-up has placed it.
+class ChaseCameraStarter : public engine::Behaviour {
+public:
+    void Update() override {
+        InGameCameraEffect* hub = InGameCameraEffect::instance.get();
+        MotorbikeCamera* chase = hub ? hub->motorbikeCamera.get() : nullptr;
+        if (!chase) return;
+        for (MotorbikeController* bike : engine::FindObjectsOfType<MotorbikeController>()) {
+            if (!bike->user || !bike->play) continue;
+            RiderController* rider = nullptr;
+            for (RiderController* r : engine::FindObjectsOfType<RiderController>())
+                if (r->_motorbike.get() == bike) rider = r;
+            GameSetting* setting = GameSetting::instance();
+            chase->Initialize(bike, rider, setting ? static_cast<int>(setting->camera) : -1);
+            engine::Object::Destroy(gameObject());
+            return;
+        }
+    }
+};
+
+bool IsRaceScene(const std::string& scene) { return scene.rfind("InGame - ", 0) == 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,7 +216,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::SceneManager::LoadScene(options.scene);
-        AddDeveloperCamera();
+        if (IsRaceScene(options.scene))
+            engine::GameObject::Create("Chase Camera Starter")->AddComponent<ChaseCameraStarter>();
+        else
+            AddDeveloperCamera();
     } else {
         engine::SceneManager::LoadScene(content::FIRST_SCENE);
     }

@@ -1,6 +1,21 @@
 // Frames per second of a track scene (an oval road, ten bike-sized objects of four renderers each,
 // fog, a dust emitter) at 1280 x 720: through OpenGL in a window (Mesa's llvmpipe in CI), and with
-// the null renderer for the engine's own share of a frame (culling, sorting, particles).
+// the null renderer for the engine's own share of a frame (culling, sorting, particles). And a
+// race scene: a circuit with ten bikes and riders on the grid under way, seen through the chase
+// camera with the race camera's culling distances.
+#include "content/audio/AudioControllerTemplate.h"
+#include "content/bikes/BikeTemplates.h"
+#include "content/rider/RiderTemplate.h"
+#include "content/tracks/TrackScenes.h"
+#include "foundation/CTime.h"
+#include "foundation/SceneObjectTool.h"
+#include "race/InGameCameraEffect.h"
+#include "race/MotorbikeCamera.h"
+#include "vehicle/InputController.h"
+#include "vehicle/LinkController.h"
+#include "vehicle/MotorbikeController.h"
+#include "vehicle/RiderController.h"
+
 #include "engine/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/devtools/DemoScenes.h"
@@ -89,13 +104,13 @@ void RunFrames(benchmark::State& state, Window* window, std::optional<bool> skid
     state.counters["triangles"] = f.triangleCount();
 }
 
-void InWindow(benchmark::State& state, std::optional<bool> skidsInPlace) {
+// A hidden 1280 x 720 window, or none with the reason given to the benchmark.
+std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
     std::string why;
     if (!Window::DisplayAvailable(&why)) {
         state.SkipWithError(("no display: " + why).c_str());
-        return;
+        return nullptr;
     }
-    engine::testing::TestWorld tw;
     Screen::Reset();
     Screen::SetResolution(1280, 720, false);
     WindowOptions o;
@@ -106,9 +121,16 @@ void InWindow(benchmark::State& state, std::optional<bool> skidsInPlace) {
     auto window = Window::Open(o, &error);
     if (!window) {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
     state.SetLabel(window->rendererName());
+    return window;
+}
+
+void InWindow(benchmark::State& state, std::optional<bool> skidsInPlace) {
+    engine::testing::TestWorld tw;
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
     RunFrames(state, window.get(), skidsInPlace);
     window.reset();
 }
@@ -128,5 +150,67 @@ void BM_TrackSceneNullRenderer(benchmark::State& state) {
     RunFrames(state, nullptr);
 }
 BENCHMARK(BM_TrackSceneNullRenderer)->Unit(benchmark::kMicrosecond);
+
+// A driver that holds the throttle open from the start.
+class FullThrottle : public InputController {
+public:
+    void Update() override { onInput.Invoke(InputCode::AcceleratorBrake, 1); }
+};
+
+// Ten racers on a staggered grid behind the start line, the first one the player's.
+void RaceGrid() {
+    content::RegisterAudioControllerTemplate();
+    content::RegisterRiderTemplates();
+    BikeTemplates::RegisterAll();
+    GameObject* start = GameObject::Find("Motorbike Position");
+    Vector3 origin = start ? start->transform()->position() : Vector3::zero();
+    Vector3 forward = start ? start->transform()->forward() : Vector3::forward();
+    Vector3 right = start ? start->transform()->right() : Vector3::right();
+    const auto& tunings = BikeTemplates::Tunings();
+    MotorbikeController* player = nullptr;
+    RiderController* playerRider = nullptr;
+    static std::vector<std::shared_ptr<LinkController>> links;
+    links.clear();
+    for (int i = 0; i < 10; ++i) {
+        const std::string& name = tunings[static_cast<size_t>(i) % tunings.size()].name;
+        auto* bike = SceneObjectTool::InstantiateResources<MotorbikeController>(BikeTemplates::TemplatePath(name), false);
+        if (!bike) continue;
+        auto* rider = SceneObjectTool::InstantiateResources<RiderController>("Prefab/Rider/RiderLeo", false);
+        if (!rider) continue;
+        auto* driver = GameObject::Create("Driver " + std::to_string(i))->AddComponent<FullThrottle>();
+        Vector3 at = origin + right * ((i % 2) * 3.0f - 1.5f) - forward * (2.0f + 4.0f * static_cast<float>(i / 2));
+        links.push_back(LinkController::InitializePlay(bike, i, at, forward, rider, driver, i == 0));
+        rider->accelerationBrakeHandleEnable = true;
+        bike->accelerationBrakeHandleEnable = true;
+        if (i == 0) {
+            player = bike;
+            playerRider = rider;
+        }
+    }
+    if (InGameCameraEffect* hub = InGameCameraEffect::instance.get())
+        if (MotorbikeCamera* chase = hub->motorbikeCamera.get()) chase->Initialize(player, playerRider, 1);
+}
+
+void BM_RaceSceneTenBikesOpenGL(benchmark::State& state) {
+    engine::testing::TestWorld tw;
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
+    CTime::instance();
+    TrackScenes::RegisterAll();
+    SceneManager::LoadScene(TrackScenes::SceneName(TrackScenes::TrackFiles().front().first, "Normal"));
+    World::current()->Step(1.0f / 60.0f);
+    RaceGrid();
+    for (int i = 0; i < 60; ++i) World::current()->Step(1.0f / 60.0f);  // under way
+    for (auto _ : state) {
+        World::current()->Step(1.0f / 60.0f);
+        window->Present();
+    }
+    const FrameRecord& f = RenderSystem::instance().lastFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = f.drawCallCount();
+    state.counters["triangles"] = f.triangleCount();
+    window.reset();
+}
+BENCHMARK(BM_RaceSceneTenBikesOpenGL)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace

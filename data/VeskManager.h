@@ -48,7 +48,7 @@ public:
     std::string freeCam;              // template of the creative build's free camera
     std::string cheatKeypad;          // template of the cheat keypad (added by the options screen)
     std::string leaderboardTemplate;  // template of the in-race standings (added by the race manager)
-    std::string fx_wind_speed;        // template of the race camera's wind effect
+    std::string fx_wind_speed = "Prefab/FX/fx_wind_speed";  // template of the race camera's wind effect
     std::string popupOfferCash;       // template of the not-enough-cash offer
 
     // ---- run state --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "content/tracks/TrackScenes.h"
 
 #include "engine/core/PerRun.h"
+#include "content/cameras/CameraRigs.h"
 #include "content/mesh/MeshEditor.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayers.h"
@@ -261,6 +262,7 @@ TrackScenes::BuiltTrack TrackScenes::Build(const std::string& track, const std::
     GameObject* flare = GameObject::Create("Lens Flare");
     flare->transform()->SetPosition(bounds.center - light->transform()->forward() * 2000);
     built.lensFlare = flare;
+    content::BuildRaceCamera(built.motorbikeStartPosition);
 
     if (Setup()) Setup()(built, mapType);
     return built;
