@@ -11,6 +11,8 @@ public:
 
     // Set once the grid, the racers and the intro are set up.
     bool initProcessFinished = false;
+    // The player's current place (1 = leading).
+    int lapPosition = -1;
 
     void Awake() override;
     void OnDestroy() override;

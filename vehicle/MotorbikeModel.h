@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 
+class AIController;
 class MotorbikeController;
 
 class MotorbikeModel : public TuneUpBehaviour {
@@ -50,4 +51,6 @@ public:
     int crashCount = 0;
     engine::Event<> onCrash;
     std::string racerName;
+    // The computer driver of this racer, set by that driver.
+    engine::Ref<AIController> _AIController;
 };
