@@ -62,25 +62,20 @@ bool TournamentController::TryStartCurrentAvailableTournament(int& message) {
     return true;
 }
 
-void TournamentController::CompleteRound() {
-    TournamentGameData* data = TournamentGameData::Instance();
-    TournamentRoundData* round = nullptr;
-    if (!data->TryGetCurrentRound(round) || !round) return;
-    SendFinish(Knockout::RESULT::_win);
-    round->state = TournamentRoundData::RoundState::COMPLETED;
-    data->NextRound();
-    Save();
-    engine::Debug::Log("Complete Tournament Round");
-}
+void TournamentController::CompleteRound() { SettleRound(true); }
 
-void TournamentController::FailRound() {
+void TournamentController::FailRound() { SettleRound(false); }
+
+// A won round moves on to the next round (or tournament); a lost one keeps the player on it.
+void TournamentController::SettleRound(bool won) {
     TournamentGameData* data = TournamentGameData::Instance();
     TournamentRoundData* round = nullptr;
     if (!data->TryGetCurrentRound(round) || !round) return;
-    SendFinish(Knockout::RESULT::_lose);
-    round->state = TournamentRoundData::RoundState::FAILED;
+    SendFinish(won ? Knockout::RESULT::_win : Knockout::RESULT::_lose);
+    round->state = won ? TournamentRoundData::RoundState::COMPLETED : TournamentRoundData::RoundState::FAILED;
+    if (won) data->NextRound();
     Save();
-    engine::Debug::Log("Failed Tournament Round");
+    engine::Debug::Log(won ? "Complete Tournament Round" : "Failed Tournament Round");
 }
 
 void TournamentController::Replay() {

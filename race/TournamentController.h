@@ -24,4 +24,7 @@ public:
 
 protected:
     void SingletonAwakened() override;
+
+private:
+    void SettleRound(bool won);
 };

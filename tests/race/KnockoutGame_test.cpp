@@ -10,6 +10,8 @@
 #include "race/AIController.h"
 #include "race/InGameManager.h"
 #include "race/KnockoutGame.h"
+#include "engine/ui/Canvas.h"
+#include "screens/UI_InGame_Main.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,8 @@ TEST_F(Knockout, EightRacersAndFivePlacesToAdvance) {
 TEST_F(Knockout, ThePlayerRearmostWhenTheTimeIsUpEndsItAtOnce) {
     Race(6);
     ASSERT_FALSE(HasFatalFailure());
+    auto* hud = engine::GameObject::Create("UI_InGame_Main")->AddComponent<UI_InGame_Main>();
+    hud->canvasUI = engine::GameObject::Create("Canvas");
     knockout->isStarted = true;
     Player()->positionValue = 10;
     tw.StepSeconds(15.2f);
@@ -132,6 +136,11 @@ TEST_F(Knockout, ThePlayerRearmostWhenTheTimeIsUpEndsItAtOnce) {
     EXPECT_TRUE(Player()->model->gameObject()->activeInHierarchy());
     EXPECT_TRUE(Player()->model->render->gameObject()->activeInHierarchy());
     EXPECT_EQ(eliminatedEvents, 1);
+    // The HUD takes no more touches while the end step runs.
+    auto* group = hud->canvasUI->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->blocksRaycasts);
+    EXPECT_FALSE(group->interactable);
     // The game clock stopped (a pause screen, say) does not hold the end step back.
     CTime::SetTimeScale(0);
     tw.StepSeconds(1.1f);
