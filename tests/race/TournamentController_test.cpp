@@ -185,6 +185,22 @@ TEST_F(Tournament, TheLastTournamentLoopsBackToTheFirst) {
     EXPECT_EQ(Start(), TournamentController::MESSAGE_COUNTING_DOWN);
 }
 
+TEST_F(Tournament, TheLookForTheCurrentTournamentEndsWhenNoneQualifies) {
+    // Every tournament finished: the first comes back reset and is offered.
+    for (auto& t : data->tournamentGroups)
+        for (auto& r : t.rounds) r.state = State::COMPLETED;
+    data->easyData.currentTournamentIndex = 4;
+    EXPECT_EQ(Start(), 99);
+    EXPECT_EQ(data->easyData.currentTournamentIndex, 0);
+    EXPECT_EQ(StateOf(0, 0), State::NOT_COMPLETED);
+
+    // Tournaments without rounds never qualify: the look ends and no round is offered.
+    for (auto& t : data->tournamentGroups) t.rounds.clear();
+    EXPECT_EQ(Start(), TournamentController::MESSAGE_NO_ROUND);
+    controller->CompleteRound();
+    EXPECT_EQ(data->easyData.currentTournamentIndex, 0);
+}
+
 TEST_F(Tournament, ADamagedStoreReadsAsTheSoundDefaults) {
     const char* damaged[] = {"{not json", "[1,2]", R"({"currentTournamentIndex":-4,"roundStates":[7,1]})",
                              R"({"currentTournamentIndex":"x","currentTournamentRoundIndex":99})"};
