@@ -9,7 +9,10 @@
 #include "foundation/SceneObjectTool.h"
 #include "race/DistanceLOD.h"
 #include "services/AppEventTracker.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Transform.h"
 #include "vehicle/MotorbikeCustomizer.h"
+#include "vehicle/RiderModel.h"
 
 #include <algorithm>
 #include <numeric>
@@ -266,6 +269,7 @@ void GameData::ShowDecalOnShowroom(int decal) {
     GameObject* bike = _selectMotorbike.get();
     if (!bike) return;
     if (auto* customizer = bike->GetComponentInChildren<MotorbikeCustomizer>(true)) customizer->SetDecal(decal);
+    else engine::Debug::LogWarningFormat("[GameData] bike \"{}\" has no customiser; decal {} is not shown", bike->name(), decal);
 }
 
 namespace {
@@ -340,14 +344,36 @@ void GameData::selectPurchaseHelmetIndex(int i) {
 
 void GameData::SetSuitToRider(GameObject* rider, const engine::Template* suit) {
     if (!rider || !suit) return;
-    engine::Debug::LogFormat("[GameData] suit \"{}\" for rider \"{}\": the rider model's suit part is not built yet",
-                             suit->path(), rider->name());
+    RiderModel* model = rider->GetComponentInChildren<RiderModel>(true);
+    engine::Renderer* suitPart = model && model->suit ? model->suit->GetComponentInChildren<engine::Renderer>(true) : nullptr;
+    if (!suitPart) {
+        engine::Debug::LogFormat("[GameData] rider \"{}\" has no suit part; suit \"{}\" is not put on", rider->name(),
+                                        suit->path());
+        return;
+    }
+    // The suit's template object is read for its material only.
+    GameObject* source = suit->Build();
+    engine::Renderer* look = source ? source->GetComponentInChildren<engine::Renderer>(true) : nullptr;
+    if (look && look->sharedMaterial()) suitPart->SetSharedMaterial(look->sharedMaterial());
+    else engine::Debug::LogWarningFormat("[GameData] suit \"{}\" has no renderer; the rider keeps its suit", suit->path());
+    if (source) SceneObjectTool::DestroyImmediate(source);
 }
 
 void GameData::SetHelmetToRider(GameObject* rider, GameObject* helmetObject) {
     if (!rider || !helmetObject) return;
-    engine::Debug::LogFormat("[GameData] helmet \"{}\" for rider \"{}\": the rider model's helmet anchor is not built yet",
-                             helmetObject->name(), rider->name());
+    RiderModel* model = rider->GetComponentInChildren<RiderModel>(true);
+    engine::Transform* anchor = model ? model->helmetPosition.get() : nullptr;
+    if (!anchor) {
+        engine::Debug::LogFormat("[GameData] rider \"{}\" has no helmet anchor; helmet \"{}\" is not put on",
+                                        rider->name(), helmetObject->name());
+        return;
+    }
+    model->helmet = helmetObject;
+    engine::Transform* t = helmetObject->transform();
+    t->SetParent(anchor, false);
+    t->SetLocalPosition(engine::Vector3::zero());
+    t->SetLocalRotation(engine::Quaternion::identity());
+    t->SetLocalScale(engine::Vector3::one());
 }
 
 void GameData::SavePurchaseMotorbikeByID(int ID_) {

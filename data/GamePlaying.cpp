@@ -3,8 +3,10 @@
 #include "data/DataJsonTool.h"
 #include "data/VeskManager.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "screens/ZoreLoadingScreen.h"
 #include "services/AppEventTracker.h"
+#include "vehicle/RiderController.h"
 
 #include <algorithm>
 
@@ -107,7 +109,9 @@ void GamePlaying::StartRace(int check, const std::function<void()>& onStart) {
     const std::string sceneName = GetMapNameByID(*realRaceData);
     if (sceneName.empty()) return;
     if (onStart) onStart();
-    // The selected rider's ready-to-race pose is set by the rider code once it exists.
+    if (GameData* data = GameData::instance())
+        if (engine::GameObject* selected = data->selectRider())
+            if (auto* rider = selected->GetComponent<RiderController>()) rider->ReadyPlayMotion();
     if (raceType == GameData::RaceType::Tournament) {
         AppEventTracker::PushEvent_Knockout(Analytics::Feature_KNOCKOUT_MODE::ACTION_NAME::_start,
                                             Analytics::Feature_KNOCKOUT_MODE::RESULT::NONE, -1, 0);

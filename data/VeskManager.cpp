@@ -175,12 +175,6 @@ void VeskManager::RunDeferredCalls() {
 
 // ---- overlays -------------------------------------------------------------------------------------------
 
-void VeskManager::ShowText(const std::string& st) {
-    // The floating label is an overlay of the manager's scene object; until it is built the text
-    // reaches the log only.
-    engine::Debug::Log("[VeskManager] " + st);
-}
-
 // ---- each frame -----------------------------------------------------------------------------------------
 
 void VeskManager::Update() {

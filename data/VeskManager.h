@@ -18,6 +18,12 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class CanvasGroup;
+class GameObject;
+}  // namespace engine
+class ParticleHoming;
+
 class VeskManager : public engine::Behaviour {
 public:
     using VeskDelegateAction = std::function<void()>;
@@ -103,8 +109,28 @@ public:
     void DelayDoFunction(float delay, VeskDelegateAction action);
 
     // ---- overlays ---------------------------------------------------------------------------------
-    // The floating message label; the overlays come with the manager's scene object.
+    // Overlays any screen may use, living with the manager: a full-screen input blocker, a waiting
+    // overlay, a floating message label and the cash-blast effect (built with the manager's object).
+    engine::Ref<engine::GameObject> blocker;
+    engine::Ref<engine::GameObject> waitGO;
+    engine::Ref<engine::CanvasGroup> waitCG;
+    engine::Ref<engine::GameObject> tempText;
+    engine::Ref<ParticleHoming> fx_cash_blast;
+
+    void SetBlocker(bool newEnable);
+    // Fades the waiting overlay in (stopping a fade-out that still runs) or out.
+    void ShowWaiting();
+    void HideWaiting();
+    // The floating message: a pop in scale, then a fade after 1.5 s; a new message starts over.
     void ShowText(const std::string& st);
+    // A short platform message.
+    void ShowMessage(const std::string& msg);
+    // Credits the cash at once (one batched save, and the cash event when cashPosition names a
+    // place) and plays the coins' flight to `target`, which only shows it.
+    void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition);
+    void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition, int cash);
+    void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition, int cash,
+                         const std::string& group);
 
     // Splits a bot-name text into names, one per line; line ends are not part of a name and empty
     // lines are no names.

@@ -7,4 +7,8 @@ class AIController : public InputController {
 public:
     // The rider may act (set at the start signal's "2" and by automatic driving).
     bool ready = false;
+
+    // Another bike touched this racer's bike; the riding around it joins here with the race code.
+    void OnOtherMotorbikeEnter(engine::Transform*) {}
+    void OnOtherMotorbikeEnterStay(engine::Transform*) {}
 };

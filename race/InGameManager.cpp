@@ -1,5 +1,7 @@
 #include "race/InGameManager.h"
 
+#include "vehicle/LinkController.h"
+
 void InGameManager::Awake() { _instance = this; }
 
 void InGameManager::OnDestroy() {

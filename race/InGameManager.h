@@ -4,6 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <memory>
+
+class LinkController;
+
 class InGameManager : public engine::Behaviour {
 public:
     // The race manager of the loaded race scene, or none.
@@ -11,6 +15,8 @@ public:
 
     // Set once the grid, the racers and the intro are set up.
     bool initProcessFinished = false;
+    // The player's racer.
+    std::shared_ptr<LinkController> userLink;
     // The player's current place (1 = leading).
     int lapPosition = -1;
 

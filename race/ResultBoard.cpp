@@ -1,5 +1,7 @@
 #include "race/ResultBoard.h"
 
+#include "engine/core/Debug.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -40,4 +42,11 @@ void ResultBoard::Reset() {
     start = false;
     lap = 1;
     wrongLap = 1;
+}
+
+void ResultBoard::CheckFinish(const engine::RaycastHit& raycastHit, float checkDistance, float checkDeltaTime,
+                              bool isFinishTut) {
+    engine::Debug::Log(fmt::format("[ResultBoard] CheckFinish at {:.3f} of {:.3f} m, step {:.4f} s{}: the lap count "
+                                   "joins with the race code",
+                                   raycastHit.distance, checkDistance, checkDeltaTime, isFinishTut ? ", tutorial" : ""));
 }

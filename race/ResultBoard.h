@@ -3,6 +3,7 @@
 // counters that the race order reads and the finish event; the finish-line test and the timing
 // grow here with the race code.
 #include "engine/core/Event.h"
+#include "engine/physics/Collision.h"
 #include "engine/core/Object.h"
 
 #include <string>
@@ -46,4 +47,7 @@ public:
 
     // Back to the state of a bike on the grid.
     void Reset();
+    // The bike's forward probe struck the finish line (or the tutorial finish) this frame: the hit,
+    // the probe's length and the frame step. The lap count joins here with the race code.
+    void CheckFinish(const engine::RaycastHit& raycastHit, float checkDistance, float checkDeltaTime, bool isFinishTut);
 };

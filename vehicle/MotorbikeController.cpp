@@ -102,15 +102,53 @@ void MotorbikeController::SurfaceResistance::ResetOffsets() {
         curveResistanceOffset = 0;
 }
 
+void MotorbikeController::SurfaceResistance::SetOffsets(float effect) {
+    brakeResistanceOffset = effect * brakeResistance;
+    handleResistanceOffset = effect * handleResistance;
+    moveResistanceOffset = effect * moveResistance;
+    curveMoveResistanceOffset = effect * curveMoveResistance;
+    curveResistanceOffset = effect * curveResistance;
+}
+
+void MotorbikeController::SurfaceResistance::AddOffsets(const SurfaceResistance& o) {
+    brakeResistanceOffset += o.brakeResistanceOffset;
+    handleResistanceOffset += o.handleResistanceOffset;
+    moveResistanceOffset += o.moveResistanceOffset;
+    curveMoveResistanceOffset += o.curveMoveResistanceOffset;
+    curveResistanceOffset += o.curveResistanceOffset;
+}
+
 void MotorbikeController::FlagResistance::Reset() {
     resistance = 0;
     ResetOffsets();
+}
+
+bool MotorbikeController::FlagResistance::Update(float value) {
+    resistance = value;
+    if (value <= 0) {
+        ResetOffsets();
+        return false;
+    }
+    SetOffsets(std::min(value, 1.0f));
+    return true;
 }
 
 void MotorbikeController::RoadDistanceResistance::Reset() {
     resistance = 0;
     distance = 0;
     ResetOffsets();
+}
+
+void MotorbikeController::RoadDistanceResistance::Update(const Speed& speed, float distanceRatio, bool reducing) {
+    if (reducing) distance -= speed.uNow_mms * distanceRatio * reduce;
+    else distance += speed.uNow_mms * distanceRatio;
+    if (distance <= 0) {
+        Reset();
+        return;
+    }
+    distance = std::min(distance, limitDistance);
+    resistance = std::min(distance / overflowDistance, 1.0f);
+    SetOffsets(resistance);
 }
 
 void MotorbikeController::Audio::Play(engine::Transform* parent, float volume) {
@@ -164,6 +202,7 @@ void MotorbikeController::ProcessVariable::Reset(MotorbikeController& m) {
     r_roadResistanceSubRoadCurb = 0;
     r_wheelPosition = 0;
     rl_realtimeSinceStartup = 0;
+    g_hasGround = false;
     sh_frontWheelBottomToGroundDistance = sh_rearWheelBottomToGroundDistance = 0;
     sh_positionTarget = sh_position = 0;
 

@@ -15,6 +15,7 @@
 #include "foundation/TimeCount.h"
 #include "foundation/Vector3Raycast.h"
 #include "foundation/floatMinMax.h"
+#include "foundation/floatPingPong.h"
 #include "race/ResultBoard.h"
 
 #include <array>
@@ -24,11 +25,13 @@
 
 namespace engine {
 class GameObject;
+class Material;
 }
 
 class GameEnvironment;
 class LinkController;
 class MotorbikeModel;
+class ParticleController;
 class RoadData;
 
 class MotorbikeController : public engine::Behaviour {
@@ -123,6 +126,10 @@ public:
         float curveMoveResistance = 0.0026316f, curveMoveResistanceOffset = 0;
         float curveResistance = 150, curveResistanceOffset = 0;
         void ResetOffsets();
+        // Each offset = effect x its base value.
+        void SetOffsets(float effect);
+        // Adds another surface's offsets to these.
+        void AddOffsets(const SurfaceResistance& other);
     };
 
     // A surface whose effect (0..1) is on or off: the curb, and the per-frame sum of all surfaces.
@@ -130,6 +137,9 @@ public:
     public:
         float resistance = 0;
         void Reset();
+        // Stores the effect; at 0 or below clears the offsets (false), else sets each to the
+        // effect (at most 1) times its base (true).
+        bool Update(float resistance);
     };
 
     // A surface whose effect grows with the distance driven on it (normal dirt, dirt, grass).
@@ -141,6 +151,9 @@ public:
         float limitDistance = 10;
         float reduce = 1;
         void Reset();
+        // Grows the distance driven on the surface (or works it off at `reduce` times the rate)
+        // and sets the effect from it.
+        void Update(const Speed& speed, float distanceRatio, bool reduce);
     };
 
     // A sound of the bike, played through the audio manager by its ID.
@@ -214,6 +227,9 @@ public:
         float g_shadowDepth = 0;
         engine::Vector3 g_shadowForward{0, 0, 1};
         float g_shadowZAngle = 0;
+        // The last point a wheel ray found ground at, for putting back a bike that fell off.
+        bool g_hasGround = false;
+        engine::Vector3 g_lastGroundPoint;
 
         Vector3Raycast f_v3rForward;
 
@@ -222,6 +238,7 @@ public:
         float r_sign = 1;
         FlagResistance r_roadResistance;
         float r_roadResistanceSubRoadCurb = 0;
+        std::shared_ptr<engine::Material> r_wheelMaterial;
         engine::Color r_wheelColor{0, 0, 0, 0}, r_wheelColorTarget{0, 0, 0, 0};
         float r_wheelPosition = 0;
 
@@ -241,6 +258,7 @@ public:
         float sh_positionTarget = 0, sh_position = 0, sr_angleTarget = 0;
 
         float mf_pingPongRange = 0, mf_pingPongFrequency = 0;
+        floatPingPong mf_xPingPong, mf_yPingPong;
         engine::Vector3 mf_v;
 
         RandomBoxCheck bf_activateRandomCheck;
@@ -340,6 +358,18 @@ public:
     static constexpr float ROAD_EFFECT_FADE_OUT_SPEED = 50;
     static constexpr float SUSPENSION_ROLL_FADE = 20;
     static constexpr const char* ROAD_LIMIT_CRASH_AUDIO_ID = "Crash";
+    static constexpr float ROAD_LIMIT_JACKKNIFE_SPEED = 100;
+    static constexpr float ROAD_LIMIT_JACKKNIFE_ANGLE = 45;
+    static constexpr float ROAD_LIMIT_REDUCE_GRAVITY_DIV = 2;
+    static constexpr float ROAD_LIMIT_CRASH_AUDIO_DELAY = 0.5f;
+    // Visual parts.
+    static constexpr float MUFFLER_WAVE_BASE_AMPLITUDE = 0.1f;
+    static constexpr float MUFFLER_WAVE_AMPLITUDE_BY_RPM = 0.12f;
+    static constexpr float MUFFLER_WAVE_AMPLITUDE_X_TO_Y_RATIO = 0.8f;
+    static constexpr float MUFFLER_WAVE_BASE_FREQUENCY = 9;
+    static constexpr float MUFFLER_WAVE_FREQUENCY = 20;
+    static constexpr float TIRE_BRAKE_SKID_RIGHT_OFFSET = 0.1f;
+    static constexpr float TIRE_BRAKE_SKID_WIDTH = 0.03f;
     // Name of the ordinary road surface's layer in the layer table; the start marker lies on it.
     static constexpr const char* ROAD_LAYER_NAME = "Normal";
     static constexpr const char* RACER_START_PATH = "Prefabs/racer start";
@@ -512,6 +542,22 @@ public:
     void RaceStateProcess(RoadData& roadData);
     engine::Routine NeutralRPMTurnOffProcess();
     engine::Routine RoadProcess();
+    // One surface's sound, dust, wheel bounce and resistance (a flag record for the curb, a
+    // distance record for the others).
+    engine::Routine RoadDirtProcess(RoadType surface, Audio& audio, engine::Ref<ParticleController> particle, float wheelBounce,
+                                    float wheelBouncePositionLimit, float wheelBounceSpeed, FlagResistance* flagResistance,
+                                    RoadDistanceResistance* roadDistanceResistance);
+
+    // ---- walls ----
+    // The wall response: slows, pushes out by pushDistance and kicks the tail up; hitPoint is not used.
+    void RoadLimitProcess(engine::Vector3 hitNormal, engine::Vector3 hitPoint, float pushDistance, bool raycast);
+    // The speed times the ratio of the latest wall hit.
+    float GetHitImpluse(engine::Vector3 hitNormal, engine::Vector3 hitPoint) const;
+    // 1 head-on, 0 grazing; a contact while moving away from it counts as grazing. `level` judges
+    // the heading flattened to the horizontal (a pitched bike touching the ground is not head-on).
+    float HitAngleRatio(engine::Vector3 hitNormal, bool level = false) const;
+    // The model was put back on the track: the probes start from where it is now.
+    void OnRespawned();
 
     void Awake() override;
     void Update() override;
@@ -550,6 +596,7 @@ private:
     // Ground step parts.
     void GroundRayProcess();
     void GravityProcess();
+    void FallCheckProcess();
     void GroundFrameProcess();
     void GroundPlacementProcess();
     // Post step, in order.

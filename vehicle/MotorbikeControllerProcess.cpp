@@ -12,7 +12,11 @@
 #include "foundation/SingleTool.h"
 #include "race/RoadData.h"
 #include "services/AppEventTracker.h"
+#include "vehicle/BackfireController.h"
+#include "vehicle/BrakeLightController.h"
 #include "vehicle/MotorbikeModel.h"
+#include "vehicle/ParticleController.h"
+#include "vehicle/TireSkidController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +74,15 @@ void MotorbikeController::ForceProcess() {
     if (_reverse && wheelOnGround != 0) reverseForce = reverseTorque;
 }
 
-// Brake lights are effects of the race model; a model without them shows none.
-void MotorbikeController::BrakeLightProcess() {}
+// A model without both lamps shows none.
+void MotorbikeController::BrakeLightProcess() {
+    BrakeLightController* off = model->brakeLightOff.get();
+    BrakeLightController* on = model->brakeLightOn.get();
+    if (!off || !on) return;
+    const bool braking = brakeOilPressure > 0;
+    off->SetActive(!braking);
+    on->SetActive(braking);
+}
 
 void MotorbikeController::BrakeProcess() {
     brakeForce = 0;
@@ -95,14 +106,38 @@ void MotorbikeController::BrakeProcess() {
         }
     }
     tireBrakeSkidAudio.SetVolume(skid);
+    // The skid marks follow this level (the post step), whether or not the sound could play.
+    v->ts_brake = skid;
+    if (ParticleController* dust = model->roadSkidDust.get()) dust->SetQuantity(skid);
     v->m_tireLockElse = 1 - tireLock;
 }
 
-// Steering input, cornering limit, lean and the effective steering angle: the lateral model.
-void MotorbikeController::HandleProcess() {}
-void MotorbikeController::CurveLimitProcess() {}
-void MotorbikeController::LeanProcess() {}
-void MotorbikeController::CurveProcess() {}
+// The steering follows its target at a limited rate; dirt, normal dirt and grass slow it.
+void MotorbikeController::HandleProcess() {
+    handle.Update(v->r_roadResistance.handleResistanceOffset, v->deltaTime);
+}
+
+// The grip ratio falls with the square of the speed and limits the effective steering angle. The
+// surface offset is added outside the floor of the grip, so dirt can take it below 400.
+void MotorbikeController::CurveLimitProcess() {
+    if (speed.uNow == 0) {
+        v->m_curveMaxAngle = handle.maxAngle;
+        return;
+    }
+    const float grip = v->r_roadResistance.curveResistanceOffset + totalCurveResistance();
+    curveResistanceForce = grip / (speed.uNow * speed.uNow);
+    v->m_curveMaxAngle = std::min(handle.maxAngle * curveResistanceForce, handle.maxAngle);
+}
+
+// The lean rolls the root and changes no motion; at speed it shrinks with the grip ratio.
+void MotorbikeController::LeanProcess() {
+    float a = Environment().motorbike.beginLeanAngleRatioGraph.Evaluate(speed.now);
+    if (a >= 1) a = std::min(curveResistanceForce / lean.limitAngleRatio, 1.0f);
+    lean.targetAngle = a * lean.maxAngle * handle.now;
+    lean.SetNowAngle(SingleTool::Lerp(lean.nowAngle, lean.targetAngle, lean.fade * v->deltaTime));
+}
+
+void MotorbikeController::CurveProcess() { curve.SetNowAngle(handle.nowAngle, v->m_curveMaxAngle * handle.now); }
 
 void MotorbikeController::ResistanceProcess() {
     // The reverse drive is a creep at its own small force, as small as the least rolling
@@ -267,9 +302,13 @@ void MotorbikeController::EngineProcess() {
     }
 }
 
-// Exhaust flames are effects of the race model; the chance is drawn on every gear change, and
-// the sound plays only with a flame to show.
-void MotorbikeController::BackfireProcess() { v->bf_activateRandomCheck.Check(); }
+// The chance is drawn on every gear change; the sound plays only with a flame to show.
+void MotorbikeController::BackfireProcess() {
+    if (!v->bf_activateRandomCheck.Check() || model->backfires.empty()) return;
+    backfireAudio.Play(model->audioListener.get(), 1);
+    for (const engine::Ref<BackfireController>& flame : model->backfires)
+        if (BackfireController* f = flame.get()) f->SetActive(true);
+}
 
 void MotorbikeController::EngineAudioProcess() {
     if (!_turnOn) return;
@@ -339,6 +378,7 @@ void MotorbikeController::TranslateProcess() {
 void MotorbikeController::GroundProcess() {
     GroundRayProcess();
     GravityProcess();
+    FallCheckProcess();
     GroundFrameProcess();
     GroundPlacementProcess();
 }
@@ -383,8 +423,79 @@ void MotorbikeController::GroundRayProcess() {
     }
 }
 
-// Gravity, falling and the landing pitch: the airborne model.
-void MotorbikeController::GravityProcess() {}
+// Gravity, falling and the landing: a wheel that reaches the ground this frame lands; with one
+// wheel down the bike pitches about it until the other touches.
+void MotorbikeController::GravityProcess() {
+    ProcessVariable& w = *v;
+    if (wheelOnGround == 3) {
+        gravity = 0;
+        return;
+    }
+    const GameEnvironment& env = Environment();
+    const float dt = w.deltaTime;
+    Transform* root = model->root.get();
+    const float a = env.gravityAcceleration * dt;
+    gravity += a;
+    suspensionHeightForce += env.GravityToMotorbikeSuspensionHeightForce(a, speed.now);
+    const float f = gravity * dt;
+    const Vector3 frontBottom = model->position.frontWheelBottom->position();
+    float front = frontBottom.y - w.g_v3rFrontWheel.hit.point.y;
+    float rear = root->position().y - w.g_v3rRearWheel.hit.point.y;
+    w.g_gravityDistance = f;
+
+    enum class Down { Front, Rear } down;
+    if (wheelOnGround == 1) {
+        down = Down::Front;
+    } else if (wheelOnGround == 2) {
+        down = Down::Rear;
+    } else if (f >= front) {
+        if (f >= rear) {
+            wheelOnGround = 3;
+            return;
+        }
+        wheelOnGround = 1;
+        rear -= front;
+        front = 0;
+        down = Down::Front;
+    } else if (f >= rear) {
+        wheelOnGround = 2;
+        front -= rear;
+        rear = 0;
+        down = Down::Rear;
+    } else {
+        Vector3 e = root->localEulerAngles();
+        e.x = SingleTool::LerpValue(SingleTool::To180Angle(e.x), env.motorbike.xAngleOnFly, dt * env.motorbike.xAngleOnFlyFade);
+        root->SetLocalEulerAngles(e);
+        root->Translate(Vector3(0, -f, 0), engine::Space::World);
+        w.g_frontWheelBottomToGroundDistance = front;
+        w.g_rearWheelBottomToGroundDistance = rear;
+        return;
+    }
+    w.g_frontWheelBottomToGroundDistance = front;
+    w.g_rearWheelBottomToGroundDistance = rear;
+    Vector3 axis = root->right();
+    axis.y = 0;
+    axis = axis.normalized();
+    if (down == Down::Rear) {
+        if (f >= front) wheelOnGround = 3;
+        else root->RotateAround(root->position(), axis, f * gravityToAngle);  // nose down
+    } else {
+        if (f >= rear) wheelOnGround = 3;
+        else root->RotateAround(frontBottom, axis, -f * gravityToAngle);  // tail down
+    }
+}
+
+// A bike with nothing under it falls for ever; far below its last ground it is put back on the track.
+void MotorbikeController::FallCheckProcess() {
+    ProcessVariable& w = *v;
+    if (w.g_hitMask != 0) {
+        w.g_hasGround = true;
+        w.g_lastGroundPoint = w.g_hitMask & 2 ? w.g_v3rRearWheel.hit.point : w.g_v3rFrontWheel.hit.point;
+        return;
+    }
+    if (w.g_hasGround && model->root->position().y < w.g_lastGroundPoint.y - MotorbikeModel::FALL_RECOVERY_DEPTH)
+        model->FallRecovery();
+}
 
 void MotorbikeController::GroundFrameProcess() {
     const GameEnvironment* env = &Environment();
@@ -449,8 +560,76 @@ void MotorbikeController::GroundPlacementProcess() {
 
 // ---- forward ----
 
-// The forward probe: finish lines and road limits.
-void MotorbikeController::ForwardProcess() {}
+// The forward probe sweeps the front's path of this frame: finish lines and road limits are
+// found before the bike passes through them.
+void MotorbikeController::ForwardProcess() {
+    ProcessVariable& w = *v;
+    Vector3Raycast& probe = w.f_v3rForward;
+    probe.before = probe.now;
+    probe.now = model->position.front->position();
+    probe.Calculate(Environment().physicsRaycastGap);
+    if (!probe.Raycast(forwardLayerMask, engine::QueryTriggerInteraction::Collide)) return;
+    engine::GameObject* struck = probe.hit.collider ? probe.hit.gameObject() : nullptr;
+    switch (struck ? struck->layer() : -1) {
+        case 21: resultBoard.CheckFinish(probe.hit, probe.distance, w.deltaTime, true); break;
+        case 20: resultBoard.CheckFinish(probe.hit, probe.distance, w.deltaTime, false); break;
+        case 10: RoadLimitProcess(probe.hit.normal, probe.hit.point, probe.distance - probe.hit.distance, true); break;
+        default: break;
+    }
+}
+
+float MotorbikeController::HitAngleRatio(Vector3 hitNormal, bool level) const {
+    Vector3 forward = model->root->forward();
+    if (level) {
+        forward.y = 0;
+        forward = forward.normalized();
+    }
+    if (hitNormal.magnitude() * forward.magnitude() < 1e-15f) return 0;
+    // Moving away from the wall (an angle below 90 degrees) must not speed the bike up.
+    return std::max((Vector3::Angle(hitNormal, forward) - 90.0f) / 90.0f, 0.0f);
+}
+
+void MotorbikeController::RoadLimitProcess(Vector3 hitNormal, Vector3, float pushDistance, bool raycast) {
+    ProcessVariable& w = *v;
+    Transform* root = model->root.get();
+    w.rl_frontHitAngleRatio = HitAngleRatio(hitNormal);
+    w.rl_reduceSpeed = speed.now * w.rl_frontHitAngleRatio;
+    // Two hits in one frame (the probe and the body's contact) never take the bike past a stop:
+    // it would drive away backwards at the overshoot.
+    speed.AddReduce(std::clamp(w.rl_reduceSpeed, 0.0f, std::max(speed.now - speed.reduce, 0.0f)));
+    root->Translate(hitNormal * pushDistance, engine::Space::World);
+    if (raycast) w.f_v3rForward.now = model->position.front->position();
+    w.rl_jackknifeRatio = std::min(w.rl_reduceSpeed / ROAD_LIMIT_JACKKNIFE_SPEED, 1.0f);
+    Vector3 axis = root->right();
+    axis.y = 0;
+    w.rl_right_y_zero = axis.normalized();
+    root->RotateAround(model->position.frontWheelBottom->position(), w.rl_right_y_zero,
+                       ROAD_LIMIT_JACKKNIFE_ANGLE * w.rl_jackknifeRatio);
+    w.rl_audioVolume = Environment().motorbike.roadLimitCrashAudioVolumeGraph.Evaluate(w.rl_reduceSpeed);
+    const float now = CTime::realtimeSinceStartup();
+    if (w.rl_audioVolume > 0 && now - w.rl_realtimeSinceStartup > ROAD_LIMIT_CRASH_AUDIO_DELAY) {
+        w.rl_realtimeSinceStartup = now;
+        roadLimitCrashAudio.Play(model->audioListener.get(), w.rl_audioVolume);
+    }
+    gravity /= ROAD_LIMIT_REDUCE_GRAVITY_DIV;
+    if (wheelOnGround != 0) wheelOnGround = 1;
+}
+
+float MotorbikeController::GetHitImpluse(Vector3, Vector3) const { return speed.now * v->rl_frontHitAngleRatio; }
+
+void MotorbikeController::OnRespawned() {
+    ProcessVariable& w = *v;
+    Transform* root = model->root.get();
+    // Every probe starts again from here: a sweep from the crash point would cross lines that the
+    // bike never drove over.
+    w.f_v3rForward.now = model->position.front->position();
+    w.g_v3rFrontWheel.now = model->position.frontWheelBottom->position();
+    w.g_v3rRearWheel.now = root->position();
+    w.m_translateForwardTarget = root->forward();
+    w.m_translateUpTarget = root->up();
+    translateForward = root->forward();
+    w.rl_frontHitAngleRatio = 0;
+}
 
 // ---- post ----
 
@@ -467,16 +646,133 @@ void MotorbikeController::PostProcess() {
     // The race state follows here once the race manager hands the bikes its track.
 }
 
-// Pitch clamp and lean roll, wheel spin, fork and bars, shadow, suspension, muffler and skid
-// marks: the visual and suspension parts.
-void MotorbikeController::RootPoseProcess() {}
-void MotorbikeController::WheelProcess() {}
-void MotorbikeController::ForkProcess() {}
-void MotorbikeController::ShadowProcess() {}
-void MotorbikeController::SuspensionHeightProcess() {}
-void MotorbikeController::SuspensionRollProcess() {}
-void MotorbikeController::MufflerProcess() {}
-void MotorbikeController::TireSkidProcess() {}
+void MotorbikeController::RootPoseProcess() {
+    Transform* root = model->root.get();
+    Vector3 e = root->localEulerAngles();
+    e.x = std::clamp(SingleTool::To180Angle(e.x), xLimitAngleOnEnv.min, xLimitAngleOnEnv.max);
+    e.z = -lean.nowAngle;
+    root->SetLocalEulerAngles(e);
+}
+
+// A locked wheel stands still; reversing spins the wheels backwards.
+void MotorbikeController::WheelProcess() {
+    if (speed.now == 0) return;
+    if (Transform* front = model->frontWheel.get())
+        front->Rotate(Vector3(speed.now_mms * speedToFrontWheelRotateAngle * v->m_tireLockElse, 0, 0), engine::Space::Self);
+    if (Transform* rear = model->rearWheel.get())
+        rear->Rotate(Vector3(speed.now_mms * speedToRearWheelRotateAngle * v->m_tireLockElse, 0, 0), engine::Space::Self);
+}
+
+// The fork and bars show the steering that the lean does not absorb.
+void MotorbikeController::ForkProcess() {
+    ProcessVariable& w = *v;
+    const float b = curve.uNowAngle - lean.uNowAngle;
+    if (b <= 0) {
+        w.pt_forkAngle = 0;
+        handle.showNow = 0;
+        w.pt_handleShowAngle = 0;
+    } else {
+        w.pt_forkAngle = b * handle.sign;
+        handle.showNow = w.pt_forkAngle / handle.maxAngle;
+        w.pt_handleShowAngle = handle.showNow * handle.showMaxAngle;
+    }
+    if (TransformHelper* fork = model->frontFork.get()) fork->RotateFixed(0, w.pt_forkAngle, 0);
+    if (TransformHelper* bars = model->handle.get()) bars->RotateFixed(0, w.pt_handleShowAngle, 0);
+}
+
+// The shadow lies on the ground under the rear wheel; the half on the inner side of the lean
+// shrinks and the outer one stretches.
+void MotorbikeController::ShadowProcess() {
+    ProcessVariable& w = *v;
+    engine::GameObject* shadowObject = w.pt_shadow.get();
+    if (!shadowObject) return;
+    Transform* shadow = shadowObject->transform();
+    Transform* root = model->root.get();
+    const Vector3 rootPosition = root->position();
+    shadow->SetPosition(Vector3(rootPosition.x, w.g_shadowDepth, rootPosition.z));
+    if (w.g_shadowForward.sqrMagnitude() > 1e-10f) shadow->SetForward(w.g_shadowForward);
+    shadow->Rotate(Vector3(0, 0, w.g_shadowZAngle), engine::Space::Self);
+    const Vector3 e = shadow->localEulerAngles();
+    shadow->SetLocalEulerAngles(Vector3(e.x, root->eulerAngles().y, e.z));
+
+    const Vector3 base = w.pt_baseShadowScale;
+    const float s = lean.uNowRatio;
+    float a = shortShadowAddLength * s;
+    if (base.x + a < 0) a = -base.x;
+    const float a2 = longShadowAddLength * s;
+    const float left = lean.nowRatio < 0 ? base.x + a : base.x + a2;
+    const float right = lean.nowRatio < 0 ? base.x + a2 : base.x + a;
+    // The left half is the mirrored one.
+    if (engine::GameObject* half = w.pt_leftHalfShadow.get()) half->transform()->SetLocalScale(Vector3(-left, base.y, base.z));
+    if (engine::GameObject* half = w.pt_rightHalfShadow.get()) half->transform()->SetLocalScale(Vector3(right, base.y, base.z));
+}
+
+// The wheels hang down to the ground and bounce on rough surfaces; a landing compresses the body,
+// which then springs back.
+void MotorbikeController::SuspensionHeightProcess() {
+    ProcessVariable& w = *v;
+    const float dt = w.deltaTime;
+    const float frontGap = std::clamp(model->position.frontWheelBottom->position().y - w.g_v3rFrontWheel.hit.point.y, 0.0f,
+                                      frontSuspensionMaxLength);
+    const float rearGap =
+        std::clamp(model->root->position().y - w.g_v3rRearWheel.hit.point.y, 0.0f, rearSuspensionMaxLength);
+    w.sh_frontWheelBottomToGroundDistance = frontGap;
+    w.sh_rearWheelBottomToGroundDistance = rearGap;
+    if (TransformHelper* fork = model->frontFork.get()) fork->PositionFixed(0, w.r_wheelPosition - frontGap, 0);
+    if (TransformHelper* arm = model->swingArm.get()) arm->PositionFixed(0, w.r_wheelPosition - rearGap, 0);
+    if (wheelOnGround != 0 && suspensionHeightForce > 0) {
+        suspensionHeightCompressSpring -= suspensionHeightForce * dt;
+        suspensionHeightForce = std::max(suspensionHeightForce + dt * suspensionHeightCompressSpring * suspensionHeightDamping, 0.0f);
+        w.sh_positionTarget = std::max(suspensionHeightCompressSpring * suspensionHeightSpringLength, suspensionHeightDownLimit);
+    }
+    if (suspensionHeightCompressSpring < 0) {
+        suspensionHeightCompressSpring = std::min(suspensionHeightCompressSpring + suspensionHeightSpringReturn * dt, 0.0f);
+        w.sh_positionTarget = std::max(suspensionHeightSpringLength * suspensionHeightCompressSpring, suspensionHeightDownLimit);
+    }
+    if (w.sh_positionTarget != w.sh_position) {
+        w.sh_position = w.sh_positionTarget;
+        if (TransformHelper* body = model->body.get()) body->PositionFixed(0, w.sh_positionTarget, 0);
+    }
+}
+
+// The body pitches nose up under acceleration and nose down under braking.
+void MotorbikeController::SuspensionRollProcess() {
+    ProcessVariable& w = *v;
+    const float diff = followSpeed.diff;
+    if (diff > 0) w.sr_angleTarget = -std::min(rearSuspensionMaxAngle, rearSuspensionMaxAngle * diff / rearSuspensionDamping);
+    else if (diff < 0) w.sr_angleTarget = std::min(-frontSuspensionMaxAngle * diff / frontSuspensionDamping, frontSuspensionMaxAngle);
+    else w.sr_angleTarget = 0;
+    suspensionAngle = SingleTool::LerpValue(suspensionAngle, w.sr_angleTarget, SUSPENSION_ROLL_FADE * w.deltaTime);
+    if (TransformHelper* body = model->body.get()) body->RotateFixed(suspensionAngle, 0, 0);
+}
+
+// The muffler shakes faster and wider with the engine.
+void MotorbikeController::MufflerProcess() {
+    Transform* muffler = model->muffler.get();
+    if (!muffler) return;
+    ProcessVariable& w = *v;
+    w.mf_pingPongRange = MUFFLER_WAVE_AMPLITUDE_BY_RPM * w.m_engineAudioPitch + MUFFLER_WAVE_BASE_AMPLITUDE;
+    w.mf_pingPongFrequency = (w.m_engineAudioPitch * MUFFLER_WAVE_FREQUENCY + MUFFLER_WAVE_BASE_FREQUENCY) * w.deltaTime;
+    w.mf_xPingPong.SetRange(w.mf_pingPongRange);
+    w.mf_yPingPong.SetRange(MUFFLER_WAVE_AMPLITUDE_X_TO_Y_RATIO * w.mf_pingPongRange);
+    w.mf_v = Vector3(w.mf_xPingPong.Update(w.mf_pingPongFrequency), w.mf_yPingPong.Update(w.mf_pingPongFrequency), 0);
+    muffler->SetLocalEulerAngles(w.mf_v);
+}
+
+// Skid marks follow the brake skid sound: as wide as it is loud, shifted with the lean.
+void MotorbikeController::TireSkidProcess() {
+    FrontRearTireSkidController* skid = model->frontRearTireSkid.get();
+    const ProcessVariable& w = *v;
+    if (!skid) return;
+    if (w.ts_brake > 0) {
+        skid->SetBrakeRightOffset(lean.nowRatio * TIRE_BRAKE_SKID_RIGHT_OFFSET);
+        skid->SetBrakeWidth(TIRE_BRAKE_SKID_WIDTH * w.ts_brake);
+        if (willy.nowRatio != 0) skid->rearTireBrakeSkid.AddSkid();
+        else skid->AddBrake();
+    } else {
+        skid->UnactiveBrake();
+    }
+}
 
 // The visible model follows the root; only its height and pitch are smoothed.
 void MotorbikeController::RenderProcess() {
@@ -541,5 +837,99 @@ engine::Routine MotorbikeController::NeutralRPMTurnOffProcess() {
     tireSlip = 0;
 }
 
-// The surface routines: sounds, dust, wheel dirt and the resistance of each ground type.
-engine::Routine MotorbikeController::RoadProcess() { co_return; }
+// The surface routines: each ground type's sound, dust and resistance, and their sum with the
+// wheel dirt colour, every frame.
+engine::Routine MotorbikeController::RoadProcess() {
+    ProcessVariable& w = *v;
+    w.r_wheelMaterial = model && model->rearWheelDirt ? model->rearWheelDirt->sharedMaterial() : nullptr;
+    w.r_wheelColor = WHEEL_DEFAULT_COLOR;
+    engine::Ref<ParticleController> none;
+    StartCoroutine(RoadDirtProcess(RoadType::NormalDirt, roadNormalDirtAudio, model ? model->roadNormalDirtDust : none,
+                                   ROAD_NORMAL_DIRT_WHEEL_BOUNCE, ROAD_NORMAL_DIRT_WHEEL_BOUNCE_POSITION_LIMIT,
+                                   ROAD_NORMAL_DIRT_WHEEL_BOUNCE_SPEED, nullptr, &roadNormalDirtResistance));
+    StartCoroutine(RoadDirtProcess(RoadType::Curb, roadCurbAudio, none, ROAD_CURB_WHEEL_BOUNCE,
+                                   ROAD_CURB_WHEEL_BOUNCE_POSITION_LIMIT, ROAD_CURB_WHEEL_BOUNCE_SPEED,
+                                   &roadCurbResistance, nullptr));
+    StartCoroutine(RoadDirtProcess(RoadType::Dirt, roadDirtAudio, model ? model->roadDirtDust : none,
+                                   ROAD_DIRT_WHEEL_BOUNCE, ROAD_DIRT_WHEEL_BOUNCE_POSITION_LIMIT,
+                                   ROAD_DIRT_WHEEL_BOUNCE_SPEED, nullptr, &roadDirtResistance));
+    StartCoroutine(RoadDirtProcess(RoadType::Grass, roadGrassAudio, model ? model->roadGrassDust : none,
+                                   ROAD_GRASS_WHEEL_BOUNCE, ROAD_GRASS_WHEEL_BOUNCE_POSITION_LIMIT,
+                                   ROAD_GRASS_WHEEL_BOUNCE_SPEED, nullptr, &roadGrassResistance));
+    for (;;) {
+        w.r_roadResistanceSubRoadCurb =
+            roadNormalDirtResistance.resistance + roadDirtResistance.resistance + roadGrassResistance.resistance;
+        FlagResistance& sum = w.r_roadResistance;
+        sum.resistance = w.r_roadResistanceSubRoadCurb + roadCurbResistance.resistance;
+        sum.ResetOffsets();
+        sum.AddOffsets(roadNormalDirtResistance);
+        sum.AddOffsets(roadCurbResistance);
+        sum.AddOffsets(roadDirtResistance);
+        sum.AddOffsets(roadGrassResistance);
+        w.r_wheelColorTarget = ROAD_NORMAL_DIRT_RESISTANCE_WHEEL_COLOR * roadNormalDirtResistance.resistance +
+                               ROAD_DIRT_RESISTANCE_WHEEL_COLOR * roadDirtResistance.resistance +
+                               ROAD_GRASS_RESISTANCE_WHEEL_COLOR * roadGrassResistance.resistance;
+        const engine::Color d = w.r_wheelColorTarget - w.r_wheelColor;
+        if (d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a >= 1e-10f) {
+            w.r_wheelColor = w.r_wheelColorTarget;
+            if (w.r_wheelMaterial) w.r_wheelMaterial->SetColor(w.r_wheelColor);
+        }
+        co_await engine::WaitForNextFrame();
+    }
+}
+
+engine::Routine MotorbikeController::RoadDirtProcess(RoadType surface, Audio& audio, engine::Ref<ParticleController> particle,
+                                                     float wheelBounce, float wheelBouncePositionLimit,
+                                                     float wheelBounceSpeed, FlagResistance* flagResistance,
+                                                     RoadDistanceResistance* roadDistanceResistance) {
+    // Off the surface the effect wears off: the curb at once, the others over the distance driven
+    // with the wheels turning.
+    auto decay = [&] {
+        if (flagResistance && flagResistance->resistance > 0) flagResistance->Reset();
+        if (roadDistanceResistance && roadDistanceResistance->resistance > 0)
+            roadDistanceResistance->Update(speed, v->m_tireLockElse, true);
+    };
+    bool on = false;
+    for (;;) {
+        if (!v || !model) {
+            co_await engine::WaitForNextFrame();
+            continue;
+        }
+        ProcessVariable& w = *v;
+        if (!on) {
+            if (road != surface) {
+                decay();
+                co_await engine::WaitForNextFrame();
+                continue;
+            }
+            ++roadDirtEnterCount;
+            audio.Play(model->audioListener.get(), 1);
+            w.r_timeCount.Reset();
+            on = true;
+        } else if (road != RoadType::None && road != surface) {
+            audio.Stop();
+            if (ParticleController* p = particle.get()) p->SetQuantity(0);
+            w.r_wheelPosition = 0;
+            decay();
+            on = false;
+            co_await engine::WaitForNextFrame();
+            continue;
+        }
+        // On this surface, or airborne after it: the effect goes on.
+        w.r_volume = std::min(speed.uNow / ROAD_AUDIO_FADE_OUT_SPEED, 1.0f);
+        audio.SetVolume(w.r_volume);
+        w.r_particle = std::min(speed.uNow / ROAD_EFFECT_FADE_OUT_SPEED, 1.0f);
+        if (ParticleController* p = particle.get()) p->SetQuantity(w.r_particle);
+        w.r_wheelPosition = std::min(speed.uNow / wheelBounce, wheelBouncePositionLimit) * w.r_sign;
+        if (speed.uNow > 0) {
+            w.r_timeCount.checkTime = wheelBounceSpeed / speed.uNow;
+            if (w.r_timeCount.checkTime < 1 && w.r_timeCount.Update(w.deltaTime)) w.r_sign = -w.r_sign;
+        }
+        if (flagResistance) {
+            flagResistance->resistance = 1;
+            flagResistance->SetOffsets(1);
+        }
+        if (roadDistanceResistance) roadDistanceResistance->Update(speed, 1, false);
+        co_await engine::WaitForNextFrame();
+    }
+}

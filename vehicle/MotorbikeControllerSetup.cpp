@@ -11,6 +11,7 @@
 #include "foundation/CTime.h"
 #include "foundation/SceneObjectTool.h"
 #include "vehicle/MotorbikeModel.h"
+#include "vehicle/TireSkidController.h"
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ void DestroyRaceModel(MotorbikeController& m) {
     MotorbikeModel* model = m.model.get();
     if (!model) return;
     if (engine::Transform* render = model->render.get()) SceneObjectTool::Destroy(render->gameObject());
+    // The skid marks left the model for the scene root at set-up.
+    if (FrontRearTireSkidController* skid = model->frontRearTireSkid.get()) SceneObjectTool::Destroy(skid->gameObject());
     SceneObjectTool::Destroy(model->gameObject());
     m.model.reset();
 }
@@ -110,6 +113,7 @@ void MotorbikeController::InitializePlay(Vector3 position, Vector3 forward, bool
 
     v->f_v3rForward.now = model->position.front->position();
     if (engine::BoxCollider* box = model->bodyBoxColider.get()) box->SetEnabled(true);
+    if (FrontRearTireSkidController* skid = model->frontRearTireSkid.get()) skid->Initialize(*model);
 
     BuildShadow();
     translateForward = model->root->forward();

@@ -1,7 +1,6 @@
 #pragma once
 // A bike's decal slots: one material per decal id and the renderer slots it goes into. Decal 0 is
-// the bike's default look. Applying the materials joins this class in place; until then SetDecal
-// only reports the decal it was asked for.
+// the bike's default look.
 #include "engine/core/Component.h"
 
 #include <memory>
@@ -23,12 +22,16 @@ public:
         };
         std::shared_ptr<engine::Material> material;
         std::vector<MeshRendererMat> meshRenderers;
+
+        // Puts the material into every place it names, in list order.
+        void Activate() const;
     };
 
     std::vector<RenderPair> decalHolders;
 
     const std::vector<RenderPair>& DecalHolders() const { return decalHolders; }
     int DecalCount() const { return static_cast<int>(decalHolders.size()); }
-    // Applies decal `id`, kept within 0..DecalCount - 1.
+    // Applies decal `id`, kept within 0..DecalCount - 1. A bike without decal slots is left as it
+    // is.
     void SetDecal(int id);
 };

@@ -1,6 +1,7 @@
 #include "vehicle/PowerHelper.h"
 
 #include "screens/UI_Shop.h"
+#include "vehicle/MotorbikeController.h"
 
 #include <algorithm>
 
@@ -38,4 +39,25 @@ float PowerHelper::GetMaxPower(const GameData::PurchaseMotorbike& bike) {
 bool PowerHelper::IsFullyUpgraded(const GameData::PurchaseMotorbike& bike) {
     return IsMaxLevel(bike.upgradeSpeedLevel) && IsMaxLevel(bike.upgradeTorqueLevel) &&
            IsMaxLevel(bike.upgradeCurveLevel) && IsMaxLevel(bike.upgradeBrakeLevel);
+}
+
+float PowerHelper::GetPower(MotorbikeController& bike) {
+    if (bike.user) {
+        GameData::PurchaseMotorbike* owned = bike.data ? GameData::instance()->GetPurchaseMotorbike(bike.data->ID) : nullptr;
+        return owned ? GetPower(*owned) : 0.0f;
+    }
+    // The eased balance is rated and then put back, so a rating changes nothing on the bike.
+    const float statsModifier = bike.statsModifier, modifier = bike.speed.modifier;
+    const float accelExtra = bike.accelExtra, extraSpeed = bike.speed.extraSpeed;
+    const float scratch = bike.v ? bike.v->a : 0.0f;
+    bike.SetExtraValue(0, false);
+    bike.SetModifier(0, false);
+    const float power = GetPower(bike.speed.totalTop(), bike.TotalTorque(0), bike.totalCurveResistance(),
+                                 bike.TotalBrakeTorque(0));
+    bike.statsModifier = statsModifier;
+    bike.speed.modifier = modifier;
+    bike.accelExtra = accelExtra;
+    bike.speed.extraSpeed = extraSpeed;
+    if (bike.v) bike.v->a = scratch;
+    return power;
 }

@@ -3,6 +3,8 @@
 // the lobby and the analytics show or report it.
 #include "data/GameData.h"
 
+class MotorbikeController;
+
 class PowerHelper {
 public:
     static inline float SpeedConfig = 2;
@@ -18,6 +20,9 @@ public:
     // As GetPower with each level raised by its extra, still at most 5.
     static float GetPowerExtra(const GameData::PurchaseMotorbike& bike, int extraSpeedLevel, int extraTorqueLevel,
                                int extraTurnLevel, int extraBrakeLevel);
+    // A bike in a race: the player's from its owned record, any other from its live statistics
+    // with its balance eased one step toward 0. Reading the rating leaves the bike as it was.
+    static float GetPower(MotorbikeController& controller);
     // Every level at 5.
     static float GetMaxPower(const GameData::PurchaseMotorbike& bike);
 

@@ -10,6 +10,7 @@ void RiderController::InitializePlay(MotorbikeController* motorbike) {
     _acceleratorBrake.Reset();
     _gearPosition.Reset();
     _canReverse = false;
+    InitializePlayModel(motorbike);
 }
 
 float RiderController::handleTarget() const {
@@ -38,9 +39,4 @@ void RiderController::AcceleratorBrakeProcess() {
     } else if (_canReverse) {
         _reverse = true;
     }
-}
-
-// The riding routines take this step over when they land; until then it runs every frame here.
-void RiderController::Update() {
-    if (play) AcceleratorBrakeProcess();
 }

@@ -1,5 +1,7 @@
 #include "content/bikes/BikeTemplates.h"
 
+#include "content/bikes/BikeEffects.h"
+
 #include "data/GameData.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -178,6 +180,8 @@ GameObject* BuildModel(const BikeTemplates::Tuning& t) {
         customizer->decalHolders.push_back(std::move(pair));
     }
 
+    BikeEffects::AddTo(*model, b, wb, r);
+
     for (TransformHelper* h : {bodyPart, bars, fork, arm}) h->Memory();
     model->Refresh();
     return rootGo;
@@ -295,6 +299,7 @@ const BikeTemplates::Tuning* BikeTemplates::Find(const std::string& name) {
 
 void BikeTemplates::RegisterAll() {
     // Registering again would replace templates that live objects were built from.
+    BikeEffects::RegisterTireSkidManager();
     if (!engine::Resources::LoadTemplate(MotorbikeController::RACER_START_PATH))
         engine::Resources::RegisterTemplate(MotorbikeController::RACER_START_PATH, BuildStartMarker);
     for (const Tuning& t : Tunings()) {

@@ -1,10 +1,15 @@
 #include "content/rider/RiderTemplate.h"
 
+#include "content/rider/RiderRagdoll.h"
 #include "content/rider/RiderSkeleton.h"
 #include "content/rider/RiderSuit.h"
+#include "data/GameData.h"
+#include "vehicle/RagdollController.h"
+#include "vehicle/RiderController.h"
 #include "vehicle/RiderModel.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
@@ -189,13 +194,45 @@ GameObject* BuildRiderModel(const RiderLook& look, Transform* parent) {
     for (const std::string& clipName : RiderClipNames())
         if (auto clip = engine::AnimationClip::Load(RiderClipFile(clipName))) animation->AddClip(clip, clipName);
 
+    RagdollController* ragdoll = BuildRiderRagdoll(root->transform(), bones, animation);
+
     auto* model = root->AddComponent<RiderModel>();
     model->root = root->transform();
     model->subRoot = subRoot->transform();
+    model->ragdoll = ragdoll;
     model->suit = suit;
     model->helmetPosition = helmetPosition->transform();
     model->bip.Initialize(root->transform(), model->bipObjectFirstWord);
     model->Refresh();
+    return root;
+}
+
+engine::AnimationCurve FlickeringCurve() {
+    // Blinks between faint and full for the immunity after a respawn (read at 3 x the seconds
+    // since the respawn); it never reaches 0, so the slow turn-off always brings the rider back.
+    std::vector<engine::Keyframe> keys;
+    for (int i = 0; i <= 30; ++i) keys.emplace_back(0.5f * static_cast<float>(i), i % 2 == 0 ? 1.0f : 0.25f);
+    return engine::AnimationCurve(std::move(keys));
+}
+
+GameObject* BuildRider(RiderData& record) {
+    const RiderLook* look = nullptr;
+    for (const RiderLook& l : RiderLooks())
+        if (l.name == record.name) look = &l;
+    if (!look) {
+        engine::Debug::LogWarningFormat("[RiderTemplate] no rider model named {}; the rider is not made", record.name);
+        return nullptr;
+    }
+    engine::BuildScope scope;
+    auto* root = GameObject::Create(record.name);
+    GameObject* modelObject = BuildRiderModel(*look, root->transform());
+    auto* model = modelObject->GetComponent<RiderModel>();
+    auto* rider = root->AddComponent<RiderController>();
+    rider->data = &record;
+    rider->modelOriginal = model;
+    if (Transform* shadow = modelObject->transform()->Find("Shadow")) rider->shawdow = shadow->gameObject();
+    rider->flickeringCurve = FlickeringCurve();
+    if (RagdollController* ragdoll = model->ragdoll.get()) ragdoll->rider = rider;
     return root;
 }
 
@@ -208,6 +245,18 @@ void RegisterRiderTemplates() {
     for (const RiderLook& look : RiderLooks())
         engine::Resources::RegisterTemplate(std::string(RIDER_MODEL_FOLDER) + "/" + look.name,
                                             [look] { return BuildRiderModel(look); });
+    GameData* data = GameData::instance();
+    if (!data) return;
+    for (RiderData& record : data->riderDatas) {
+        if (record.template_.empty()) continue;
+        const int id = record.ID;
+        // The record is looked up again at build time: the catalogue may have been reloaded since.
+        engine::Resources::RegisterTemplate(record.template_, [id]() -> GameObject* {
+            GameData* d = GameData::instance();
+            RiderData* r = d ? d->GetRiderDataWithID(id) : nullptr;
+            return r ? BuildRider(*r) : nullptr;
+        });
+    }
 }
 
 }  // namespace content

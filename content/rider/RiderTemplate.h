@@ -1,5 +1,5 @@
 #pragma once
-// The rider model templates ("Prefab/Rider/Model/<rider>"): a RiderModel root, a clip-player
+// The rider model templates ("Prefab/Rider/Model/<rider>"): a RiderModel root with its ragdoll, a clip-player
 // object "Sub Root" holding the 31-bone skeleton, a simple shaped part on every bone (suit-coloured
 // body, skin face, gloves and boots), the suit object "Suit" (the chest) whose material dresses the
 // body, the helmet anchor "Helmet Position" on the head, and the clips of
@@ -12,6 +12,7 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+class RiderData;
 
 namespace content {
 
@@ -27,7 +28,10 @@ inline constexpr const char* RIDER_MODEL_FOLDER = "Prefab/Rider/Model";
 const std::vector<RiderLook>& RiderLooks();
 // Builds one model (the RiderModel's object).
 engine::GameObject* BuildRiderModel(const RiderLook& look, engine::Transform* parent = nullptr);
-// Registers "Prefab/Rider/Model/<name>" for every look, and the "Rider/Player" shader.
+// The catalogue rider: a RiderController holding the rider's model, bound to its record.
+engine::GameObject* BuildRider(RiderData& record);
+// Registers "Prefab/Rider/Model/<name>" for every look, the catalogue riders at their records'
+// template paths ("Prefab/Rider/<name>") and the "Rider/Player" shader.
 void RegisterRiderTemplates();
 
 }  // namespace content

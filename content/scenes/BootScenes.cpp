@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "foundation/AudioController.h"
+#include "foundation/ParticleHoming.h"
 #include "screens/PreInitialize.h"
 #include "screens/UI.h"
 #include "screens/UI_Initialize.h"
@@ -94,12 +95,46 @@ void BuildLobby() {
 
     // The run-long game manager and the services that start with the lobby (a second copy of each,
     // when the lobby is loaded again, removes itself).
-    engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
+    BuildGameManager();
     engine::GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
     AdManager::AddToScene();
 }
 
 }  // namespace
+
+// The run-long game manager with its overlays on a canvas of their own (kept with the manager).
+VeskManager* BuildGameManager() {
+    auto* go = engine::GameObject::Create("VeskManager");
+    auto* manager = go->AddComponent<VeskManager>();
+    if (!manager->alive() || VeskManager::Instance.get() != manager) return VeskManager::Instance.get();  // the run has its manager
+    engine::Canvas* canvas = UIFactory::NewCanvas("Manager Overlays");
+    canvas->sortingOrder = 500;
+    canvas->transform()->SetParent(go->transform(), false);
+
+    engine::Image* blocker = UIFactory::NewImage("Blocker", canvas->transform(), UIPlace::Fill(), Color(0, 0, 0, 0));
+    blocker->gameObject()->SetActive(false);
+    manager->blocker = blocker->gameObject();
+
+    engine::RectTransform* wait = UIFactory::NewNode("Waiting", canvas->transform(), UIPlace::Fill());
+    manager->waitCG = wait->gameObject()->AddComponent<engine::CanvasGroup>();
+    UIFactory::NewImage("Dim", wait->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.5f));
+    UIFactory::NewText("Label", wait->transform(), UIPlace::At({0.5f, 0.5f}, {}, {600, 80}), "PLEASE WAIT...", 44)
+        ->alignment = engine::TextAnchor::MiddleCenter;
+    wait->gameObject()->SetActive(false);
+    manager->waitGO = wait->gameObject();
+
+    engine::Text* text = UIFactory::NewText("Floating Text", canvas->transform(),
+                                            UIPlace::At({0.5f, 0.62f}, {}, {1400, 90}), "", 54);
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    text->color = Color(1, 1, 1, 0);
+    text->gameObject()->AddComponent<engine::Outline>()->effectDistance = Vector2(2, -2);
+    manager->tempText = text->gameObject();
+
+    engine::RectTransform* fx = UIFactory::NewNode("FX Cash Blast", canvas->transform(), UIPlace::Fill());
+    manager->fx_cash_blast = fx->gameObject()->AddComponent<ParticleHoming>();
+    return manager;
+}
 
 void RegisterBootScenes() {
     engine::SceneManager::RegisterScene(FIRST_SCENE, [](engine::Scene) { BuildBoot(); });

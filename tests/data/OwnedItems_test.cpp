@@ -31,7 +31,13 @@ protected:
         return p["type_upgrade"].get<std::string>() + "|" + p["level_upgrade"].get<std::string>();
     }
     std::unique_ptr<testsupport::AnalyticsCapture> analytics;
-    int customizerLines(engine::testing::LogCapture& log) { return log.Count("[MotorbikeCustomizer] decal"); }
+    // The decal the showroom bike wears ("none" before any).
+    std::string shownDecal() {
+        engine::GameObject* bike = data->selectMotorbike();
+        auto* renderer = bike ? bike->GetComponent<engine::MeshRenderer>() : nullptr;
+        const auto material = renderer ? renderer->sharedMaterial() : nullptr;
+        return material ? material->name() : "none";
+    }
 };
 
 TEST_F(OwnedItems, AddingKeepsCatalogueOrderAndTheSelectionFollowsItsRecord) {
@@ -135,7 +141,7 @@ TEST_F(OwnedItems, Decals) {
     data->AddDecal(1, 2);
     EXPECT_EQ(data->_purchaseMotorbikes[1].decals, (std::vector<int>{0, 2}));
     EXPECT_EQ(data->_purchaseMotorbikes[1].selectedDecalId, 2);
-    EXPECT_EQ(customizerLines(log), 0);
+    EXPECT_EQ(shownDecal(), "decal 0");
     EXPECT_EQ(writes() - before, 1);
     EXPECT_TRUE(data->ContainsMotorbikeDecal(3, 2));
     EXPECT_FALSE(data->ContainsMotorbikeDecal(3, 1));
@@ -144,12 +150,13 @@ TEST_F(OwnedItems, Decals) {
     // The selected bike shows what it is given; decal 0 is always owned and selects no decal.
     auto& selected = *data->selectPurchaseMotorbike();
     data->AddDecal(selected, 5);
+    EXPECT_EQ(shownDecal(), "decal 5");
     data->AddDecal(selected, 1);
     EXPECT_EQ(selected.decals, (std::vector<int>{0, 1, 5}));
-    EXPECT_EQ(customizerLines(log), 2);
+    EXPECT_EQ(shownDecal(), "decal 1");
     data->AddDecal(selected, 0);
     EXPECT_EQ(selected.selectedDecalId, 0);
-    EXPECT_EQ(customizerLines(log), 3);
+    EXPECT_EQ(shownDecal(), "decal 0");
 
     // Outside the bike's decals: refused, the list still saved.
     before = writes();
@@ -158,7 +165,7 @@ TEST_F(OwnedItems, Decals) {
     EXPECT_EQ(selected.decals, (std::vector<int>{0, 1, 5}));
     EXPECT_EQ(selected.selectedDecalId, 0);
     EXPECT_EQ(writes() - before, 2);
-    EXPECT_EQ(customizerLines(log), 3);
+    EXPECT_EQ(shownDecal(), "decal 0");
 
     EXPECT_FALSE(data->IsOwnAllDecalOfBike(selected));
     for (int d = 2; d <= 4; ++d) data->AddDecal(0, d);
@@ -168,11 +175,18 @@ TEST_F(OwnedItems, Decals) {
     // Selecting and previewing on the showroom bike.
     GameData::PurchaseMotorbike::SelectDecal(4);
     EXPECT_EQ(selected.selectedDecalId, 4);
+    EXPECT_EQ(shownDecal(), "decal 4");
     GameData::PurchaseMotorbike::DemoDecal(2);
+    EXPECT_EQ(shownDecal(), "decal 2");
     GameData::PurchaseMotorbike::ResetDecal();
     EXPECT_EQ(selected.selectedDecalId, 4);
-    EXPECT_TRUE(log.Contains("decal 4 asked for"));
-    EXPECT_EQ(customizerLines(log), 3 + 3 + 3);
+    EXPECT_EQ(shownDecal(), "decal 4");
+
+    // A showroom bike without a customiser is left as it is, with a log line.
+    if (auto* c = data->selectMotorbike()->GetComponent<MotorbikeCustomizer>()) engine::Object::DestroyImmediate(c);
+    GameData::PurchaseMotorbike::DemoDecal(1);
+    EXPECT_EQ(shownDecal(), "decal 4");
+    EXPECT_TRUE(log.Contains("has no customiser"));
 
     const auto* store = data->GetDecalStoreData(3);
     ASSERT_NE(store, nullptr);
@@ -198,7 +212,7 @@ TEST_F(OwnedItems, ASpareRecordPreviewsAnotherBike) {
 TEST_F(OwnedItems, SelectionsMakeAndRemoveTheShowroomObjects) {
     engine::GameObject* bike = data->selectMotorbike();
     ASSERT_NE(bike, nullptr);
-    const engine::Ref<engine::GameObject> firstBike(bike);  // taken while it lives
+    const engine::Ref<engine::GameObject> bikeRef = bike;  // taken while the bike lives
     EXPECT_EQ(bike->name(), data->motorbikeDatas[0].name);
     EXPECT_TRUE(SceneObjectTool::IsKeptAcrossScenes(bike));
     EXPECT_TRUE(bike->GetComponent<DistanceLOD>()->forceHighestLOD);
@@ -213,7 +227,7 @@ TEST_F(OwnedItems, SelectionsMakeAndRemoveTheShowroomObjects) {
     EXPECT_EQ(data->selectPurchaseMotorbikeIndex(), 1);
     EXPECT_FALSE(data->selectMotorbike()->activeSelf());  // made hidden
     world->Step();
-    EXPECT_FALSE(firstBike);
+    EXPECT_FALSE(bikeRef);
     Vor::PlayerPrefs::Restart();
     EXPECT_EQ(PlayerPrefs::GetInt(key("selectPurchaseMotorbikeIndex")), 1);
 

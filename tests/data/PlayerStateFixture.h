@@ -1,6 +1,6 @@
 #pragma once
 // A headless world with the shipped GameData asset, a hand-set local date, a fresh store folder and
-// templates for every catalogue item (bikes carry a customiser of six decal slots and a level of
+// templates for every catalogue item (bikes carry a customiser of six decal slots on one renderer and a level of
 // detail switch), so the player state can be loaded, saved and restarted as the game does.
 #include "StoreTestFolder.h"
 
@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "race/DistanceLOD.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "vehicle/MotorbikeCustomizer.h"
 
 #include <chrono>
@@ -44,7 +46,16 @@ protected:
         for (const auto& bike : data->motorbikeDatas) {
             engine::Resources::RegisterTemplate(bike.template_, [name = bike.name] {
                 auto* go = engine::GameObject::Create(name);
-                go->AddComponent<MotorbikeCustomizer>()->decalHolders.resize(6);
+                // Six decals, each a material named "decal <id>" for the bike's one renderer.
+                auto* renderer = go->AddComponent<engine::MeshRenderer>();
+                renderer->SetSharedMaterials({nullptr});
+                auto* customizer = go->AddComponent<MotorbikeCustomizer>();
+                for (int id = 0; id < 6; ++id) {
+                    MotorbikeCustomizer::RenderPair pair;
+                    pair.material = std::make_shared<engine::Material>(nullptr, "decal " + std::to_string(id));
+                    pair.meshRenderers.push_back({renderer, 0});
+                    customizer->decalHolders.push_back(std::move(pair));
+                }
                 go->AddComponent<DistanceLOD>();
                 return go;
             });
