@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 
 #include <memory>
+#include <vector>
 
 class LinkController;
 
@@ -17,6 +18,8 @@ public:
     bool initProcessFinished = false;
     // The player's racer.
     std::shared_ptr<LinkController> userLink;
+    // The computer racers.
+    std::vector<std::shared_ptr<LinkController>> AILinks;
 
     void Awake() override;
     void OnDestroy() override;
