@@ -20,6 +20,9 @@ public:
     std::shared_ptr<LinkController> userLink;
     // The computer racers.
     std::vector<std::shared_ptr<LinkController>> AILinks;
+    // A developer cheat forced the player's finishing place to lapPosition.
+    bool isCheat = false;
+    int lapPosition = -1;
 
     void Awake() override;
     void OnDestroy() override;

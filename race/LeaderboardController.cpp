@@ -15,6 +15,7 @@
 #include "engine/ui/UITweens.h"
 #include "foundation/CollectionExtend.h"
 #include "foundation/SceneObjectTool.h"
+#include "race/InGameManager.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeModel.h"
@@ -300,4 +301,20 @@ engine::Routine LeaderboardController::ProcessLeaderboard() {
     }
 }
 
-void LeaderboardController::ManualProcessing() { SortingRacer(); }
+void LeaderboardController::ManualProcessing() {
+    SortingRacer();
+    const InGameManager* manager = InGameManager::instance();
+    if (!manager || !manager->isCheat || !playerTag) return;
+    const MotorbikeController* userBike =
+        manager->userLink ? manager->userLink->motorbike.get() : playerTag->info->motorbike.get();
+    auto found = std::find_if(racers.begin(), racers.end(),
+                              [userBike](const auto& r) { return r->info->motorbike.get() == userBike; });
+    if (found == racers.end()) return;
+    const int index = static_cast<int>(found - racers.begin());
+    const int wanted = std::clamp(manager->lapPosition - 1, 0, RacerCount() - 1);
+    if (index == wanted) return;
+    engine::Ref<LeaderboardInGameTag> row = *found;
+    racers.erase(found);
+    racers.insert(racers.begin() + wanted, row);
+    for (std::size_t k = 0; k < racers.size(); ++k) racers[k]->SetPosition(static_cast<int>(k));
+}

@@ -10,6 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "race/InGameManager.h"
 #include "race/LeaderboardController.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
@@ -220,6 +221,30 @@ TEST_F(Standings, TheRefreshSortsByRaceOrderUntilStoppedAndManualProcessingSorts
     board_->ManualProcessing();
     EXPECT_EQ(board_->GetRacerInfo(0)->motorbike.get(), player_.bike);
     EXPECT_EQ(board_->playerTag->positionText->text, "1");
+}
+
+TEST_F(Standings, AForcedFinishingPlaceMovesThePlayersRowThere) {
+    auto* manager = engine::GameObject::Create("InGameManager")->AddComponent<InGameManager>();
+    manager->userLink = std::make_shared<LinkController>();
+    manager->userLink->motorbike = player_.bike;
+    Create({40, 30, 20, 10});
+    player_.bike->positionValue = 35;  // second on the road
+    struct Case {
+        bool cheat;
+        int lapPosition;
+        int playerRow;
+    };
+    for (const Case c : {Case{false, 4, 1}, Case{true, 2, 1}, Case{true, 4, 3}, Case{true, 1, 0}, Case{true, 9, 4},
+                         Case{true, -1, 0}}) {
+        manager->isCheat = c.cheat;
+        manager->lapPosition = c.lapPosition;
+        board_->ManualProcessing();
+        EXPECT_EQ(board_->GetRacerInfo(c.playerRow)->motorbike.get(), player_.bike) << c.lapPosition;
+        for (int i = 0; i < board_->RacerCount(); ++i) EXPECT_EQ(board_->GetRacerInfo(i)->currentPosition, i + 1);
+    }
+    // The others keep their race order around the player.
+    EXPECT_EQ(board_->GetRacerInfo(1)->motorbike.get(), bots_[0].bike);
+    EXPECT_EQ(board_->GetRacerInfo(4)->motorbike.get(), bots_[3].bike);
 }
 
 TEST_F(Standings, AnEliminatedRacersRowFades) {
