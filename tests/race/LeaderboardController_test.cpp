@@ -275,3 +275,41 @@ TEST(NewBotInfoController, FollowsItsBikeSmoothly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewBotInfoController, ShowsOnlyAheadOfTheCameraAndWaitsASecondAfterHiding) {
+    engine::testing::TestWorld world(0.1f);
+    Bike b = MakeBike("Bot", 0);
+    NewBotInfoController* tag = MakeFloatingTagTemplate();
+    tag->gameObject()->SetActive(true);
+    auto info = std::make_shared<MotorbikeLeaderboardInfo>();
+    info->SetInfo("Zed", nullptr, b.bike);
+    tag->SetInfo(info);
+    tag->smoothing = 1000;  // sits on its bike
+    auto* cam = engine::GameObject::Create("RaceCamera");
+    tag->cameraTr = cam->transform();
+    b.model->render->SetPosition({0, 0, 10});
+    world.Step(2);
+    EXPECT_TRUE(tag->inforRenderer->activeSelf());
+    // Behind the camera: hidden, and it stays so for a second even once it is ahead again.
+    b.model->render->SetPosition({0, 0, -10});
+    world.Step(1);
+    EXPECT_FALSE(tag->inforRenderer->activeSelf());
+    b.model->render->SetPosition({0, 0, 10});
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(tag->inforRenderer->activeSelf());
+    world.StepSeconds(0.7f);
+    EXPECT_TRUE(tag->inforRenderer->activeSelf());
+    // Facing away from the camera hides it at once; it keeps only its yaw while shown.
+    tag->transform()->SetEulerAngles({20, 180, 10});
+    world.Step(1);
+    EXPECT_FALSE(tag->inforRenderer->activeSelf());
+    tag->transform()->SetEulerAngles({20, 30, 10});
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(tag->inforRenderer->activeSelf());
+    EXPECT_NEAR(tag->transform()->eulerAngles().x, 0, 1e-3);
+    EXPECT_NEAR(tag->transform()->eulerAngles().y, 30, 1e-3);
+}
+
+}  // namespace
