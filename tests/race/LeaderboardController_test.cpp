@@ -254,15 +254,21 @@ TEST_F(Standings, AnEliminatedRacersRowFades) {
     EXPECT_FLOAT_EQ(board_->racers[0]->canvasGroup->alpha, 1);
 }
 
-TEST(NewBotInfoController, FollowsItsBikeSmoothly) {
-    engine::testing::TestWorld world(0.02f);
-    Bike b = MakeBike("Bot", 0);
+// A floating tag on a computer racer named "Zed" in the given place.
+NewBotInfoController* TagOn(const Bike& b, int place) {
     NewBotInfoController* tag = MakeFloatingTagTemplate();
     tag->gameObject()->SetActive(true);
     auto info = std::make_shared<MotorbikeLeaderboardInfo>();
     info->SetInfo("Zed", nullptr, b.bike);
-    info->currentPosition = 3;
+    info->currentPosition = place;
     tag->SetInfo(info);
+    return tag;
+}
+
+TEST(NewBotInfoController, FollowsItsBikeSmoothly) {
+    engine::testing::TestWorld world(0.02f);
+    Bike b = MakeBike("Bot", 0);
+    NewBotInfoController* tag = TagOn(b, 3);
     world.Step(1);
     b.model->render->SetPosition({10, 0, 0});
     world.Step(1);
@@ -274,18 +280,10 @@ TEST(NewBotInfoController, FollowsItsBikeSmoothly) {
     EXPECT_EQ(tag->textName->text, "Zed");
 }
 
-}  // namespace
-
-namespace {
-
 TEST(NewBotInfoController, ShowsOnlyAheadOfTheCameraAndWaitsASecondAfterHiding) {
     engine::testing::TestWorld world(0.1f);
     Bike b = MakeBike("Bot", 0);
-    NewBotInfoController* tag = MakeFloatingTagTemplate();
-    tag->gameObject()->SetActive(true);
-    auto info = std::make_shared<MotorbikeLeaderboardInfo>();
-    info->SetInfo("Zed", nullptr, b.bike);
-    tag->SetInfo(info);
+    NewBotInfoController* tag = TagOn(b, 1);
     tag->smoothing = 1000;  // sits on its bike
     auto* cam = engine::GameObject::Create("RaceCamera");
     tag->cameraTr = cam->transform();
