@@ -93,8 +93,6 @@ void LeaderboardInGameTag::OnEliminated() {
     if (canvasGroup) canvasGroup->alpha = 0.2f;
 }
 
-void LeaderboardInGameTag::Update() {}
-
 void LeaderboardInGameTag::Unsubscribe() {
     if (MotorbikeModel* model = ModelOf(_subscribedBike.get()))
         model->onEliminated.Remove({this, &LeaderboardInGameTag::OnEliminated});

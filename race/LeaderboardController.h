@@ -52,7 +52,6 @@ public:
     bool isExtra = false;
 
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
     void SetupTag(std::shared_ptr<MotorbikeLeaderboardInfo> newInfo, bool extra);
