@@ -5,8 +5,10 @@
 #include "engine/core/Object.h"
 
 #include <memory>
+#include <vector>
 
 class LinkController;
+class RoadData;
 
 class InGameManager : public engine::Behaviour {
 public:
@@ -17,6 +19,17 @@ public:
     bool initProcessFinished = false;
     // The player's racer.
     std::shared_ptr<LinkController> userLink;
+    // What the race screens read and write; the race set-up fills them.
+    engine::Ref<RoadData> roadData;
+    float timeScale = 1;
+    int lapCount = 0;
+    int lapPosition = -1;
+    std::vector<std::shared_ptr<LinkController>> allLinks;
+    int allLinkCount = 0;
+    // The knockout rules and the standings panel join with their own code; until then none.
+    engine::Ref<engine::Behaviour> knockoutMode;
+    engine::Ref<engine::Behaviour> leaderboardController;
+    bool isCheat = false;
 
     void Awake() override;
     void OnDestroy() override;
