@@ -457,7 +457,7 @@ void UI_InGame_Main::IndicatorProcess(float dt) {
     if (_updateTime.Update(dt)) {
         SpeedProcess();
         if (_motorbike) {
-            if (UI_Default_lapTimeLabel) UI_Default_lapTimeLabel->text = ResultBoard::LapTime::ToString(0);
+            // The running lap time joins here with the board's lap timing; until then the label keeps its text.
             int lap = _motorbike->resultBoard.lap;
             if (lap != lastLap) {
                 lastLap = lap;
