@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "race/InGameCameraEffect.h"
 #include "race/InGameManager.h"
+#include "race/RoadData.h"
 #include "screens/UI_Curtain.h"
 #include "screens/UI_InGame_Main.h"
 #include "services/AppEventTracker.h"
@@ -22,6 +23,45 @@
 
 void UI_InGame_Intro::Start() {
     StartCoroutine(IntroProcess());
+}
+
+std::vector<engine::CameraPathAnimator::Point> UI_InGame_Intro::RoadFlight(const RoadData& road, engine::Vector3 bikePosition,
+                                                                            engine::Quaternion bikeRotation, float reach) {
+    std::vector<engine::CameraPathAnimator::Point> points;
+    const int count = static_cast<int>(road.datas.size());
+    if (count < 2) return points;
+    auto centre = [&](int i) {
+        const RoadData::Data& d = road.datas[static_cast<size_t>(i)];
+        return (d.lineLeft + d.lineRight) * 0.5f;
+    };
+    int nearest = 0;
+    float best = (centre(0) - bikePosition).sqrMagnitude();
+    for (int i = 1; i < count; ++i) {
+        float d = (centre(i) - bikePosition).sqrMagnitude();
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    const engine::Quaternion toLocal = engine::Quaternion::Inverse(bikeRotation);
+    const engine::Vector3 rider(0, 1, 0);
+    std::vector<engine::Vector3> ahead;
+    float travelled = 0;
+    engine::Vector3 last = centre(nearest);
+    for (int step = 1, i = (nearest + 1) % count; step < count && travelled < reach; ++step, i = (i + 1) % count) {
+        engine::Vector3 c = centre(i);
+        travelled += (c - last).magnitude();
+        last = c;
+        if (travelled >= 10) ahead.push_back(toLocal * (c - bikePosition) + engine::Vector3(0, 4, 0));
+    }
+    // Every other line is plenty for a smooth curve; fly from the farthest back to the bike.
+    for (int k = static_cast<int>(ahead.size()) - 1; k >= 0; k -= 2) {
+        engine::Vector3 p = ahead[static_cast<size_t>(k)];
+        points.push_back({p, engine::Quaternion::LookRotation((rider - p).normalized())});
+    }
+    for (engine::Vector3 p : {engine::Vector3(1.5f, 2.5f, 3), engine::Vector3(0, 2.2f, -5.5f)})
+        points.push_back({p, engine::Quaternion::LookRotation((rider - p).normalized())});
+    return points;
 }
 
 engine::Routine UI_InGame_Intro::IntroProcess() {
@@ -56,6 +96,11 @@ engine::Routine UI_InGame_Intro::IntroProcess() {
         if (path) {
             path->animationObject = camera ? camera->transform() : nullptr;
             engine::GameObject* copy = engine::Object::Instantiate(path->gameObject());
+            // The second flight follows this track's own lines when it has them.
+            if (index == 1 && manager && manager->roadData && bikeRoot) {
+                auto points = RoadFlight(*manager->roadData, bikeRoot->localPosition(), bikeRoot->localRotation());
+                if (points.size() >= 2) copy->GetComponent<engine::CameraPathAnimator>()->points = std::move(points);
+            }
             copy->SetActive(true);
             if (bikeRoot) {
                 copy->transform()->SetLocalPosition(bikeRoot->localPosition());

@@ -13,6 +13,8 @@ namespace engine {
 class Toggle;
 }
 
+class RoadData;
+
 class UI_InGame_Intro : public UI {
 public:
     static constexpr float CURTAIN_TIME1 = 0.15f;
@@ -26,6 +28,12 @@ public:
 
     void UI_OnShadowClick() { skip = true; }
     void UI_OnAutomaticDrivingClick(bool) {}
+
+    // A flight down the track towards the bike: the centres of the lines up to `reach` metres ahead
+    // of the bike's nearest line, raised, ending behind the bike; in the space of the bike root's
+    // local pose, as the intro places its path copy. Empty without lines.
+    static std::vector<engine::CameraPathAnimator::Point> RoadFlight(const RoadData& road, engine::Vector3 bikePosition,
+                                                                     engine::Quaternion bikeRotation, float reach = 80);
 
     // The path copy flying now (none before and after the flight).
     engine::CameraPathAnimator* flight() const { return _flight.get(); }

@@ -10,6 +10,7 @@
 #include "foundation/CTime.h"
 #include "race/InGameCameraEffect.h"
 #include "race/InGameManager.h"
+#include "race/RoadData.h"
 #include "screens/UI_Curtain.h"
 #include "screens/UI_InGame_Intro.h"
 #include "screens/UI_InGame_Main.h"
@@ -85,6 +86,31 @@ TEST_F(RaceIntro, PracticeKeepsTheAutomaticDrivingSwitchWithTheOption) {
     world.Step(2);
     ASSERT_TRUE(intro->UI_automaticDriving);
     EXPECT_TRUE(intro->UI_automaticDriving->isOn());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RaceIntroFlight, FollowsTheTrackLinesDownToTheBike) {
+    engine::testing::TestWorld world;
+    auto* road = engine::GameObject::Create("Road")->AddComponent<RoadData>();
+    road->datas.resize(30);
+    for (int i = 0; i < 30; ++i) {
+        // A track running along world x; the bike faces along it (yaw 90).
+        road->datas[static_cast<size_t>(i)].lineLeft = engine::Vector3(5.0f * i, 0, 4);
+        road->datas[static_cast<size_t>(i)].lineRight = engine::Vector3(5.0f * i, 0, -4);
+    }
+    const engine::Vector3 bike(10, 0, 0);
+    auto points = UI_InGame_Intro::RoadFlight(*road, bike, engine::Quaternion::Euler({0, 90, 0}), 80);
+    ASSERT_GE(points.size(), 4u);
+    // Starts far ahead of the bike in its own space, high, and closes in to behind it.
+    EXPECT_GT(points.front().position.z, 60);
+    EXPECT_NEAR(points.front().position.x, 0, 1e-3);
+    EXPECT_FLOAT_EQ(points.front().position.y, 4);
+    for (size_t i = 1; i + 2 < points.size(); ++i) EXPECT_LT(points[i].position.z, points[i - 1].position.z);
+    EXPECT_LT(points.back().position.z, 0);
+    EXPECT_TRUE(UI_InGame_Intro::RoadFlight(RoadData(), bike, engine::Quaternion::identity()).empty());
 }
 
 }  // namespace
