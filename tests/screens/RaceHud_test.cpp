@@ -6,6 +6,7 @@
 #include "data/GameSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/testing/UIDriver.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/AudioController.h"
@@ -140,6 +141,43 @@ TEST_F(RaceHud, NestedPauseResumesOnceAndRestoresTheRaceTimeScale) {
     EXPECT_FLOAT_EQ(CTime::timeScale(), 0.8f);
     EXPECT_FLOAT_EQ(AudioController::instance()->allVolume, 1);
     EXPECT_EQ(hud->_pauseCount, 0);
+}
+
+TEST_F(RaceHud, PauseButtonWorksOnlyAfterTheStartSignal) {
+    UI_InGame_Main* hud = OpenHud();
+    engine::testing::UIDriver ui(world);
+    ASSERT_TRUE(ui.press("UI_InGame_Main/Canvas/Pause")) << ui.press("UI_InGame_Main/Canvas/Pause").describe();
+    EXPECT_EQ(hud->_pauseCount, 0);
+    EXPECT_FLOAT_EQ(CTime::timeScale(), 0.8f);
+    world.StepSeconds(3.4f);
+    ASSERT_TRUE(ui.press("UI_InGame_Main/Canvas/Pause"));
+    EXPECT_EQ(hud->_pauseCount, 1);
+    EXPECT_FLOAT_EQ(CTime::timeScale(), 0);
+    EXPECT_FALSE(ui.shown("UI_InGame_Main/Canvas/Lap"));
+    hud->OnPause(nullptr, "Close");  // the pause screen's back: still paused
+    EXPECT_EQ(hud->_pauseCount, 1);
+    hud->OnPause(nullptr, "2");
+    world.StepSeconds(2.1f);
+    EXPECT_FLOAT_EQ(CTime::timeScale(), 0.8f);
+    EXPECT_TRUE(ui.shown("UI_InGame_Main/Canvas/Lap"));
+}
+
+TEST_F(RaceHud, ControlSchemesPlaceTheButtons) {
+    GameSetting::instance()->controller = GameSetting::Controller::Accelerometer2;
+    GameData::instance()->isTutAcclerateDone = false;
+    UI_InGame_Main* hud = OpenHud();
+    EXPECT_TRUE(hud->buttonBrake->activeSelf());
+    EXPECT_FALSE(hud->buttonAcclerator->activeSelf());
+    EXPECT_FALSE(hud->buttonLeft->activeSelf());
+    EXPECT_FALSE(hud->goTutAcclerate->activeSelf());  // no throttle lesson without a throttle
+    engine::Object::Destroy(hud->gameObject());
+    world.Step(1);
+    GameSetting::instance()->controller = GameSetting::Controller::Accelerometer1;
+    hud = OpenHud();
+    EXPECT_TRUE(hud->buttonAcclerator->activeSelf());
+    EXPECT_FALSE(hud->buttonRight->activeSelf());
+    EXPECT_FLOAT_EQ(hud->buttonBrake->transform()->localPosition().x, -hud->buttonAcclerator->transform()->localPosition().x);
+    EXPECT_TRUE(hud->goTutAcclerate->activeSelf());
 }
 
 TEST_F(RaceHud, BrakePromptSlowsTheRaceAndRestoresItsOwnScale) {
