@@ -1,5 +1,11 @@
 #pragma once
 // The race result screen, opened by the race HUD when the player's race ends.
+#include "foundation/AudioHandle.h"
 #include "screens/UI.h"
 
-class UI_InGame_Result : public UI_BasicMonitor {};
+class UI_InGame_Result : public UI_BasicMonitor {
+public:
+    // Opens the result screen, carrying on the race music. The screen's settling joins here with
+    // its own code; until then the request is logged.
+    static UI_InGame_Result* Show(AudioHandle bgm);
+};

@@ -1,5 +1,7 @@
 #include "content/screens/ScreenTemplates.h"
 
+#include "content/screens/RaceScreenTemplates.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -75,6 +77,8 @@ void RegisterScreenTemplates() {
         toast->UI_contents = label;
         return go;
     });
+
+    RegisterRaceScreenTemplates();
 }
 
 }  // namespace content

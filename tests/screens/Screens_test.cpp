@@ -1,6 +1,7 @@
 // The screen calls that the game's lower code makes.
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
+#include "foundation/CTime.h"
 #include "screens/UI_InGame_Intro.h"
 #include "screens/UI_InGame_Main.h"
 #include "screens/UI_Initialize.h"
@@ -24,16 +25,17 @@ TEST(UI, StaticFlagsAndConstants) {
 
 TEST(UI_InGame_Main, InstanceLivesWithTheHud) {
     engine::testing::TestWorld world;
-    UI_InGame_Main::requests().clear();
     EXPECT_EQ(UI_InGame_Main::Instance(), nullptr);
     auto* go = engine::GameObject::Create("UI_InGame_Main");
     auto* hud = go->AddComponent<UI_InGame_Main>();
     EXPECT_EQ(UI_InGame_Main::Instance(), hud);
     world.Step();
+    // Outside a race the finish is ignored and the brake hint only slows the clock.
     hud->OnFinish(nullptr, true, false);
+    EXPECT_FALSE(hud->isClose);
     hud->ShowTutBrake();
-    EXPECT_EQ(UI_InGame_Main::requests(), (std::vector<std::string>{"UI_InGame_Main::Start", "UI_InGame_Main::OnFinish|none|1|0",
-                                                        "UI_InGame_Main::ShowTutBrake"}));
+    EXPECT_FLOAT_EQ(CTime::timeScale(), 0.05f);
+    CTime::SetTimeScale(1);
     engine::Object::Destroy(go);
     world.Step();
     EXPECT_EQ(UI_InGame_Main::Instance(), nullptr);

@@ -1,0 +1,7 @@
+#pragma once
+// The race screens' templates under "Prefab/UI/": the race HUD and the race intro.
+namespace content {
+
+void RegisterRaceScreenTemplates();
+
+}  // namespace content
