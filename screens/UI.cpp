@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-UI::RootChannel UI::rootChannel = UI::RootChannel::_2D;
 
 namespace {
 
@@ -69,7 +68,7 @@ engine::Transform* FindOrMakeRoot(engine::Ref<engine::Transform>& cache, const c
 
 engine::Transform* UI::root2D() { return FindOrMakeRoot(g_root2D, ROOT_2D_NAME); }
 engine::Transform* UI::root3D() { return FindOrMakeRoot(g_root3D, ROOT_3D_NAME); }
-engine::Transform* UI::root() { return rootChannel == RootChannel::_3D ? root3D() : root2D(); }
+engine::Transform* UI::root() { return rootChannel.get() == RootChannel::_3D ? root3D() : root2D(); }
 
 engine::Camera* UI::camera() {
     engine::Transform* r = root();

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerRun.h"
 #include "engine/scene/Transform.h"
 #include "foundation/TypeNameTool.h"
 
@@ -33,8 +34,8 @@ public:
     static constexpr const char* ROOT_2D_NAME = "UI Root (2D)";
     static constexpr const char* ROOT_3D_NAME = "UI Root (3D)";
 
-    // Which root takes new screens.
-    static RootChannel rootChannel;
+    // Which root takes new screens (for the run: a new run starts on the 2D root).
+    static inline engine::PerRun<RootChannel> rootChannel{RootChannel::_2D};
 
     // ---- the shared state ----
     static engine::Transform* root2D();

@@ -91,7 +91,7 @@ engine::Routine UI_InGame_Intro::IntroProcess() {
         if (manager && manager->userLink && manager->userLink->motorbike && manager->userLink->motorbike->model)
             bikeRoot = manager->userLink->motorbike->model->root.get();
         engine::Camera* camera = nullptr;
-        if (InGameCameraEffect* effect = InGameCameraEffect::instance()) camera = effect->camera.get();
+        if (InGameCameraEffect* effect = InGameCameraEffect::instance.get()) camera = effect->camera.get();
         if (!camera) camera = engine::Camera::main();
         if (path) {
             path->animationObject = camera ? camera->transform() : nullptr;

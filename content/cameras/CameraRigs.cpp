@@ -1,5 +1,7 @@
 #include "content/cameras/CameraRigs.h"
 
+#include "engine/core/PerRun.h"
+
 #include "race/CameraCullingDistances.h"
 #include "race/CameraVFXController.h"
 #include "race/EndOfRaceCameras.h"
@@ -60,8 +62,9 @@ GameObject* BuildWindEffect() {
 }  // namespace
 
 void RegisterCameraTemplates() {
-    static bool done = false;
-    if (done) return;
+    // Registered templates last one engine run, so each run registers its own.
+    static engine::PerRun<bool> done{false};
+    if (done.get()) return;
     done = true;
     engine::Resources::RegisterTemplate(END_GAME_CAMERA_PATH, BuildEndGameCamera);
     engine::Resources::RegisterTemplate(WIND_EFFECT_PATH, BuildWindEffect);

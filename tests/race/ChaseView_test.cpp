@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/render/Window.h"
+#include "engine/app/Window.h"
 #include "engine/scene/SceneManager.h"
 
 #include <cmath>

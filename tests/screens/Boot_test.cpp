@@ -56,8 +56,6 @@ protected:
         ZoreLoadingScreen* loading = ZoreLoadingScreen::Instance();
         return loading && loading->rootBG && loading->rootBG->activeSelf();
     }
-    // A race scene left loaded at the end of a test holds the new-screen root on the race side.
-    void TearDown() override { UI::rootChannel = UI::RootChannel::_2D; }
     static bool in(const char* scene) { return engine::SceneManager::GetActiveScene().name() == scene; }
     engine::testing::TestWorld world;
 };

@@ -7,7 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/render/Window.h"
+#include "engine/app/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/CTime.h"
 #include "screens/UI_InGame_Main.h"

@@ -42,6 +42,10 @@ protected:
         GamePlaying::instance()->raceData.raceMode = GameData::RaceMode::CLASSIC;
         GamePlaying::instance()->raceData.playerCount = 3;
         manager = GameObject::Create("InGameManager")->AddComponent<InGameManager>();
+        // The links are laid by hand here, so the manager's own grid set-up does not run on.
+        manager->StopAllCoroutines();
+        manager->allLinks.clear();
+        manager->AILinks.clear();
         manager->lapCount = 3;
         manager->timeScale = 0.8f;
         for (int i = 0; i < 3; ++i) {
@@ -63,7 +67,9 @@ protected:
         }
         manager->allLinkCount = 3;
     }
-    void TearDown() override { CTime::SetTimeScale(1); }
+    void TearDown() override {
+        CTime::SetTimeScale(1);
+    }
 
     MotorbikeController* player() { return manager->userLink->motorbike.get(); }
     UI_InGame_Main* OpenHud() {

@@ -17,7 +17,7 @@ namespace {
 TEST(UI, StaticFlagsAndConstants) {
     EXPECT_EQ(static_cast<int>(UI::RootChannel::_2D), 0);
     EXPECT_EQ(static_cast<int>(UI::RootChannel::_3D), 1);
-    EXPECT_EQ(UI::rootChannel, UI::RootChannel::_2D);
+    EXPECT_EQ(UI::rootChannel.get(), UI::RootChannel::_2D);
     EXPECT_FALSE(UI_Initialize::skip);
     EXPECT_FALSE(UI_Lobby::ui_RaceLoad);
     EXPECT_FLOAT_EQ(UI_Shop::SHOW_CURVE_DIV, 10);
