@@ -1,5 +1,7 @@
 #include "race/InGameManager.h"
 
+#include "race/KnockoutGame.h"
+
 #include "data/GameEnvironment.h"
 #include "data/GamePlaying.h"
 #include "data/GameSetting.h"
@@ -171,8 +173,12 @@ engine::Routine InGameManager::ProcessAtStart() {
         if (bike && bike->model) motorbikePhysicsRoots[i] = bike->model->root;
     }
 
-    if (race.raceMode == GameData::RaceMode::KNOCKOUT)
-        engine::Debug::Log("[InGameManager] knockout race: the knockout rules join with their own code; skipped");
+    if (race.raceMode == GameData::RaceMode::KNOCKOUT) {
+        auto* knockout = gameObject()->AddComponent<KnockoutGame>();
+        knockoutMode = knockout;
+        for (const auto& link : allLinks)
+            if (link && link->motorbike) knockout->participants.emplace_back(link->motorbike.get());
+    }
 
     co_await engine::WaitForEndOfFrame();
 

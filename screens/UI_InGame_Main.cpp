@@ -17,6 +17,7 @@
 #include "foundation/EventDispatcher.h"
 #include "race/AIController.h"
 #include "race/InGameManager.h"
+#include "race/KnockoutGame.h"
 #include "race/ResultBoard.h"
 #include "screens/UI_InGame_Pause.h"
 #include "screens/UI_InGame_Result.h"
@@ -205,7 +206,8 @@ engine::Routine UI_InGame_Main::StartSignalProcess() {
         _motorbike->engineAudioMasterVolume += CTime::deltaTime() / MOTORBIKE_ENGINE_AUDIO_VOLUME_FADE_TIME;
         if (_motorbike->engineAudioMasterVolume > 1) {
             _motorbike->engineAudioMasterVolume = 1;
-            if ((manager = InGameManager::instance()) && manager->knockoutMode) engine::Debug::Log("knockout: isStarted");
+            if ((manager = InGameManager::instance()))
+                if (auto* knockout = engine::As<KnockoutGame>(manager->knockoutMode.get())) knockout->isStarted = true;
             break;
         }
         co_await engine::WaitForNextFrame();
@@ -276,7 +278,8 @@ engine::Routine UI_InGame_Main::ResumeProcess() {
     CTime::SetTimeScale(RaceTimeScale());
     if (AudioController* audio = AudioController::instance()) audio->allVolume = 1;
     InGameManager* manager = InGameManager::instance();
-    if (manager && manager->knockoutMode) engine::Debug::Log("knockout: isStarted");
+    if (manager)
+        if (auto* knockout = engine::As<KnockoutGame>(manager->knockoutMode.get())) knockout->isStarted = true;
     _pauseCount = 0;
 }
 
