@@ -1,4 +1,8 @@
 #include "race/AISystemUpdater.h"
+#include "engine/time/Time.h"
+#include "engine/math/Mathf.h"
+#include "data/TournamentGameData.h"
+#include "race/KnockoutGame.h"
 
 #include "data/GamePlaying.h"
 #include "data/VeskManager.h"
@@ -79,9 +83,11 @@ AISystemUpdater::PhaseKind AISystemUpdater::ShouldWeUpdate() const {
                        : PhaseKind::None;
         case GameData::RaceMode::KNOCKOUT: {
             InGameManager* manager = InGameManager::instance();
-            // The knockout rules join with their own code; without them no phase runs.
-            if (!manager || !manager->knockoutMode) return PhaseKind::None;
-            return PhaseKind::Normal;
+            const auto* knockout = manager ? engine::As<KnockoutGame>(manager->knockoutMode.get()) : nullptr;
+            if (!knockout) return PhaseKind::None;
+            return static_cast<int>(knockout->participants.size()) >= AIData::Instance()->racer_count_to_start
+                       ? PhaseKind::Normal
+                       : PhaseKind::Knockout;
         }
     }
     return PhaseKind::None;
@@ -118,8 +124,10 @@ void AISystemUpdater::Update() {
     if (v < startStats.x) {
         modifyValue = startStats.y;
     } else {
-        // The knockout phases join with the knockout rules; until then a knockout race has none.
-        if (ShouldWeUpdate() == PhaseKind::Normal) {
+        const PhaseKind kind = ShouldWeUpdate();
+        if (kind == PhaseKind::Knockout) {
+            CheckKnockoutPhase(v - p);
+        } else if (kind == PhaseKind::Normal) {
             UpdatePhase();
             const AIData* data = AIData::Instance();
             if (v > p) {
@@ -140,6 +148,45 @@ void AISystemUpdater::Update() {
     }
     if (InTournament()) extraValue = 0;
     Apply();
+}
+
+void AISystemUpdater::CheckKnockoutPhase(float distance) {
+    InGameManager* manager = InGameManager::instance();
+    KnockoutGame* knockout = manager ? engine::As<KnockoutGame>(manager->knockoutMode.get()) : nullptr;
+    if (!knockout) return;
+    const AIData* data = AIData::Instance();
+    const auto& xyz = data->knockout_xyz;
+    const auto& acbd = data->knockout_acbd;
+    const float dt = engine::Time::deltaTime();
+    const bool playerLast = knockout->IsPlayerLast();
+    if (delayKnockoutD > 0) {
+        modifyValue = acbd[1];
+        delayKnockoutD -= dt;
+        if (delayKnockoutD <= 0 || (knockout->currentTime < 4 && playerLast)) {
+            delayKnockoutD = 0;
+            lastKnockoutPhase = -1;
+        }
+        return;
+    }
+    int phase = 1;
+    if (playerLast) phase = 2;
+    else if (knockout->currentTime > 5 || TournamentGameData::Instance()->Round() == 1) phase = 3;
+    // A critically damped step towards the target, from the last value while the phase holds.
+    auto smooth = [&](float start, float target, float time) {
+        const float current = phase == lastKnockoutPhase ? targetModify : start;
+        targetModify = engine::Mathf::SmoothDamp(current, target, veloc, time, dt);
+        return targetModify;
+    };
+    if (phase == 3) {
+        modifyValue = smooth(acbd[0], acbd[1], acbd[2]);
+        if (modifyValue == acbd[1]) delayKnockoutD = acbd[3];
+    } else if (phase == 2) {
+        if (distance > xyz[0]) modifyValue = smooth(modifyValue, xyz[1], xyz[2]);
+    } else if (distance > 0) {
+        const float s = smooth(modifyValue, xyz[1], xyz[2]);
+        modifyValue = s * (1 - 0.5f * std::min(1.0f, xyz[0] > 0 ? distance / xyz[0] : 1.0f));
+    }
+    lastKnockoutPhase = phase;
 }
 
 void AISystemUpdater::Apply() {

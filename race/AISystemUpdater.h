@@ -49,8 +49,10 @@ public:
 
     void Update() override;
 
-    enum class PhaseKind { None, Normal };
+    enum class PhaseKind { None, Normal, Knockout };
     PhaseKind ShouldWeUpdate() const;
+    // The knockout phases that keep the player in contention once few participants remain.
+    void CheckKnockoutPhase(float distance);
     void UpdatePhase();
     void UpdatePhaseStats(const AIStatsModifier& m, float& change, float& keep);
     void NextInterval();
