@@ -8,6 +8,7 @@
 #include "content/rider/RiderTemplate.h"
 #include "content/race/RaceScenes.h"
 #include "content/tracks/TrackScenes.h"
+#include "data/GameData.h"
 #include "data/GameSetting.h"
 #include "engine/Engine.h"
 #include "foundation/ApplicationState.h"
@@ -214,6 +215,13 @@ int main(int argc, char** argv) {
             engine::Debug::LogError("no scene named " + options.scene);
             engine::Debug::SetLogFile("");
             return 2;
+        }
+        if (IsRaceScene(options.scene)) {
+            // A race opened from the command line races the saved player, so the options and the
+            // player state are read first, as the start-up sequence does.
+            GameSetting::instance()->Load();
+            GameData::instance()->Load();
+            GameSetting::instance()->Apply();
         }
         engine::SceneManager::LoadScene(options.scene);
         if (IsRaceScene(options.scene))
