@@ -88,20 +88,21 @@ TEST_F(LobbyCamera, TheLobbyStartsOnTheMainMenuPresetAtOnce) {
 }
 
 TEST_F(LobbyCamera, EachPanelSetsItsMaskAndPreset) {
+    // Plain functions rather than member pointers: GCC's sanitizer build miscompiles a table of those.
     struct Case {
-        void (LobbyCameraController::*open)();
+        void (*open)(LobbyCameraController&);
         int mask;
         float fov, angle;
     };
     const Case cases[] = {
-        {&LobbyCameraController::OpenMainLobby, 0x0F, 40, -105},
-        {&LobbyCameraController::OpenGarage, 0x0F, 50, 247},
-        {&LobbyCameraController::OpenUpgrade, 0xF00, 50, 247},
-        {&LobbyCameraController::OpenRacer, 0xF0, 55, -73},
-        {&LobbyCameraController::OpenCustomize, 0x0F, 40, -105},
+        {[](LobbyCameraController& l) { l.OpenMainLobby(); }, 0x0F, 40, -105},
+        {[](LobbyCameraController& l) { l.OpenGarage(); }, 0x0F, 50, 247},
+        {[](LobbyCameraController& l) { l.OpenUpgrade(); }, 0xF00, 50, 247},
+        {[](LobbyCameraController& l) { l.OpenRacer(); }, 0xF0, 55, -73},
+        {[](LobbyCameraController& l) { l.OpenCustomize(); }, 0x0F, 40, -105},
     };
     for (const Case& c : cases) {
-        (controller->*c.open)();
+        c.open(*controller);
         EXPECT_EQ(camera->cullingMask, c.mask);
         EXPECT_EQ(reflect->cullingMask, c.mask);
         EXPECT_FLOAT_EQ(effect->fieldOfView, c.fov);
