@@ -10,7 +10,12 @@ public:
 
     bool pause = false;
     bool lobby = true;
+    bool isNewSession = true;
     bool requestRaceUpgrade = false;
+    bool tournamentToRace = false;
+    bool tournamentPopupRaceRequest = false;
+    bool newTournamentAvailable = false;
+    bool requestAdsBeforeRace = false;
 
     // The lobby opens and shows the upgrade panel before the next race.
     void RequestUpgradeBeforeRace();
