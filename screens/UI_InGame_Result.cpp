@@ -13,11 +13,15 @@ bool UI_InGame_Result::TryLeave() {
     return true;
 }
 
-void UI_InGame_Result::OnClickRestart() { engine::Debug::Log("UI_InGame_Result::OnClickRestart"); }
+void UI_InGame_Result::OnClickRestart() {
+    if (TryLeave()) engine::Debug::Log("UI_InGame_Result::OnClickRestart");
+}
 
 engine::Routine UI_InGame_Result::CoWaitNextLevel() {
-    engine::Debug::Log("UI_InGame_Result::CoWaitNextLevel");
+    if (TryLeave()) engine::Debug::Log("UI_InGame_Result::CoWaitNextLevel");
     co_return;
 }
 
-void UI_InGame_Result::OnClickGarage() { engine::Debug::Log("UI_InGame_Result::OnClickGarage"); }
+void UI_InGame_Result::OnClickGarage() {
+    if (TryLeave()) engine::Debug::Log("UI_InGame_Result::OnClickGarage");
+}
