@@ -83,7 +83,7 @@ engine::GameObject* Hidden(engine::GameObject* go) {
 
 engine::Button* Button(const char* name, engine::Transform* parent, UIPlace place, const char* label, Color color) {
     engine::Button* button = UIFactory::NewButton(name, parent, place, label, color);
-    if (auto* text = button->GetComponentInChildren<engine::Text>()) text->fontSize = 34;
+    if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->fontSize = 34;
     return button;
 }
 
@@ -324,7 +324,7 @@ engine::GameObject* BuildLeaderboardPanel(engine::Transform* parent) {
     panel->homeBtn = Button("Home", bottom->transform(), UIPlace::At({0.5f, 0.5f}, {-260, 0}, {380, 100}), "HOME", Color(0.3f, 0.33f, 0.4f, 1));
     panel->nextBtn = Button("Next", bottom->transform(), UIPlace::At({0.5f, 0.5f}, {260, 0}, {380, 100}), "NEXT MAP",
                             Color(0.2f, 0.65f, 0.3f, 1));
-    panel->nextBtnText = panel->nextBtn->GetComponentInChildren<engine::Text>();
+    panel->nextBtnText = panel->nextBtn->GetComponentInChildren<engine::Text>(true);
     engine::RectTransform* hide = UIFactory::NewNode("HideGO", root, UIPlace::At({1, 0}, {-200, 80}, {300, 100}));
     panel->hideBtn = Button("Hide", hide->transform(), UIPlace::Fill(), "BACK", Color(0.25f, 0.45f, 0.85f, 1));
     panel->hideGO = hide->gameObject();
