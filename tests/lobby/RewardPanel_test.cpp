@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/testing/UIDriver.h"
 #include "engine/ui/UIFactory.h"
 #include "lobby/BarOfFortune.h"
 #include "lobby/ChapterCompletePanel.h"
@@ -210,6 +211,7 @@ public:
         playing->raceType = type;
         manager->lapPosition = place;
         panel->InitPlayerReward(coin, won);
+        standings->InitData(place, coin);
         finish->gameObject()->SetActive(true);
         ads.Tick(0.1f);
     }
@@ -478,6 +480,31 @@ TEST(RewardPanel, AWonSeasonFinaleShowsTheSeasonPanelWhichPaysOnce) {
     season->toNewSeasonBtn->Press();
     EXPECT_EQ(rig.Clicks("season_complete", "to_next_season"), 1);
     EXPECT_EQ(rig.Clicks("result_Campaign", "next_level"), 1);
+}
+
+TEST(RewardPanel, TheButtonsOfBothPanelsLandThroughTheInputPath) {
+    const platform::AdUnitScript script = ScriptFor(Ad::RewardThenClose);
+    RewardPanelRig rig(&script);
+    rig.Open(GameData::RaceType::Campaign, 2, 300, true);
+    engine::testing::UIDriver ui(rig.ads.world);
+    const auto pressed = engine::testing::PressResult::Outcome::Pressed;
+    EXPECT_EQ(ui.press("RewardPanel/Frame/NormalBottom/ClaimMultiplier").outcome, pressed);
+    // A second press while the ad is up starts nothing.
+    ui.press("RewardPanel/Frame/NormalBottom/ClaimMultiplier");
+    rig.ads.Tick(4);
+    EXPECT_EQ(rig.RewardShows(), 1);
+    EXPECT_EQ(rig.panel->totalEarningStupidText->text, "TOTAL EARNINGS X5");
+    // A campaign race offers the full result once the panel has appeared.
+    rig.ads.Tick(2);
+    EXPECT_EQ(ui.press("RewardPanel/FullResult").outcome, pressed) << ui.press("RewardPanel/FullResult").describe();
+    EXPECT_TRUE(rig.standings->gameObject()->activeSelf());
+    rig.ads.Tick(2);  // the climb, then the back button slides in
+    EXPECT_EQ(ui.text("LeaderboardPanel/LeaderboardView/Viewport/Content/PlayerTag/Cash"), "1500");
+    EXPECT_EQ(ui.press("LeaderboardPanel/HideGO/Hide").outcome, pressed) << ui.press("LeaderboardPanel/HideGO/Hide").describe();
+    EXPECT_TRUE(rig.panel->gameObject()->activeSelf());
+    EXPECT_EQ(ui.press("RewardPanel/Frame/ClaimRewardBottom/Claim").outcome, pressed);
+    rig.ads.Tick(0.1f);
+    EXPECT_FALSE(rig.result->TryLeave());  // the claim led on to the next level
 }
 
 // ---- lucky cards ----------------------------------------------------------------------------------
