@@ -165,7 +165,7 @@ void BuildHeader(ui_lobby_processor* processor, Transform* parent) {
     engine::Image* back = UIFactory::NewImage("Back", header->transform(), UIPlace::Fill(), kPanelColor);
     back->raycastTarget = false;
     Label("Power Label", header->transform(), UIPlace::At({0, 1}, {70, -30}, {120, 40}), "POWER", 26);
-    processor->powerText = Label("Power", header->transform(), UIPlace::At({0, 1}, {200, -32}, {160, 50}), "", 40,
+    processor->powerText = Label("Power", header->transform(), UIPlace::At({0, 1}, {230, -32}, {160, 50}), "", 40,
                                  engine::TextAnchor::MiddleLeft);
     processor->powerText->color = kAccent;
     processor->motorNameText = Label("Model Name", header->transform(), UIPlace::At({0, 0.5f}, {280, -12}, {520, 50}), "", 34,
@@ -204,28 +204,34 @@ GameObject* BuildMainPanel(ui_lobby_processor* processor, UI_Lobby* screen, Dail
 }
 
 // The daily reward popup until its rewards exist: a title and a close button.
+// A dimmed popup with a framed title; its "Frame" is returned for the buttons.
+Transform* PopupFrame(const char* name, const char* title, Transform* parent, GameObject*& root) {
+    engine::RectTransform* node = UIFactory::NewNode(name, parent, UIPlace::Fill());
+    UIFactory::NewImage("Dim", node->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.6f));
+    engine::Image* frame = UIFactory::NewImage("Frame", node->transform(), UIPlace::At({0.5f, 0.5f}, {}, {900, 500}), kPanelColor);
+    Label("Title", frame->transform(), UIPlace::At({0.5f, 1}, {0, -70}, {800, 80}), title, 50);
+    root = node->gameObject();
+    return frame->transform();
+}
+
 DailyRewardPopup* BuildDailyRewardPopup(Transform* parent) {
-    engine::RectTransform* root = UIFactory::NewNode("Popup Daily Reward", parent, UIPlace::Fill());
-    UIFactory::NewImage("Dim", root->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.6f));
-    engine::Image* frame = UIFactory::NewImage("Frame", root->transform(), UIPlace::At({0.5f, 0.5f}, {}, {900, 500}), kPanelColor);
-    Label("Title", frame->transform(), UIPlace::At({0.5f, 1}, {0, -70}, {800, 80}), "DAILY REWARD", 54);
-    auto* popup = root->gameObject()->AddComponent<DailyRewardPopup>();
-    Button("Close", frame->transform(), UIPlace::At({0.5f, 0}, {0, 90}, {260, 100}), "CLOSE", kButton,
+    GameObject* root = nullptr;
+    Transform* frame = PopupFrame("Popup Daily Reward", "DAILY REWARD", parent, root);
+    auto* popup = root->AddComponent<DailyRewardPopup>();
+    Button("Close", frame, UIPlace::At({0.5f, 0}, {0, 90}, {260, 100}), "CLOSE", kButton,
            [ref = engine::Ref<DailyRewardPopup>(popup)] { if (ref) ref->Hide(); });
-    root->gameObject()->SetActive(false);
+    root->SetActive(false);
     return popup;
 }
 
 TournamentNewModePanel* BuildNewTournamentPopup(Transform* parent) {
-    engine::RectTransform* root = UIFactory::NewNode("Popup New Tournament", parent, UIPlace::Fill());
-    UIFactory::NewImage("Dim", root->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.6f));
-    engine::Image* frame = UIFactory::NewImage("Frame", root->transform(), UIPlace::At({0.5f, 0.5f}, {}, {900, 500}), kPanelColor);
-    Label("Title", frame->transform(), UIPlace::At({0.5f, 1}, {0, -70}, {800, 80}), "NEW MODE: KNOCKOUT", 50);
-    auto* popup = root->gameObject()->AddComponent<TournamentNewModePanel>();
+    GameObject* root = nullptr;
+    Transform* frame = PopupFrame("Popup New Tournament", "NEW MODE: KNOCKOUT", parent, root);
+    auto* popup = root->AddComponent<TournamentNewModePanel>();
     engine::Ref<TournamentNewModePanel> ref(popup);
-    Button("Race", frame->transform(), UIPlace::At({0.5f, 0}, {-160, 90}, {260, 100}), "RACE", kAccent, [ref] { if (ref) ref->Race(); });
-    Button("Close", frame->transform(), UIPlace::At({0.5f, 0}, {160, 90}, {260, 100}), "CLOSE", kQuiet, [ref] { if (ref) ref->Close(); });
-    root->gameObject()->SetActive(false);
+    Button("Race", frame, UIPlace::At({0.5f, 0}, {-160, 90}, {260, 100}), "RACE", kAccent, [ref] { if (ref) ref->Race(); });
+    Button("Close", frame, UIPlace::At({0.5f, 0}, {160, 90}, {260, 100}), "CLOSE", kQuiet, [ref] { if (ref) ref->Close(); });
+    root->SetActive(false);
     return popup;
 }
 
