@@ -22,6 +22,7 @@
 #include "lobby/DailyRewardPopup.h"
 #include "lobby/MapPanelV2.h"
 #include "lobby/TournamentNewModePanel.h"
+#include "lobby/UIAnimationBase.h"
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_lobby_processor.h"
 #include "race/LobbyCameraController.h"
@@ -89,6 +90,17 @@ ui_lobby_kid* MakeKid(GameObject* panel, const char* name) {
     return kid;
 }
 
+// A slide of `node` in from `offset` away when its panel opens, out again when it closes.
+void AddSlide(ui_lobby_kid* kid, Transform* node, Vector2 offset, float delay = 0) {
+    if (!kid || !node) return;
+    auto* slide = node->gameObject()->AddComponent<UIAnimationAnchoredPosTwoWay>();
+    slide->rectTransform = node->gameObject()->GetComponent<engine::RectTransform>();
+    slide->offset = offset;
+    slide->duration = 0.3f;
+    slide->delay = delay;
+    kid->animationPos.emplace_back(slide);
+}
+
 engine::Text* Label(const std::string& name, Transform* parent, const UIPlace& place, const std::string& text, float size,
                     engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
     engine::Text* label = UIFactory::NewText(name, parent, place, text, size);
@@ -105,6 +117,14 @@ GameObject* EmptyPanel(const char* name, const char* title, Transform* parent) {
     Label("Title", band->transform(), UIPlace::Fill(), title, 54);
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
+}
+
+// An empty stack entry whose title band slides down into place.
+ui_lobby_kid* EmptyKid(const char* node, const char* title, const char* name, Transform* parent) {
+    GameObject* panel = EmptyPanel(node, title, parent);
+    ui_lobby_kid* kid = MakeKid(panel, name);
+    AddSlide(kid, panel->transform()->Find("Title Band"), Vector2(0, 220));
+    return kid;
 }
 
 template <class F>
@@ -182,28 +202,28 @@ void BuildHeader(ui_lobby_processor* processor, Transform* parent) {
 // RACE, GARAGE, UPGRADE, REWARDS, SETTINGS and FREE CASH.
 GameObject* BuildMainPanel(ui_lobby_processor* processor, UI_Lobby* screen, DailyRewardPopup* popup, Transform* parent) {
     engine::RectTransform* panel = UIFactory::NewNode("LobbyPanel", parent, UIPlace::Fill());
+    // Two groups that slide in when the panel opens: the race row from below, the side column
+    // from the left.
+    Transform* bottom = UIFactory::NewNode("Bottom", panel->transform(), UIPlace::Fill())->transform();
+    Transform* side = UIFactory::NewNode("Side", panel->transform(), UIPlace::Fill())->transform();
     engine::Ref<ui_lobby_processor> p(processor);
     engine::Ref<UI_Lobby> s(screen);
-    Button("RACE", panel->transform(), UIPlace::At({1, 0}, {-250, 120}, {400, 140}), "RACE", kAccent,
-           [p] { if (p) p->OpenSelectMode(); })
+    Button("RACE", bottom, UIPlace::At({1, 0}, {-250, 120}, {400, 140}), "RACE", kAccent, [p] { if (p) p->OpenSelectMode(); })
         ->GetComponentInChildren<engine::Text>(true)->fontSize = 60;
-    Button("GARAGE", panel->transform(), UIPlace::At({1, 0}, {-600, 100}, {260, 100}), "GARAGE", kButton,
-           [p] { if (p) p->OpenGarage(); });
-    Button("UPGRADE", panel->transform(), UIPlace::At({1, 0}, {-880, 100}, {260, 100}), "UPGRADE", kButton,
-           [p] { if (p) p->OpenUpgrade(); });
-    engine::Button* rewards = Button("REWARDS", panel->transform(), UIPlace::At({0, 0.5f}, {150, 90}, {240, 100}), "REWARDS",
-                                     kQuiet, [popup = engine::Ref<DailyRewardPopup>(popup)] { if (popup) popup->Show(); });
+    Button("GARAGE", bottom, UIPlace::At({1, 0}, {-600, 100}, {260, 100}), "GARAGE", kButton, [p] { if (p) p->OpenGarage(); });
+    Button("UPGRADE", bottom, UIPlace::At({1, 0}, {-880, 100}, {260, 100}), "UPGRADE", kButton, [p] { if (p) p->OpenUpgrade(); });
+    engine::Button* rewards = Button("REWARDS", side, UIPlace::At({0, 0.5f}, {150, 90}, {240, 100}), "REWARDS", kQuiet,
+                                     [popup = engine::Ref<DailyRewardPopup>(popup)] { if (popup) popup->Show(); });
     processor->dailyRewardBtn = rewards;
     processor->dailyRewardClaimText = rewards->GetComponentInChildren<engine::Text>(true);
-    Button("SETTINGS", panel->transform(), UIPlace::At({0, 0.5f}, {150, -30}, {240, 100}), "SETTINGS", kQuiet,
+    Button("SETTINGS", side, UIPlace::At({0, 0.5f}, {150, -30}, {240, 100}), "SETTINGS", kQuiet,
            [s] { if (s) s->UI_OnSettingsClick(); });
-    engine::Button* freeCash = Button("FREE CASH", panel->transform(), UIPlace::At({0, 0.5f}, {150, -150}, {240, 100}),
-                                      "FREE CASH", Color(0.2f, 0.6f, 0.3f, 1), [s] { if (s) s->OnClickGetFreeReward(); });
+    engine::Button* freeCash = Button("FREE CASH", side, UIPlace::At({0, 0.5f}, {150, -150}, {240, 100}), "FREE CASH",
+                                      Color(0.2f, 0.6f, 0.3f, 1), [s] { if (s) s->OnClickGetFreeReward(); });
     screen->buttonFreeCashAds = freeCash->gameObject();
     return panel->gameObject();
 }
 
-// The daily reward popup until its rewards exist: a title and a close button.
 // A dimmed popup with a framed title; its "Frame" is returned for the buttons.
 Transform* PopupFrame(const char* name, const char* title, Transform* parent, GameObject*& root) {
     engine::RectTransform* node = UIFactory::NewNode(name, parent, UIPlace::Fill());
@@ -214,6 +234,7 @@ Transform* PopupFrame(const char* name, const char* title, Transform* parent, Ga
     return frame->transform();
 }
 
+// The daily reward popup until its rewards exist: a title and a close button.
 DailyRewardPopup* BuildDailyRewardPopup(Transform* parent) {
     GameObject* root = nullptr;
     Transform* frame = PopupFrame("Popup Daily Reward", "DAILY REWARD", parent, root);
@@ -257,10 +278,12 @@ void BuildLobbyScreen(LobbyCameraController* cameraController, engine::Transform
         screen->popupDailyReward = daily;
         lobbyPanel = BuildMainPanel(processor, screen, daily, p);
         processor->lobby = MakeKid(lobbyPanel, "lobby");
-        processor->garage = MakeKid(EmptyPanel("GaragePanel", "GARAGE", p), "garage");
-        processor->racer = MakeKid(EmptyPanel("RacerPanel", "RACER", p), "racer");
-        processor->customize = MakeKid(EmptyPanel("CustomizePanel", "CUSTOMIZE", p), "customize");
-        processor->decal = MakeKid(EmptyPanel("DecalPanel", "DECALS", p), "decal");
+        AddSlide(processor->lobby, lobbyPanel->transform()->Find("Bottom"), Vector2(0, -320));
+        AddSlide(processor->lobby, lobbyPanel->transform()->Find("Side"), Vector2(-420, 0), 0.05f);
+        processor->garage = EmptyKid("GaragePanel", "GARAGE", "garage", p);
+        processor->racer = EmptyKid("RacerPanel", "RACER", "racer", p);
+        processor->customize = EmptyKid("CustomizePanel", "CUSTOMIZE", "customize", p);
+        processor->decal = EmptyKid("DecalPanel", "DECALS", "decal", p);
         processor->upgrade = MakeKid(BuildUpgradePanel(p), "upgrade");
         processor->mode = MakeKid(BuildModePanel(p), "select_mode");
         processor->chapter = MakeKid(BuildChapterPanel(p), "chapter");

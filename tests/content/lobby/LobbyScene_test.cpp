@@ -81,8 +81,8 @@ TEST_F(LobbyScene, TheBootLandsOnTheLobbyPanelWithTheBikeOnTheStand) {
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->kids.Count(), 1);
     EXPECT_EQ(p->top(), p->lobby.get());
-    EXPECT_TRUE(ui.shown("UI_Lobby/Panels/LobbyPanel/RACE"));
-    for (const char* button : {"GARAGE", "UPGRADE", "REWARDS", "SETTINGS", "FREE CASH"})
+    EXPECT_TRUE(ui.shown("LobbyPanel/Bottom/RACE"));
+    for (const char* button : {"Bottom/GARAGE", "Bottom/UPGRADE", "Side/REWARDS", "Side/SETTINGS", "Side/FREE CASH"})
         EXPECT_TRUE(ui.shown(std::string("LobbyPanel/") + button)) << button;
     EXPECT_FALSE(ui.shown("UI_Lobby/BACK"));
     EXPECT_FALSE(ui.shown("UI_Lobby/Blocker"));
@@ -101,31 +101,31 @@ TEST_F(LobbyScene, TheBootLandsOnTheLobbyPanelWithTheBikeOnTheStand) {
 TEST_F(LobbyScene, TheButtonsOpenPanelsAndBackAndHomeReturn) {
     Boot();
     ui_lobby_processor* p = processor();
-    Press("LobbyPanel/GARAGE");
+    Press("LobbyPanel/Bottom/GARAGE");
     EXPECT_EQ(p->top(), p->garage.get());
     EXPECT_TRUE(ui.shown("UI_Lobby/BACK"));
     EXPECT_FALSE(ui.shown("UI_Lobby/Header"));
     Press("UI_Lobby/BACK");
     EXPECT_EQ(p->top(), p->lobby.get());
     EXPECT_TRUE(ui.shown("UI_Lobby/Header"));
-    Press("LobbyPanel/RACE");
+    Press("LobbyPanel/Bottom/RACE");
     EXPECT_EQ(p->top(), p->mode.get());
     Press("UI_Lobby/HOME");
     EXPECT_EQ(p->kids.Count(), 1);
-    EXPECT_TRUE(ui.shown("LobbyPanel/RACE"));
+    EXPECT_TRUE(ui.shown("LobbyPanel/Bottom/RACE"));
 }
 
 TEST_F(LobbyScene, TheOptionsAndDailyRewardStandInsHandTheLobbyBack) {
     Boot();
-    Press("LobbyPanel/SETTINGS");
-    EXPECT_FALSE(ui.shown("LobbyPanel/RACE"));
+    Press("LobbyPanel/Side/SETTINGS");
+    EXPECT_FALSE(ui.shown("LobbyPanel/Bottom/RACE"));
     Press("UI_Setting/Close");
-    EXPECT_TRUE(ui.shown("LobbyPanel/RACE"));
-    Press("LobbyPanel/REWARDS");
+    EXPECT_TRUE(ui.shown("LobbyPanel/Bottom/RACE"));
+    Press("LobbyPanel/Side/REWARDS");
     EXPECT_TRUE(ui.shown("Popup Daily Reward/Frame/Close"));
     Press("Popup Daily Reward/Frame/Close");
     EXPECT_FALSE(ui.shown("Popup Daily Reward"));
-    EXPECT_TRUE(ui.shown("LobbyPanel/RACE"));
+    EXPECT_TRUE(ui.shown("LobbyPanel/Bottom/RACE"));
 }
 
 TEST_F(LobbyScene, AnUpgradeRequestReopensTheLobbyOnTheUpgradePanel) {
