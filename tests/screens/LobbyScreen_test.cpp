@@ -12,6 +12,7 @@
 #include "lobby/DailyRewardPopup.h"
 #include "lobby/LobbyMonitor.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "services/AdTestRig.h"
 #include "support/AnalyticsCapture.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeModel.h"
@@ -205,6 +206,31 @@ TEST_F(LobbyStart, NoSelectedBikeLeavesTheStandEmptyWithALogLine) {
     Open();
     EXPECT_TRUE(log.Contains("no selected motorbike"));
     EXPECT_EQ(UI_Lobby::BGM.get().gameObject(), before.gameObject());  // no music ID: the music is left as it was
+}
+
+TEST(LobbyFreeCash, ARewardedAdPaysAThousandAndNoAdPaysNothing) {
+    struct Case {
+        const char* name;
+        adtest::Units units;
+        int paid;
+    };
+    const Case cases[] = {{"an ad is ready", {"", "", "reward-unit-0002"}, 1000}, {"no rewarded unit", {}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        adtest::AdRig rig(c.units);
+        GameData* data = GameData::instance();
+        GameObject::Create("VeskManager")->AddComponent<VeskManager>();
+        rig.Tick(2);
+        GameObject* go = GameObject::Create("UI_Lobby");
+        go->SetActive(false);
+        auto* lobby = go->AddComponent<UI_Lobby>();
+        lobby->buttonFreeCashAds = GameObject::Create("FREE CASH");
+        go->SetActive(true);
+        const int before = data->coin.value();
+        lobby->OnClickGetFreeReward();
+        rig.Tick(6);
+        EXPECT_EQ(data->coin.value() - before, c.paid);
+    }
 }
 
 }  // namespace
