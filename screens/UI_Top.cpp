@@ -53,9 +53,12 @@ void UI_Top::UI_OnBackClick() {
 }
 
 void UI_Top::UI_OnQuitClick() {
-    if (_onQuitClick) _onQuitClick();
-    if (!_quit) return;
+    if (!_quit) {
+        if (_onQuitClick) _onQuitClick();
+        return;
+    }
     // The normal way out: the options and the player state are written before the engine stops.
+    // The callback is not run: the lobby's (its Back) would hide the lobby with nothing to return to.
     if (GameRealtimeManager* realtime = GameRealtimeManager::instance())
         realtime->ApplicationQuit();
     else

@@ -67,8 +67,9 @@ public:
     std::string title() const { return {}; }
     void title(const std::string&) {}
 
-    // Button handlers. The quit button runs its callback, then (with the quit flag) quits the game
-    // the normal way: the wait screen, the options and the player state saved, the engine stopped.
+    // Button handlers. With the quit flag the quit button quits the game the normal way (the wait
+    // screen, the options and the player state saved, the engine stopped) instead of running its
+    // callback; without it, it runs the callback.
     void UI_OnBackClick();
     void UI_OnQuitClick();
 

@@ -154,13 +154,13 @@ TEST_F(TopBar, TheQuitButtonSavesAndQuitsTheGameAndLeavesTheLobbyUp) {
     options->Load();
     ASSERT_NE(GameRealtimeManager::instance(), nullptr);
     int callbacks = 0;
-    ShowBar([&] { ++callbacks; });
+    ShowBar([&] { ++callbacks; });  // the lobby's callback hides the lobby: not run when quitting
     world.Step();
     rig.data->isTutAcclerateDone = true;
     options->camera = GameSetting::Camera::CloseUp;
     const PressResult pressed = ui.press("UI_Top/QuitButton");
     ASSERT_TRUE(pressed) << pressed.describe();
-    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(callbacks, 0);
     world.Step(2);
     EXPECT_TRUE(engine::Application::quitRequested());
     EXPECT_TRUE(rig.screen->gameObject()->activeInHierarchy()) << "the lobby is never hidden by the quit";
