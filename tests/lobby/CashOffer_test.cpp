@@ -51,6 +51,18 @@ protected:
         return false;
     }
     int Flying() { return lobby.manager->fx_cash_blast->flying(); }
+    // A free-cash button as a screen would hold one: its fields set before it wakes.
+    RewardButton* FreeCashButton(const std::string& position) {
+        auto* button = engine::UIFactory::NewButton("Free Cash", lobby.screen->transform(),
+                                                    engine::UIPlace::At({0.2f, 0.2f}, {}, {200, 90}), "FREE");
+        button->gameObject()->SetActive(false);
+        auto* reward = button->gameObject()->AddComponent<RewardButton>();
+        reward->button = button;
+        reward->position = position;
+        reward->cashFxPosition = position;
+        button->gameObject()->SetActive(true);
+        return reward;
+    }
 
     AdRig ads{Units{"", "", "reward-unit-0002"}};
     testsupport::TopBarRig lobby{ads.world};
@@ -104,14 +116,7 @@ TEST_F(CashForAds, WithTheBarGoneTheRewardIsCreditedWithoutTheFlight) {
 }
 
 TEST_F(CashForAds, AFreeCashButtonPaysItsAmountToTheCoinTarget) {
-    auto* button = engine::UIFactory::NewButton("Free Cash", lobby.screen->transform(),
-                                                engine::UIPlace::At({0.2f, 0.2f}, {}, {200, 90}), "FREE");
-    button->gameObject()->SetActive(false);
-    auto* reward = button->gameObject()->AddComponent<RewardButton>();
-    reward->button = button;
-    reward->position = "garage";
-    reward->cashFxPosition = "garage";
-    button->gameObject()->SetActive(true);
+    RewardButton* reward = FreeCashButton("garage");
     ads.Tick(0.1f);
     EXPECT_EQ(reward->cash, 2000);
     ASSERT_TRUE(ui.press("Free Cash"));
@@ -126,15 +131,10 @@ TEST_F(CashForAds, AFreeCashButtonPaysItsAmountToTheCoinTarget) {
 }
 
 TEST_F(CashForAds, AButtonGoneBeforeTheRewardStillPays) {
-    auto* button = engine::UIFactory::NewButton("Free Cash", lobby.screen->transform(),
-                                                engine::UIPlace::At({0.2f, 0.2f}, {}, {200, 90}), "FREE");
-    button->gameObject()->SetActive(false);
-    auto* reward = button->gameObject()->AddComponent<RewardButton>();
-    reward->button = button;
+    RewardButton* reward = FreeCashButton("");
     reward->cash = 300;
-    button->gameObject()->SetActive(true);
     reward->GetReward();
-    engine::Object::Destroy(button->gameObject());
+    engine::Object::Destroy(reward->gameObject());
     ads.Tick(6);
     EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_"});
     EXPECT_EQ(lobby.data->coin.value(), coins + 300);

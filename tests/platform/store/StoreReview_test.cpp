@@ -22,7 +22,18 @@ protected:
         platform::Settings::Set("review.launch", "ok");
         engine::Application::SetHeadless(true);
     }
+    // A granted flow launched as in a window: the card comes up; its answer lands in `launched`.
+    void LaunchInAWindow(std::optional<ReviewErrorCode>& launched) {
+        engine::Application::SetHeadless(false);
+        manager = platform::ReviewManager::Create();
+        platform::ReviewInfo info;
+        manager->RequestReviewFlow([&info](ReviewErrorCode, platform::ReviewInfo i) { info = i; });
+        world.StepSeconds(0.3f);
+        manager->LaunchReviewFlow(info, [&launched](ReviewErrorCode code) { launched = code; });
+        world.Step();
+    }
     engine::testing::TestWorld world;
+    std::shared_ptr<platform::ReviewManager> manager;
 };
 
 TEST_F(StoreStandIn, TheFlowAnswersLaterOnTheMainThreadAsScripted) {
@@ -60,14 +71,8 @@ TEST_F(StoreStandIn, TheFlowAnswersLaterOnTheMainThreadAsScripted) {
 }
 
 TEST_F(StoreStandIn, AWindowShowsTheReviewCardUntilItIsClosed) {
-    engine::Application::SetHeadless(false);
-    auto manager = platform::ReviewManager::Create();
-    platform::ReviewInfo info;
-    manager->RequestReviewFlow([&](ReviewErrorCode, platform::ReviewInfo i) { info = i; });
-    world.StepSeconds(0.3f);
     std::optional<ReviewErrorCode> launched;
-    manager->LaunchReviewFlow(info, [&](ReviewErrorCode code) { launched = code; });
-    world.Step();
+    LaunchInAWindow(launched);
     engine::testing::UIDriver ui(world);
     ASSERT_TRUE(ui.shown("Store Modal/Card/SUBMIT")) << ui.dump();
     world.StepSeconds(3);
@@ -80,14 +85,8 @@ TEST_F(StoreStandIn, AWindowShowsTheReviewCardUntilItIsClosed) {
 }
 
 TEST_F(StoreStandIn, ACardThatGoesAwayUnansweredAnswersCancelled) {
-    engine::Application::SetHeadless(false);
-    auto manager = platform::ReviewManager::Create();
-    platform::ReviewInfo info;
-    manager->RequestReviewFlow([&](ReviewErrorCode, platform::ReviewInfo i) { info = i; });
-    world.StepSeconds(0.3f);
     std::optional<ReviewErrorCode> launched;
-    manager->LaunchReviewFlow(info, [&](ReviewErrorCode code) { launched = code; });
-    world.Step();
+    LaunchInAWindow(launched);
     engine::testing::UIDriver ui(world);
     engine::GameObject* card = ui.find("Store Modal");
     ASSERT_NE(card, nullptr);
