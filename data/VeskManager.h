@@ -22,7 +22,9 @@ namespace engine {
 class CanvasGroup;
 class GameObject;
 }  // namespace engine
+class InternetConnectionManager;
 class ParticleHoming;
+class ui_upgrade_warning;
 
 class VeskManager : public engine::Behaviour {
 public:
@@ -60,6 +62,8 @@ public:
     int currentTrackID = 0;
     std::string currentLeague;
     int motoIDShow = -1;
+    engine::Ref<InternetConnectionManager> internetRequire;  // the connect-to-the-internet popup
+    engine::Ref<ui_upgrade_warning> powerWarning;             // the under-powered warning of the upgrade panel
 
     // The on-screen race buttons (reset by the race HUD when it starts).
     int inputHandle = 0;           // steering held: -1 or 1, 0 when none
@@ -123,6 +127,8 @@ public:
     void HideWaiting();
     // The floating message: a pop in scale, then a fade after 1.5 s; a new message starts over.
     void ShowText(const std::string& st);
+    // The not-enough-cash offer with its context word ("UPGRADE", "SHOPPING").
+    void ShowPopup(const std::string& text);
     // A short platform message.
     void ShowMessage(const std::string& msg);
     // Credits the cash at once (one batched save, and the cash event when cashPosition names a

@@ -65,6 +65,10 @@ void VeskManager::ShowText(const std::string& st) {
     if (outline) engine::UITweens::Color(outline, engine::Color(1, 1, 1, 0), 0.5f)->SetDelay(1.5f);
 }
 
+void VeskManager::ShowPopup(const std::string& text) {
+    engine::Debug::Log("[VeskManager] not enough cash to continue: " + text + " (the cash offer is not built yet)");
+}
+
 void VeskManager::ShowMessage(const std::string& msg) { platform::Toast::Show(msg, 0); }
 
 void VeskManager::PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition) {
