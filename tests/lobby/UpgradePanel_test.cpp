@@ -407,6 +407,61 @@ TEST_F(UpgradePanel, WithEveryLevelOpenTheLastLevelIsRecommended) {
     EXPECT_EQ(panel->mapPower, 4321);
 }
 
+// The events of the given names, in order, as "name|key=value|...".
+std::vector<std::string> EventsNamed(testsupport::AnalyticsCapture& capture, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& e : capture.EventTexts())
+        for (const auto& n : names)
+            if (e.rfind(n + "|", 0) == 0) out.push_back(e);
+    return out;
+}
+
+TEST_F(PowerBands, TheWarningReportsWhatWasShownAndChosenAndTheRaceClickComesLast) {
+    testsupport::AnalyticsCapture analytics{world};
+    level->power = 302;
+    level->powerMin = 301;
+    Open();
+    Press("UpgradePanel/Body/Race");
+    Press("Power Warning/Root/Box/Upgrade Body/Play Anyway");
+    const auto events = EventsNamed(analytics, {"popup_recommend", "click_button"});
+    ASSERT_EQ(events.size(), 3u) << ::testing::PrintToString(analytics.EventTexts());
+    EXPECT_NE(events[0].find("PR_user=300|PR_opponent=302|action_type=_show|popup_type=_upgrade"), std::string::npos) << events[0];
+    EXPECT_NE(events[1].find("position=upgrade|button_name=race"), std::string::npos) << events[1];
+    EXPECT_NE(events[2].find("action_type=_click|popup_type=_upgrade|action_name=_play_anyway"), std::string::npos) << events[2];
+}
+
+TEST_F(UpgradePanel, AnUpgradeReportsTheCashSpentThenTheNewLevel) {
+    testsupport::AnalyticsCapture analytics{world};
+    SetLevels({1, 0, 0, 0});
+    data->coin.value(1000);
+    Open();
+    Press("UpgradePanel/Body/Upgrade/Upgrade Button");
+    const auto events = EventsNamed(analytics, {"cash", "upgrade_moto"});
+    ASSERT_EQ(events.size(), 2u) << ::testing::PrintToString(analytics.EventTexts());
+    EXPECT_NE(events[0].find("type=_out"), std::string::npos) << events[0];
+    EXPECT_NE(events[0].find("position=upgrade_moto"), std::string::npos) << events[0];
+    EXPECT_NE(events[0].find("=300"), std::string::npos) << events[0];
+    EXPECT_NE(events[1].find("_speed"), std::string::npos) << events[1];
+    EXPECT_EQ(Text(panel->upgradeCashText), "500");  // the next step's price
+}
+
+TEST_F(UpgradePanel, AFullBikeFromIdEighteenOnIsNeverOfferedAnother) {
+    // Catalogue bikes up to ID 19 (copies of the last authored one), the player owning bike 18.
+    while (data->motorbikeDatas.size() < 20) {
+        MotorbikeData copy = data->motorbikeDatas.back();
+        copy.ID = static_cast<int>(data->motorbikeDatas.size());
+        data->motorbikeDatas.push_back(copy);
+    }
+    data->Load();
+    const int owned = data->AddPurchaseMotorbike(18);
+    data->selectPurchaseMotorbikeIndex(owned);
+    ASSERT_EQ(bike().ID, 18);
+    SetLevels({5, 5, 5, 5});
+    Open();
+    EXPECT_TRUE(panel->totalMaxGO->activeSelf());
+    EXPECT_FALSE(panel->getNewBikeBtnGO->activeSelf());
+}
+
 TEST(Catalogue, EveryAuthoredBikeIsSoldForCash) {
     engine::testing::TestWorld world;
     GameData* data = GameData::instance();
