@@ -15,6 +15,7 @@
 #include "foundation/EventDispatcher.h"
 #include "lobby/LobbyMonitor.h"
 #include "lobby/MotorUpgradeStats.h"
+#include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_upgrade_warning.h"
 #include "race/LobbyCameraController.h"
 #include "screens/UI_Shop.h"
@@ -413,15 +414,17 @@ void ui_upgrade_panel::Race() {
 }
 
 void ui_upgrade_panel::OpenMap() {
-    LobbyMonitor::instance()->requestAdsBeforeRace = true;
+    if (LobbyMonitor* monitor = LobbyMonitor::instance()) monitor->requestAdsBeforeRace = true;
     EventDispatcherExtension::DispatchEvent(this, EVENT_OPEN_MAP, std::any(-1));
 }
 
 void ui_upgrade_panel::StartRace() {
     isStartingRace = true;
+    // The race scene replaces the lobby: no interstitial for closing this panel.
+    if (ui_lobby_kid* kid = GetComponent<ui_lobby_kid>()) kid->DisableCloseAds();
     GamePlaying* playing = GamePlaying::instance();
     LobbyMonitor* monitor = LobbyMonitor::instance();
-    if (!monitor->requestRaceUpgrade) {
+    if (!monitor || !monitor->requestRaceUpgrade) {
         // Not sent here for a prepared race: the next campaign level is run.
         GameData* data = GameData::instance();
         VeskManager* manager = VeskManager::Instance.get();
@@ -438,7 +441,7 @@ void ui_upgrade_panel::StartRace() {
         playing->raceType = GameData::RaceType::Campaign;
     }
     playing->StartRace(0);
-    monitor->requestRaceUpgrade = false;
+    if (monitor) monitor->requestRaceUpgrade = false;
 }
 
 // ---- the next bike ------------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "lobby/DumbTut.h"
 #include "lobby/MotorUpgradeStats.h"
 #include "lobby/TheToast.h"
+#include "lobby/UIAnimationBase.h"
+#include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_upgrade_panel.h"
 #include "lobby/ui_upgrade_warning.h"
 #include "services/InternetConnectionManager.h"
@@ -189,6 +191,10 @@ engine::GameObject* BuildUpgradePanel(engine::Transform* parent) {
 
     engine::GameObject* panel = UIFactory::NewNode("UpgradePanel", parent, UIPlace::Fill())->gameObject();
     panel->SetActive(false);
+    auto* kid = panel->AddComponent<ui_lobby_kid>();
+    kid->ui_name = "upgrade";
+    kid->showInterWhenClose = true;
+    kid->close_ads_position = "upgrade_back_lobby";
     auto* p = panel->AddComponent<ui_upgrade_panel>();
 
     engine::RectTransform* body = UIFactory::NewNode("Body", panel->transform(), UIPlace::Fill());
@@ -274,6 +280,15 @@ engine::GameObject* BuildUpgradePanel(engine::Transform* parent) {
     p->raceImage = race->GetComponent<engine::Image>();
     p->raceBase = std::make_shared<engine::Sprite>("btn_race", nullptr, engine::Rect{});
     p->raceUnderpower = std::make_shared<engine::Sprite>("btn_race_underpower", nullptr, engine::Rect{});
+
+    // The card slides in from the left and the statistics from the right.
+    for (auto [rect, dx] : {std::pair{card, -700.0f}, std::pair{stats, 900.0f}}) {
+        auto* slide = rect->gameObject()->AddComponent<UIAnimationAnchoredPosTwoWay>();
+        slide->rectTransform = rect;
+        slide->offset = Vector2(dx, 0);
+        slide->duration = 0.3f;
+        kid->animationPos.push_back(slide);
+    }
 
     BuildHint("Upgrade Hint", b, 0, UIPlace::At({1, 0}, {-250, 240}, {100, 100}));
     BuildHint("Race Hint", b, 1, UIPlace::At({0.5f, 0}, {120, 190}, {100, 100}));

@@ -19,6 +19,7 @@
 #include "foundation/EventDispatcher.h"
 #include "lobby/LobbyMonitor.h"
 #include "lobby/MotorUpgradeStats.h"
+#include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_upgrade_panel.h"
 #include "lobby/ui_upgrade_warning.h"
 #include "platform/network/Reachability.h"
@@ -370,6 +371,7 @@ TEST_F(UpgradePanel, OfflinePressDoesNotLatchAndAStartIgnoresFurtherPresses) {
     EXPECT_EQ(manager->internetRequire->contentText->text, ui_upgrade_panel::CONNECTION_MESSAGE);
     EXPECT_FALSE(panel->isStartingRace);
     EXPECT_TRUE(LobbyMonitor::instance()->requestRaceUpgrade);
+    EXPECT_TRUE(panelGO->GetComponent<ui_lobby_kid>()->showInterWhenClose);
     manager->internetRequire->Close(true, false);
     world.StepSeconds(0.5f);
 
@@ -377,6 +379,7 @@ TEST_F(UpgradePanel, OfflinePressDoesNotLatchAndAStartIgnoresFurtherPresses) {
     panel->Race();
     EXPECT_TRUE(panel->isStartingRace);
     EXPECT_FALSE(LobbyMonitor::instance()->requestRaceUpgrade);
+    EXPECT_FALSE(panelGO->GetComponent<ui_lobby_kid>()->showInterWhenClose);  // the race replaces the lobby
     EXPECT_EQ(playing->raceType, GameData::RaceType::Tournament);
     // A second press while the race loads would have turned the round into a campaign level.
     panel->Race();
