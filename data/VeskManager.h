@@ -24,7 +24,6 @@ class GameObject;
 }  // namespace engine
 class InternetConnectionManager;
 class ParticleHoming;
-class ui_upgrade_warning;
 
 class VeskManager : public engine::Behaviour {
 public:
@@ -62,8 +61,7 @@ public:
     int currentTrackID = 0;
     std::string currentLeague;
     int motoIDShow = -1;
-    engine::Ref<InternetConnectionManager> internetRequire;  // the connect-to-the-internet popup
-    engine::Ref<ui_upgrade_warning> powerWarning;             // the under-powered warning of the upgrade panel
+    engine::Ref<class ui_upgrade_warning> powerWarning;  // the upgrade panel's under-powered warning
 
     // The on-screen race buttons (reset by the race HUD when it starts).
     int inputHandle = 0;           // steering held: -1 or 1, 0 when none
@@ -120,6 +118,8 @@ public:
     engine::Ref<engine::CanvasGroup> waitCG;
     engine::Ref<engine::GameObject> tempText;
     engine::Ref<ParticleHoming> fx_cash_blast;
+    // The connection rule of online-only actions, with its connect-to-the-internet popup.
+    engine::Ref<InternetConnectionManager> internetRequire;
 
     void SetBlocker(bool newEnable);
     // Fades the waiting overlay in (stopping a fade-out that still runs) or out.
