@@ -249,6 +249,21 @@ TEST_F(UpgradePanel, ShortColourListsSkipTheirColourWithOneLogLine) {
     EXPECT_EQ(panel->raceImage->sprite, panel->raceUnderpower);
 }
 
+TEST_F(UpgradePanel, HalvesRoundToTheEvenNeighbourAndAFullBikeSelectsSpeed) {
+    SetLevels({5, 5, 5, 5});
+    Open();
+    EXPECT_TRUE(Selected(panel->topSpeedBar));
+    MotorUpgradeStats* bar = panel->brakeBar;
+    const std::pair<float, const char*> cases[] = {{99.5f, "100"}, {100.5f, "100"}, {101.5f, "102"}, {0.49f, "0"}};
+    for (const auto& [value, text] : cases) {
+        bar->UpdateInfo(value, 2, false);
+        EXPECT_EQ(Text(bar->statsText), text) << value;
+    }
+    EXPECT_TRUE(bar->upgradeableGO->activeSelf());
+    bar->UpdateInfo(10, 5, true);
+    EXPECT_FALSE(bar->upgradeableGO->activeSelf());
+}
+
 TEST_F(UpgradePanel, ThousandsSeparators) {
     const std::pair<int, const char*> cases[] = {{0, "0"}, {900, "900"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-2500, "-2,500"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(ui_upgrade_panel::FormatCash(value), text);
