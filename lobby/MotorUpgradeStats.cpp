@@ -6,16 +6,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "lobby/ClickBinding.h"
 
 #include <string>
 
 void MotorUpgradeStats::Awake() {
-    if (engine::Button* b = button.get()) {
-        engine::Ref<MotorUpgradeStats> self(this);
-        b->onClick += [self] {
-            if (self) self->Select();
-        };
-    }
+    BindClick<MotorUpgradeStats>(button, this, [](MotorUpgradeStats& bar) { bar.Select(); });
 }
 
 void MotorUpgradeStats::UpdateInfo(float value, int level, bool isMax) {

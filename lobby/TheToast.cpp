@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "lobby/ClickBinding.h"
 
 void TheToast::Awake() {
     if (TheToast* first = Instance.get(); first && first != this) {
@@ -14,12 +15,7 @@ void TheToast::Awake() {
         return;
     }
     Instance = this;
-    engine::Ref<TheToast> self(this);
-    for (const auto& button : {okBtn, closeBtn})
-        if (engine::Button* b = button.get())
-            b->onClick += [self] {
-                if (self) self->Close();
-            };
+    for (const auto& button : {okBtn, closeBtn}) BindClick<TheToast>(button, this, [](TheToast& t) { t.Close(); });
     if (engine::GameObject* body = toastBody.get()) body->SetActive(false);
     if (!transform()->parent())
         engine::Object::DontDestroyOnLoad(gameObject());

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/AudioController.h"
 #include "foundation/EventDispatcher.h"
+#include "lobby/ClickBinding.h"
 #include "lobby/LobbyMonitor.h"
 #include "lobby/MotorUpgradeStats.h"
 #include "lobby/ui_lobby_kid.h"
@@ -117,15 +118,9 @@ void ui_upgrade_panel::Awake() {
 
 void ui_upgrade_panel::Bind() {
     engine::Ref<ui_upgrade_panel> self(this);
-    auto bind = [&](const engine::Ref<engine::Button>& button, void (*action)(ui_upgrade_panel&)) {
-        if (engine::Button* b = button.get())
-            b->onClick += [self, action] {
-                if (self) action(*self);
-            };
-    };
-    bind(upgradeBtn, [](ui_upgrade_panel& p) { p.Upgrade(); });
-    bind(getNewBikeBtn, [](ui_upgrade_panel& p) { p.OnClickGetNewBike(); });
-    bind(raceBtn, [](ui_upgrade_panel& p) { p.Race(); });
+    BindClick<ui_upgrade_panel>(upgradeBtn, this, [](ui_upgrade_panel& p) { p.Upgrade(); });
+    BindClick<ui_upgrade_panel>(getNewBikeBtn, this, [](ui_upgrade_panel& p) { p.OnClickGetNewBike(); });
+    BindClick<ui_upgrade_panel>(raceBtn, this, [](ui_upgrade_panel& p) { p.Race(); });
     static void (*const selects[STAT_COUNT])(ui_upgrade_panel&) = {
         [](ui_upgrade_panel& p) { p.SelectTopSpeed(); }, [](ui_upgrade_panel& p) { p.SelectAccel(); },
         [](ui_upgrade_panel& p) { p.SelectHandling(); }, [](ui_upgrade_panel& p) { p.SelectBrake(); }};

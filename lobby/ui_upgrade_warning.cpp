@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/EventDispatcher.h"
+#include "lobby/ClickBinding.h"
 #include "lobby/ui_upgrade_panel.h"
 #include "services/AppEventTracker.h"
 
@@ -27,17 +28,10 @@ void SetAll(const std::vector<engine::Ref<engine::Text>>& texts, int value) {
 
 void ui_upgrade_warning::Awake() {
     SetShown(root, false);
-    engine::Ref<ui_upgrade_warning> self(this);
-    auto bind = [&](const engine::Ref<engine::Button>& button, void (*action)(ui_upgrade_warning&)) {
-        if (engine::Button* b = button.get())
-            b->onClick += [self, action] {
-                if (self) action(*self);
-            };
-    };
-    bind(playAnywayUpgradeBtn, [](ui_upgrade_warning& w) { w.PlayAnywayUpgrade(); });
-    bind(playAnywayUnlockBtn, [](ui_upgrade_warning& w) { w.PlayAnywayUnlock(); });
-    bind(upgradeBtn, [](ui_upgrade_warning& w) { w.Upgrade(); });
-    bind(unlockBtn, [](ui_upgrade_warning& w) { w.GetNewBike(); });
+    BindClick<ui_upgrade_warning>(playAnywayUpgradeBtn, this, [](ui_upgrade_warning& w) { w.PlayAnywayUpgrade(); });
+    BindClick<ui_upgrade_warning>(playAnywayUnlockBtn, this, [](ui_upgrade_warning& w) { w.PlayAnywayUnlock(); });
+    BindClick<ui_upgrade_warning>(upgradeBtn, this, [](ui_upgrade_warning& w) { w.Upgrade(); });
+    BindClick<ui_upgrade_warning>(unlockBtn, this, [](ui_upgrade_warning& w) { w.GetNewBike(); });
 }
 
 void ui_upgrade_warning::SetCallbacks(const void* owner, OnPlayAnyway playAnyway, OnClose close) {
