@@ -23,6 +23,7 @@ class CanvasGroup;
 class GameObject;
 }  // namespace engine
 class Fade;
+class InternetConnectionManager;
 class ParticleHoming;
 class PopupOfferCash;
 
@@ -62,6 +63,7 @@ public:
     int currentTrackID = 0;
     std::string currentLeague;
     int motoIDShow = -1;
+    engine::Ref<class ui_upgrade_warning> powerWarning;  // the upgrade panel's under-powered warning
 
     // The on-screen race buttons (reset by the race HUD when it starts).
     int inputHandle = 0;           // steering held: -1 or 1, 0 when none
@@ -122,6 +124,8 @@ public:
     engine::Ref<Fade> fade;
     // The one cash offer, made from its template when first shown and kept with the manager.
     engine::Ref<PopupOfferCash> offerCash;
+    // The connection rule of online-only actions, with its connect-to-the-internet popup.
+    engine::Ref<InternetConnectionManager> internetRequire;
 
     void SetBlocker(bool newEnable);
     // Fades the waiting overlay in (stopping a fade-out that still runs) or out.
