@@ -22,6 +22,7 @@ namespace engine {
 class CanvasGroup;
 class GameObject;
 }  // namespace engine
+class InternetConnectionManager;
 class ParticleHoming;
 
 class VeskManager : public engine::Behaviour {
@@ -116,6 +117,8 @@ public:
     engine::Ref<engine::CanvasGroup> waitCG;
     engine::Ref<engine::GameObject> tempText;
     engine::Ref<ParticleHoming> fx_cash_blast;
+    // The connection rule of online-only actions, with its connect-to-the-internet popup.
+    engine::Ref<InternetConnectionManager> internetRequire;
 
     void SetBlocker(bool newEnable);
     // Fades the waiting overlay in (stopping a fade-out that still runs) or out.

@@ -24,6 +24,7 @@
 #include "screens/UI_Initialize.h"
 #include "screens/ZoreLoadingScreen.h"
 #include "services/AdManager.h"
+#include "services/InternetConnectionManager.h"
 #include "services/TrackerController.h"
 
 namespace content {
@@ -133,6 +134,7 @@ VeskManager* BuildGameManager() {
 
     engine::RectTransform* fx = UIFactory::NewNode("FX Cash Blast", canvas->transform(), UIPlace::Fill());
     manager->fx_cash_blast = fx->gameObject()->AddComponent<ParticleHoming>();
+    manager->internetRequire = InternetConnectionManager::CreatePopup(go->transform());
     return manager;
 }
 
