@@ -55,8 +55,12 @@ void MapGroupButton::SetSelect(bool selected) {
 
 // ---- group ----------------------------------------------------------------------------------------------
 
-void MapPanel::MapGroup::Init(std::function<void()> onOpen) {
-    if (button) button->AddListener(std::move(onOpen));
+void MapPanel::MapGroup::Init() {
+    if (!button) return;
+    std::weak_ptr<MapGroup> self = weak_from_this();
+    button->AddListener([self] {
+        if (auto group = self.lock()) group->Open();
+    });
 }
 
 void MapPanel::MapGroup::Open() {

@@ -41,12 +41,13 @@ public:
     // The level groups' sizes, in group order (50 levels in all).
     static constexpr std::array<int, 7> GROUP_SIZES{6, 7, 8, 7, 8, 7, 7};
 
-    class MapGroup {
+    class MapGroup : public std::enable_shared_from_this<MapGroup> {
     public:
         engine::Ref<MapGroupButton> button;
         std::vector<engine::Ref<engine::GameObject>> maps;  // the group's level buttons, in creation order
 
-        void Init(std::function<void()> onOpen);
+        // Binds the tab to this group's Open (the panel binds its own Open instead).
+        void Init();
         void Open();
         void Close();
         // The group's first level button that is open and not yet won; none when every level is won

@@ -2,7 +2,8 @@
 // The open animation of the season panel and the season map: the game manager's input blocker goes
 // on, the animator's "OPEN" state restarts at full speed, and the blocker goes off once the state
 // has played. A missing animator or state ends it at once (logged), and a panel disabled while it
-// plays lifts the blocker (Abort), so the lobby is never left behind a blocker.
+// plays lifts the blocker (Abort), and one that does not move is waited for its length and a
+// second, so the lobby is never left behind a blocker.
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
 

@@ -168,6 +168,21 @@ TEST_F(SeasonPanelTest, AMissingAnimationOrADisabledPanelNeverLeavesTheBlockerOn
     EXPECT_EQ(panel->currentSegment, 0);
 }
 
+TEST_F(SeasonPanelTest, AnAnimatorThatDoesNotMoveHoldsTheBlockerForItsLengthAndASecond) {
+    SetUnlocked(30);
+    GameObject* root = Open(content::BuildChapterPanel(canvas->transform()));
+    auto* panel = root->GetComponent<ChapterPanel>();
+    panel->animator->SetEnabled(false);
+    engine::testing::LogCapture log;
+    panel->PrevSegment();
+    ASSERT_TRUE(manager->blocker->activeSelf());
+    world().StepSeconds(1.1f);  // the state is a quarter second long
+    EXPECT_TRUE(manager->blocker->activeSelf());
+    world().StepSeconds(0.3f);
+    EXPECT_FALSE(manager->blocker->activeSelf());
+    EXPECT_TRUE(log.Contains("does not move"));
+}
+
 // ---- season map ------------------------------------------------------------------------------------
 
 class SeasonMapTest : public LobbyMapsTest {
