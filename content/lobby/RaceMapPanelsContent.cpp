@@ -6,6 +6,7 @@
 #include "content/lobby/MapBannerPictures.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -22,6 +23,7 @@
 #include "lobby/MapPanelV2.h"
 #include "lobby/RacePanel.h"
 #include "lobby/TournamentModeButton.h"
+#include "lobby/ui_lobby_processor.h"
 
 #include <memory>
 #include <string>
@@ -273,6 +275,14 @@ engine::GameObject* BuildModePanel(engine::Transform* parent) {
     auto knockout = BuildModeTab("knockout", "Knockout", 1, tabs, contents);
     Transform* campaignContent = campaign->modePanelGO->transform();
     panel->campaignBtn = PlainButton("CampaignBtn", campaignContent, UIPlace::At({0.5f, 0.5f}, {-420, 0}, {700, 460}), kCard, "CAMPAIGN", 64);
+    // The campaign goes on to the seasons through the lobby that holds the panel.
+    panel->campaignBtn->onClick += [button = engine::Ref<engine::Button>(panel->campaignBtn.get())] {
+        if (!button) return;
+        if (ui_lobby_processor* lobby = button->GetComponentInParent<ui_lobby_processor>())
+            lobby->OpenChapter();
+        else
+            engine::Debug::LogWarning("[ModePanel] the campaign button is in no lobby; nothing opens.");
+    };
     panel->timeAttackBtn = PlainButton("TimeAttackBtn", campaignContent, UIPlace::At({0.5f, 0.5f}, {400, 120}, {600, 200}), kCard, "TIME ATTACK", 44);
     panel->commingSoonBtn = PlainButton("ComingSoonBtn", campaignContent, UIPlace::At({0.5f, 0.5f}, {400, -130}, {600, 200}), kCard, "COMING SOON", 44);
     BuildTournamentEntry(knockout->modePanelGO->transform());

@@ -30,7 +30,7 @@ protected:
         rig = std::make_unique<adtest::AdRig>(adtest::Units{"", "inter-unit-0001", ""});
         Vor::PlayerPrefs::Restart();
         platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
-        *LobbyMonitor::instance() = LobbyMonitor();
+        ResetLobbyRequests();
         data = GameData::instance();
         data->Load();
         manager = content::BuildGameManager();
@@ -46,7 +46,12 @@ protected:
     }
     void TearDown() override {
         platform::Reachability::Clear();
-        *LobbyMonitor::instance() = LobbyMonitor();
+    }
+
+    static void ResetLobbyRequests() {
+        LobbyMonitor* m = LobbyMonitor::instance();
+        m->requestRaceUpgrade = m->tournamentToRace = m->tournamentPopupRaceRequest = false;
+        m->newTournamentAvailable = m->requestAdsBeforeRace = false;
     }
 
     engine::testing::TestWorld& world() { return rig->world; }

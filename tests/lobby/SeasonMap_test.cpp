@@ -231,6 +231,31 @@ TEST_F(SeasonMapTest, TheMapShowsTheCurrentSeasonsLevelsAndLevelFiftyOnTheLast) 
     EXPECT_EQ(panel->currentChapter, 7);
 }
 
+TEST_F(SeasonMapTest, TheFinaleOffersADecalWhileTheBestBikeLacksOne) {
+    SetUnlocked(7);
+    GameObject* root = Open(content::BuildMapPanel(canvas->transform()));
+    auto* finale = dynamic_cast<SpecialMapButton*>(root->GetComponent<MapPanelV2>()->mapBtns[6].get());
+    ASSERT_NE(finale, nullptr);
+    EXPECT_EQ(finale->contentText->text, "RACE FOR A CHANCE TO WIN");
+    EXPECT_EQ(finale->rewardText->text, "DECAL");
+    EXPECT_FALSE(finale->tickGO->activeSelf());
+    EXPECT_EQ(finale->textFrameRT->anchoredPosition(), finale->unlockPosition);
+    EXPECT_NEAR(finale->rewardFrame->sizeDelta().x, finale->rewardText->preferredWidth(), 0.01f);
+    // Every decal of the store owned: the reward is cash.
+    GameData::PurchaseMotorbike* best = data->GetBestPurchaseMotorbike();
+    ASSERT_NE(best, nullptr);
+    best->decals.clear();
+    for (int d = 0; d < data->GetDecalStoreData(best->ID)->StoreSize(); ++d) best->decals.push_back(d);
+    root->SetActive(false);
+    Open(root);
+    EXPECT_EQ(finale->rewardText->text, "CASH");
+    // Locked, the finale's texts move to their locked place.
+    SetUnlocked(2);
+    root->SetActive(false);
+    Open(root);
+    EXPECT_EQ(finale->textFrameRT->anchoredPosition(), finale->lockPosition);
+}
+
 TEST_F(SeasonMapTest, AnExplicitSeasonHoldsForOneOpening) {
     SetUnlocked(30);
     GameObject* root = content::BuildMapPanel(canvas->transform());
