@@ -317,7 +317,7 @@ void LeaderboardController::SortingRacer() {
         }
         const float rowY = row->rt ? row->rt->anchoredPosition().y : 0.0f;
         const float contentY = content ? content->anchoredPosition().y : 0.0f;
-        const bool visible = !view || rowY + contentY > -view->sizeDelta().y;
+        const bool visible = !view || rowY + contentY > -view->rect().height;
         LeaderboardInGameTag* extra = extraLastPlacerTag.get();
         if (visible) {
             if (extra) extra->gameObject()->SetActive(false);

@@ -194,6 +194,8 @@ engine::GameObject* BuildIntro() {
     go->AddComponent<engine::UIPanel>()->depth = 20;
     auto* intro = go->AddComponent<UI_InGame_Intro>();
     engine::Button* shadow = UIFactory::NewButton("Shadow", go->transform(), UIPlace::Fill(), "", Color(0, 0, 0, 0));
+    // The whole screen is the button: no label over it to catch the tap.
+    if (engine::Transform* label = shadow->transform()->Find("Label")) engine::Object::DestroyImmediate(label->gameObject());
     shadow->onClick += [intro = engine::Ref<UI_InGame_Intro>(intro)] { if (intro) intro->UI_OnShadowClick(); };
     engine::Toggle* toggle = UIFactory::NewToggle("AutomaticDriving", go->transform(),
                                                   UIPlace::At({1, 0}, {-220, 80}, {360, 70}), "AUTO DRIVE");

@@ -3,8 +3,8 @@
 // up with the race as it runs.
 #include "support/RaceFixture.h"
 
-#include "content/screens/ScreenTemplates.h"
 #include "data/GamePlaying.h"
+#include "data/GameSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
@@ -44,13 +44,12 @@ protected:
         if (restoreMode) *restoreMode = GameData::RaceMode::CLASSIC;
     }
 
-    // Loads the race with the screens, so that the race manager's intro opens the HUD, then steps
-    // until the HUD's start signal has finished. The player's bike rides on a computer rider.
+    // The race with its screens, once the HUD's start signal has finished; the player's bike
+    // rides on a computer rider.
     UI_InGame_Main* Start(racefixture::Options options, bool knockout = false) {
-        options.startSignal = false;
+        options.screens = true;
         race = std::make_unique<racefixture::RaceFixture>(options);
         racefixture::RaceFixture::RegisterContent();
-        content::RegisterScreenTemplates();
         if (knockout) {
             GameData::CampaignData* level = racefixture::RaceFixture::CampaignLevel(options.level);
             if (!level) return nullptr;
@@ -58,13 +57,9 @@ protected:
             restoreMode = &level->raceMode;
         }
         if (!race->Load()) return nullptr;
-        MotorbikeController::SupportAutoDriving(true);
-        for (int i = 0; i < 60 * 20; ++i) {
-            race->world().Step();
-            UI_InGame_Main* hud = UI_InGame_Main::Instance();
-            if (hud && hud->_signalOff) return hud;
-        }
-        return nullptr;
+        race->StartSignal();
+        UI_InGame_Main* hud = UI_InGame_Main::Instance();
+        return hud && hud->_signalOff ? hud : nullptr;
     }
     MotorbikeController* Player() { return race->manager()->userLink->motorbike.get(); }
 
@@ -129,6 +124,19 @@ TEST_F(HudRace, GaugesLapTextsAndStandingsFollowTheRace) {
     EXPECT_GE(m->lapPosition, 1);
     EXPECT_LE(m->lapPosition, 3);
     EXPECT_EQ(standings->RacerCount(), 3);
+}
+
+TEST_F(HudRace, TheCameraButtonStepsTheRaceCameraAndRemembersTheSlot) {
+    racefixture::Options o;
+    o.racers = 2;
+    UI_InGame_Main* hud = Start(o);
+    ASSERT_NE(hud, nullptr);
+    MotorbikeCamera* camera = InGameCameraEffect::instance->motorbikeCamera.get();
+    const int before = camera->selectCameraIndex;
+    hud->OnChangeCamera();
+    EXPECT_NE(camera->selectCameraIndex, before);
+    EXPECT_EQ(static_cast<int>(GameSetting::instance()->camera), camera->selectCameraIndex);
+    GameSetting::instance()->camera = GameSetting::Camera::Medium;
 }
 
 TEST_F(HudRace, ALaterLapThatBeatsTheFirstBeeps) {
