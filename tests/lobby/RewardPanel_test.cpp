@@ -5,6 +5,7 @@
 
 #include "content/screens/ResultPanelTemplates.h"
 #include "data/GamePlaying.h"
+#include "data/VeskManager.h"
 #include "data/VorPlayerPrefs.h"
 #include "devtools/VorZoreClass.h"
 #include "engine/core/GameObject.h"
@@ -505,6 +506,33 @@ TEST(RewardPanel, TheButtonsOfBothPanelsLandThroughTheInputPath) {
     EXPECT_EQ(ui.press("RewardPanel/Frame/ClaimRewardBottom/Claim").outcome, pressed);
     rig.ads.Tick(0.1f);
     EXPECT_FALSE(rig.result->TryLeave());  // the claim led on to the next level
+}
+
+TEST(RewardPanel, CheckNewMotorMarksTheBikesTheUnlockedLevelBrings) {
+    RewardPanelRig rig;
+    auto* vesk = engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
+    VeskManager::Instance = vesk;
+    std::vector<MotorbikeData>& bikes = rig.data->motorbikeDatas;
+    const std::vector<MotorbikeData> saved = bikes;
+    ASSERT_GE(bikes.size(), 6u);
+    // Levels in catalogue order; the walk stops at the first bike beyond the unlocked level, so the
+    // sixth bike, out of order at level 4, is not reached.
+    const int levels[] = {0, 2, 4, 4, 6, 4};
+    for (std::size_t i = 0; i < bikes.size(); ++i) {
+        bikes[i].level = i < 6 ? levels[i] : 50;
+        bikes[i].newProduct = false;
+    }
+    rig.data->numLevelUnlock = 4;
+    rig.panel->CheckNewMotor();
+    EXPECT_TRUE(rig.panel->isNewProductAvailable);
+    EXPECT_EQ(vesk->motoIDShow, bikes[2].ID);
+    for (std::size_t i = 0; i < bikes.size(); ++i) EXPECT_EQ(bikes[i].newProduct, i == 2 || i == 3) << i;
+    // Asked again, the bikes already marked are not news.
+    rig.panel->isNewProductAvailable = false;
+    rig.panel->CheckNewMotor();
+    EXPECT_FALSE(rig.panel->isNewProductAvailable);
+    EXPECT_EQ(vesk->motoIDShow, -1);
+    bikes = saved;
 }
 
 // ---- lucky cards ----------------------------------------------------------------------------------
