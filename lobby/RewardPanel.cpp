@@ -18,6 +18,7 @@
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/ResultPanelLeave.h"
 #include "lobby/TournamentItemRewardPopup.h"
+#include "lobby/UIAnimationBase.h"
 #include "race/InGameManager.h"
 #include "screens/UI_InGame_Result.h"
 #include "services/AppEventTracker.h"
@@ -383,13 +384,34 @@ void RewardPanel::CheckNewMotor() {
 
 engine::Routine RewardPanel::AppearanceRoutine() {
     SetActive(flagGO.get(), false);
-    engine::ParticleSystem* vfx = (isWin ? flagVfx : loseFlagVfx).get();
-    if (vfx) {
+    const engine::Ref<UIAnimationAnchoredPos> flagSlide = isWin ? flagAnimation : loseFlagAnimation;
+    for (UIAnimationAnchoredPos* slide : {rewardTableAnimation.get(), flagSlide.get()})
+        if (slide) {
+            slide->Initialize();
+            slide->ResetPosition();
+        }
+    if (UIAnimationCanvasGroup* fade = fadeIn.get()) {
+        fade->PlayTween();
+        co_await engine::WaitForSeconds(fade->duration);
+    }
+
+    if (engine::ParticleSystem* vfx = (isWin ? flagVfx : loseFlagVfx).get()) {
         vfx->gameObject()->SetActive(true);
         vfx->Play();
     }
     co_await engine::WaitForSeconds(1.25f);
+
     SetActive((isWin ? flagGO : loseFlagGO).get(), true);
+    if (flagSlide) {
+        const engine::TweenPtr tween = flagSlide->PlayTween();
+        if (tween) co_await engine::WaitForSeconds(tween->Delay() + tween->Duration(true));
+    }
+
+    if (UIAnimationAnchoredPos* table = rewardTableAnimation.get()) {
+        table->PlayTween();
+        co_await engine::WaitForSeconds(table->duration);
+    }
+
     if (CurrentRaceType() == GameData::RaceType::Campaign && fullResultBtn) {
         engine::RectTransform* rect = fullResultBtn->GetComponent<engine::RectTransform>();
         fullResultBtn->gameObject()->SetActive(true);

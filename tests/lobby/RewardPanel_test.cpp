@@ -21,6 +21,7 @@
 #include "lobby/ChapterCompletePanel.h"
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/RewardPanel.h"
+#include "lobby/UIAnimationBase.h"
 #include "race/InGameManager.h"
 #include "screens/UI_InGame_Result.h"
 #include "services/RemoteConfigControl.h"
@@ -214,7 +215,7 @@ public:
         panel->InitPlayerReward(coin, won);
         standings->InitData(place, coin);
         finish->gameObject()->SetActive(true);
-        ads.Tick(0.1f);
+        ads.Tick(0.5f);  // the panel takes presses once it has faded in
     }
     int Coin() const { return data->coin.value(); }
     int CountEvents(const std::string& prefix) {
@@ -273,6 +274,31 @@ TEST(RewardPanel, TheBreakdownShowsTheSharesTheTotalAndTheOutcome) {
     EXPECT_EQ(p->isWinText->text, "DEFEAT");
     EXPECT_EQ(p->playerPositionFrame->sprite, p->loseFrameSprite);
     EXPECT_EQ(p->titleLineFrame->color, p->loseTextColor);
+}
+
+TEST(RewardPanel, TheAppearanceFadesInRaisesTheOutcomesFlagAndSlidesTheTableIn) {
+    for (GameData::RaceType type : {GameData::RaceType::Campaign, GameData::RaceType::Tournament}) {
+        SCOPED_TRACE(GameData::RaceTypeName(type));
+        RewardPanelRig rig;
+        engine::RectTransform* table = rig.panel->rewardTableAnimation->rectTransform.get();
+        const Vector2 home = table->anchoredPosition();
+        rig.playing->raceType = type;
+        rig.panel->InitPlayerReward(100, false);
+        rig.finish->gameObject()->SetActive(true);
+        rig.ads.Tick(0.02f);
+        EXPECT_LT(rig.panel->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+        EXPECT_FALSE(rig.panel->fullResultBtn->gameObject()->activeSelf());
+        EXPECT_NE(table->anchoredPosition().x, home.x);  // waiting off-screen
+        rig.ads.Tick(1.0f);
+        EXPECT_FLOAT_EQ(rig.panel->GetComponent<engine::CanvasGroup>()->alpha, 1);
+        EXPECT_FALSE(rig.panel->loseFlagGO->activeSelf());
+        rig.ads.Tick(0.8f);
+        EXPECT_TRUE(rig.panel->loseFlagGO->activeSelf());  // a loss raises the losing flag
+        EXPECT_FALSE(rig.panel->flagGO->activeSelf());
+        rig.ads.Tick(1.5f);
+        EXPECT_FLOAT_EQ(table->anchoredPosition().x, home.x);
+        EXPECT_EQ(rig.panel->fullResultBtn->gameObject()->activeSelf(), type == GameData::RaceType::Campaign);
+    }
 }
 
 TEST(RewardPanel, ThePreviewShowsTheCashTheZoneWouldPay) {
