@@ -335,7 +335,11 @@ engine::Routine RewardPanel::WaitForLeaderboard() {
 }
 
 void RewardPanel::ShowFullResult() {
-    if (leaderboardPanel) leaderboardPanel->gameObject()->SetActive(true);
+    if (!leaderboardPanel) {
+        engine::Debug::LogWarning("[RewardPanel] no standings panel to show; the reward panel stays.");
+        return;
+    }
+    leaderboardPanel->gameObject()->SetActive(true);
     AppEventTracker::PushEvent_ClickButton("finish_reward", "full_result");
     gameObject()->SetActive(false);
 }
