@@ -242,7 +242,8 @@ void RewardPanel::GrantMultiplier(const std::shared_ptr<MultiplierRequest>& requ
                                     "get_result_reward_" + request->raceTypeName + "_multiply", "ads_reward");
     if (RewardPanel* panel = request->panel.get()) {
         panel->ShowMultiplied(request->multiplier, total);
-        if (BarOfFortune* bar = request->bar.get()) GrayOutFortunes(bar->grays, request->zone);
+        // The zone that paid stays lit, wherever the pointer has gone since the press.
+        if (BarOfFortune* bar = request->bar.get()) bar->GrayOut(request->zone);
     }
     if (LeaderboardPanel* leaderboard = request->leaderboard.get()) leaderboard->UpdateReward(total);
 }
@@ -344,29 +345,19 @@ void RewardPanel::ShowFullResult() {
     gameObject()->SetActive(false);
 }
 
-void RewardPanel::Home() {
-    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this)] {
-        if (RewardPanel* p = self.get()) ResultPanelLeave::Home(p->result.get(), p);
+void RewardPanel::LeaveThrough(void (*leave)(UI_InGame_Result*, engine::Behaviour*)) {
+    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this), leave] {
+        if (RewardPanel* p = self.get()) leave(p->result.get(), p);
     });
 }
 
-void RewardPanel::NextLevel() {
-    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this)] {
-        if (RewardPanel* p = self.get()) ResultPanelLeave::NextLevel(p->result.get(), p);
-    });
-}
+void RewardPanel::Home() { LeaveThrough(&ResultPanelLeave::Home); }
 
-void RewardPanel::Restart() {
-    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this)] {
-        if (RewardPanel* p = self.get()) ResultPanelLeave::Restart(p->result.get(), p);
-    });
-}
+void RewardPanel::NextLevel() { LeaveThrough(&ResultPanelLeave::NextLevel); }
 
-void RewardPanel::Garage() {
-    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this)] {
-        if (RewardPanel* p = self.get()) ResultPanelLeave::Garage(p->result.get(), p);
-    });
-}
+void RewardPanel::Restart() { LeaveThrough(&ResultPanelLeave::Restart); }
+
+void RewardPanel::Garage() { LeaveThrough(&ResultPanelLeave::Garage); }
 
 void RewardPanel::CheckNewMotor() {
     GameData* data = GameData::instance();
