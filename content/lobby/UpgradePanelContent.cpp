@@ -19,6 +19,7 @@
 #include "lobby/ui_upgrade_panel.h"
 #include "lobby/ui_upgrade_warning.h"
 #include "services/InternetConnectionManager.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <array>
 #include <memory>
