@@ -338,8 +338,11 @@ engine::GameObject* BuildLeaderboardPanel(engine::Transform* parent) {
     panel->playerTag = BuildRow(content->transform(), RowFrame("row_even", Color(0.16f, 0.18f, 0.24f, 1)),
                                 RowFrame("row_uneven", Color(0.22f, 0.24f, 0.31f, 1)));
 
-    engine::RectTransform* bottom = UIFactory::NewNode("Continue", root, UIPlace::At({0.5f, 0}, {0, 80}, {1200, 120}));
-    panel->continueGO = bottom->gameObject();
+    engine::RectTransform* bottom = UIFactory::NewNode("Buttons", root, UIPlace::At({0.5f, 0}, {0, 80}, {1200, 120}));
+    // The hint under the title, gone while the player's row climbs to its place.
+    panel->continueGO =
+        Label("Continue", root, UIPlace::At({0.5f, 1}, {0, -140}, {900, 44}), "YOUR RACE", 30, Color(0.8f, 0.82f, 0.9f, 1))
+            ->gameObject();
     panel->homeBtn = Button("Home", bottom->transform(), UIPlace::At({0.5f, 0.5f}, {-260, 0}, {380, 100}), "HOME", Color(0.3f, 0.33f, 0.4f, 1));
     panel->nextBtn = Button("Next", bottom->transform(), UIPlace::At({0.5f, 0.5f}, {260, 0}, {380, 100}), "NEXT MAP",
                             Color(0.2f, 0.65f, 0.3f, 1));

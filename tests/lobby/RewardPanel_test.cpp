@@ -527,6 +527,9 @@ TEST(RewardPanel, TheButtonsOfBothPanelsLandThroughTheInputPath) {
     EXPECT_TRUE(rig.standings->gameObject()->activeSelf());
     rig.ads.Tick(2);  // the climb, then the back button slides in
     EXPECT_EQ(ui.text("LeaderboardPanel/LeaderboardView/Viewport/Content/PlayerTag/Cash"), "1500");
+    // After the climb both ways on are open: the next step and back to the reward panel.
+    EXPECT_EQ(ui.check("LeaderboardPanel/Buttons/Next").outcome, pressed) << ui.check("LeaderboardPanel/Buttons/Next").describe();
+    EXPECT_EQ(ui.text("LeaderboardPanel/Buttons/Next"), "NEXT MAP");
     EXPECT_EQ(ui.press("LeaderboardPanel/HideGO/Hide").outcome, pressed) << ui.press("LeaderboardPanel/HideGO/Hide").describe();
     EXPECT_TRUE(rig.panel->gameObject()->activeSelf());
     EXPECT_EQ(ui.press("RewardPanel/Frame/ClaimRewardBottom/Claim").outcome, pressed);
