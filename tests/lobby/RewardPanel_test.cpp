@@ -396,6 +396,33 @@ TEST(RewardPanel, TheMultiplierPaysOncePerRequestForEveryAdOutcome) {
     }
 }
 
+TEST(RewardPanel, TheRewardPaysTheRoundedProductOnceAndShowsTheFactor) {
+    struct Case {
+        float multiplier;
+        int coin, extra;
+        const char* earnings;
+        const char* preview;
+    } const cases[] = {{2.5f, 25, 37, "TOTAL EARNINGS X2.5", "63"},
+                       {1.5f, 25, 13, "TOTAL EARNINGS X1.5", "38"},
+                       {2, 25, 25, "TOTAL EARNINGS X2", "50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.earnings);
+        RewardPanelRig rig;
+        rig.panel->barOfFortune->fortunes = {{181, c.multiplier}};
+        rig.Open(GameData::RaceType::Campaign, 1, c.coin, true);
+        EXPECT_EQ(rig.panel->multiplierClaimText->text, c.preview);
+        const int before = rig.Coin();
+        rig.panel->UpdateReward();
+        rig.panel->UpdateReward();
+        EXPECT_EQ(rig.Coin() - before, c.extra);
+        EXPECT_EQ(rig.panel->totalEarningStupidText->text, c.earnings);
+        rig.ads.Tick(1.5f);
+        EXPECT_EQ(rig.panel->totalRewardText->text, std::to_string(c.coin + c.extra));
+        EXPECT_FLOAT_EQ(rig.panel->totalRewardText->transform()->localScale().x, 1);
+        EXPECT_TRUE(rig.panel->multiplied());
+    }
+}
+
 TEST(RewardPanel, TheGrantPaysTheMultiplierOfThePressEvenWhenThePanelIsGone) {
     const platform::AdUnitScript script = ScriptFor(Ad::RewardThenClose);
     RewardPanelRig rig(&script);
