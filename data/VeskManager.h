@@ -51,6 +51,8 @@ public:
     std::string leaderboardTemplate;  // template of the in-race standings (added by the race manager)
     std::string fx_wind_speed = "Prefab/FX/fx_wind_speed";  // template of the race camera's wind effect
     std::string popupOfferCash = "Prefab/UI/PopupOfferCash";  // template of the not-enough-cash offer
+    // The one cash offer, made from popupOfferCash when first shown and kept with the manager.
+    engine::Ref<PopupOfferCash> offerCash;
 
     // ---- run state --------------------------------------------------------------------------------
     std::vector<GameData::CampaignData*> listRaceDatas;
@@ -117,8 +119,6 @@ public:
     engine::Ref<engine::CanvasGroup> waitCG;
     engine::Ref<engine::GameObject> tempText;
     engine::Ref<ParticleHoming> fx_cash_blast;
-    // The one cash offer, made from its template when first shown and kept with the manager.
-    engine::Ref<PopupOfferCash> offerCash;
 
     void SetBlocker(bool newEnable);
     // Fades the waiting overlay in (stopping a fade-out that still runs) or out.
