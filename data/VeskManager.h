@@ -61,7 +61,6 @@ public:
     int currentTrackID = 0;
     std::string currentLeague;
     int motoIDShow = -1;
-    engine::Ref<InternetConnectionManager> internetRequire;  // the connect-to-the-internet popup
 
     // The on-screen race buttons (reset by the race HUD when it starts).
     int inputHandle = 0;           // steering held: -1 or 1, 0 when none
@@ -118,6 +117,8 @@ public:
     engine::Ref<engine::CanvasGroup> waitCG;
     engine::Ref<engine::GameObject> tempText;
     engine::Ref<ParticleHoming> fx_cash_blast;
+    // The connection rule of online-only actions, with its connect-to-the-internet popup.
+    engine::Ref<InternetConnectionManager> internetRequire;
 
     void SetBlocker(bool newEnable);
     // Fades the waiting overlay in (stopping a fade-out that still runs) or out.
