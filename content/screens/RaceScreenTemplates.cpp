@@ -1,5 +1,7 @@
 #include "content/screens/RaceScreenTemplates.h"
 
+#include "content/screens/ResultScreenTemplates.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -163,6 +165,7 @@ engine::GameObject* BuildIntro() {
 void RegisterRaceScreenTemplates() {
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Intro", BuildIntro);
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Main", BuildHud);
+    RegisterResultScreenTemplates();
 }
 
 }  // namespace content
