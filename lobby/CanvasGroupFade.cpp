@@ -2,13 +2,24 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UITweens.h"
 
 void FadeInCanvasGroup(engine::CanvasGroup* group, float seconds) {
     if (!group) return;
-    group->alpha = 0;
     engine::Tweens::Kill(group);
-    engine::Ref<engine::CanvasGroup> target = group;
-    engine::Tweens::Value(0, 1, seconds, [target](float a) {
-        if (engine::CanvasGroup* g = target.get()) g->alpha = a;
-    })->SetTarget(group);
+    group->alpha = 0;
+    engine::UITweens::Fade(group, 1, seconds);
+}
+
+void CanvasGroupTouchLock::Hold(engine::CanvasGroup* group, const engine::TweenPtr& fade, bool fadeRunning) {
+    if (!group || !fade) return;
+    if (!fadeRunning) state_->remembered = group->interactable;
+    group->interactable = false;
+    const int generation = ++state_->generation;
+    auto restore = [target = engine::Ref<engine::CanvasGroup>(group), state = state_, generation] {
+        engine::CanvasGroup* g = target.get();
+        if (g && state->generation == generation) g->interactable = state->remembered;
+    };
+    fade->AddOnComplete(restore);
+    fade->OnKill(restore);
 }

@@ -1,11 +1,13 @@
 #include "lobby/LobbyMonitor.h"
 
+#include "screens/ZoreLoadingScreen.h"
+
 #include "engine/core/Debug.h"
 #include "engine/scene/SceneManager.h"
 
 LobbyMonitor* LobbyMonitor::instance() {
-    static LobbyMonitor monitor;
-    return &monitor;
+    if (!_instance.get()) _instance = NewInstance(true);
+    return _instance.get();
 }
 
 void LobbyMonitor::RequestUpgradeBeforeRace() {
@@ -14,5 +16,6 @@ void LobbyMonitor::RequestUpgradeBeforeRace() {
         engine::Debug::LogWarning("[LobbyMonitor] no lobby scene to open; the upgrade request waits for it");
         return;
     }
-    engine::SceneManager::LoadScene(LOBBY_SCENE);
+    if (ZoreLoadingScreen* loading = ZoreLoadingScreen::Instance()) loading->OpenLobby();
+    else engine::SceneManager::LoadScene(LOBBY_SCENE);
 }

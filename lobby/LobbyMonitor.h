@@ -1,11 +1,15 @@
 #pragma once
-// The lobby's navigation state for the whole run: whether the game is in the lobby or paused in a
-// race, and the request to open the upgrade view before the next race.
-class LobbyMonitor {
+// The lobby's requests across scene switches, for the whole run: the result screen, the tournament
+// controller and the lobby panels set them before a scene switch, and the lobby reads them when it
+// starts. Also whether the game is in the lobby or in a race.
+#include "foundation/SingletonService.h"
+
+class LobbyMonitor : public SingletonService<LobbyMonitor> {
 public:
     static constexpr const char* LOBBY_SCENE = "Lobby";
 
-    // Created on first access and kept for the run.
+    // Found (an object named "LobbyMonitor") or made on first access and kept across scene loads;
+    // none once the app quits.
     static LobbyMonitor* instance();
 
     bool pause = false;
@@ -17,6 +21,9 @@ public:
     bool newTournamentAvailable = false;
     bool requestAdsBeforeRace = false;
 
-    // The lobby opens and shows the upgrade panel before the next race.
+    // The lobby opens again, through the loading overlay, with the upgrade panel in front.
     void RequestUpgradeBeforeRace();
+
+private:
+    static inline engine::Ref<LobbyMonitor> _instance;
 };

@@ -69,6 +69,11 @@ TweenPtr Tween::OnUpdate(std::function<void()> callback) {
     return shared_from_this();
 }
 
+TweenPtr Tween::OnKill(std::function<void()> callback) {
+    onKill_ = std::move(callback);
+    return shared_from_this();
+}
+
 TweenPtr Tween::SetRelative(bool) { return shared_from_this(); }
 TweenPtr Tween::From() { return shared_from_this(); }
 TweenPtr Tween::SetSnapping(bool) { return shared_from_this(); }
@@ -255,6 +260,11 @@ void Tween::Kill(bool complete) {
     if (complete) Complete();
     killed_ = true;
     playing_ = false;
+    if (!complete_ && onKill_) {
+        auto callback = std::move(onKill_);
+        onKill_ = nullptr;
+        callback();
+    }
 }
 
 float TweenSnap(float v) { return std::round(v); }

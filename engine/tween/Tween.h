@@ -52,6 +52,8 @@ public:
     TweenPtr OnComplete(std::function<void()> callback);
     TweenPtr AddOnComplete(std::function<void()> callback);
     TweenPtr OnUpdate(std::function<void()> callback);
+    // Runs once if the tween is killed before it completes (not when its linked owner dies).
+    TweenPtr OnKill(std::function<void()> callback);
     // Tweeners only (sequences ignore them): the end is relative to the start; the tween runs from
     // the given value to the current one (applied at once); values round to whole numbers.
     virtual TweenPtr SetRelative(bool relative = true);
@@ -136,6 +138,7 @@ private:
     bool inSequence_ = false;
     std::vector<std::function<void()>> onComplete_;
     std::function<void()> onUpdate_;
+    std::function<void()> onKill_;
 
     friend class Sequence;
 };

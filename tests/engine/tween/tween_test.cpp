@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,36 @@ TEST_F(TweenTest, KillByTargetWithAndWithoutCompleting) {
     EXPECT_EQ(other, stopped);
     EXPECT_LT(other, 1);
     EXPECT_EQ(TweenManager::Kill(&b), 0);
+}
+
+TEST_F(TweenTest, TheKillCallbackRunsOnlyForAKillBeforeCompletion) {
+    struct Case {
+        const char* what;
+        std::function<void(const TweenPtr&)> end;
+        int killed;
+    };
+    int target = 0;
+    const Case cases[] = {
+        {"killed", [](const TweenPtr& t) { t->Kill(); }, 1},
+        {"killed by target", [&](const TweenPtr&) { TweenManager::Kill(&target); }, 1},
+        {"killed with completion", [](const TweenPtr& t) { t->Kill(true); }, 0},
+        {"completed", [](const TweenPtr&) { TweenManager::Update(2, 2, 2); }, 0},
+        {"owner destroyed", [](const TweenPtr&) { TweenManager::Update(0.1f, 0.1f, 0.1f); }, 0},
+    };
+    for (const Case& c : cases) {
+        int killed = 0;
+        GameObject* owner = GameObject::Create("Owner");
+        auto t = Linear(1, 1)->SetTarget(&target)->OnKill([&] { ++killed; });
+        if (std::string(c.what) == "owner destroyed") {
+            t->SetLink(owner);
+            Object::DestroyImmediate(owner);
+        }
+        TweenManager::Update(0.1f, 0.1f, 0.1f);
+        c.end(t);
+        t->Kill();  // a second kill runs nothing more
+        EXPECT_EQ(killed, c.killed) << c.what;
+        EXPECT_FALSE(t->IsActive()) << c.what;
+    }
 }
 
 TEST_F(TweenTest, CompletionCallbacksAddAndSet) {
