@@ -72,6 +72,11 @@ InternetConnectionManager* ConnectionPopup() {
 
 void LoadLobby() { engine::SceneManager::LoadScene(LOBBY_SCENE); }
 
+// The lobby opens with the upgrade offer in front (none once the app quits).
+void RequestUpgradeBeforeRace() {
+    if (LobbyMonitor* lobby = LobbyMonitor::instance()) lobby->RequestUpgradeBeforeRace();
+}
+
 }  // namespace
 
 // ---- opening -------------------------------------------------------------------------------------
@@ -288,7 +293,7 @@ engine::Routine UI_InGame_Result::ResultProcess() {
     if (type != GameData::RaceType::Tournament && !replay) {
         const VeskManager* vesk = VeskManager::Instance.get();
         if (vesk && TournamentGameData::Instance()->IsNewTournamentUnlock(vesk->GetNumLevelMapUnlocked())) {
-            _lobbyMonitor->newTournamentAvailable = true;
+            if (_lobbyMonitor) _lobbyMonitor->newTournamentAvailable = true;
             if (_gameData) _gameData->Save();
         }
     }
@@ -384,7 +389,7 @@ void UI_InGame_Result::OnBack() {
 void UI_InGame_Result::OnClickRestart() {
     if (!TryLeave()) return;
     AppEventTracker::PushEvent_ClickButton("result", "replay_level");
-    LobbyMonitor::instance()->RequestUpgradeBeforeRace();
+    RequestUpgradeBeforeRace();
     engine::Resources::UnloadUnusedAssets();
 }
 
@@ -411,14 +416,14 @@ engine::Routine UI_InGame_Result::CoWaitNextLevel() {
             playing->raceData.Copy(*record);
             playing->realRaceData = record;
         }
-        LobbyMonitor::instance()->RequestUpgradeBeforeRace();
+        RequestUpgradeBeforeRace();
     } else if (playing->raceType == GameData::RaceType::Tournament) {
         if (!TryLeave()) co_return;
         playing->raceType = GameData::RaceType::Tournament;
         int message = 0;
         TournamentController* controller = TournamentController::Instance();
         if (!controller || !controller->TryStartCurrentAvailableTournament(message)) {
-            LobbyMonitor::instance()->tournamentToRace = true;
+            if (LobbyMonitor* lobby = LobbyMonitor::instance()) lobby->tournamentToRace = true;
             LoadLobby();
         }
         engine::Resources::UnloadUnusedAssets();

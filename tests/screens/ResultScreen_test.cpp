@@ -407,7 +407,7 @@ TEST_P(LeaveOnce, TwoPressesOneSwitch) {
     ASSERT_TRUE(PanelsShown());
     GetParam().press(result);
     GetParam().press(result);
-    world.Step(2);
+    world.StepSeconds(5);  // a switch through the loading overlay takes its time
     EXPECT_EQ(lobbyLoads, 1);
     EXPECT_TRUE(result->leaving());
     // Every other leave action is spent too.
@@ -415,7 +415,7 @@ TEST_P(LeaveOnce, TwoPressesOneSwitch) {
     Restart(result);
     Garage(result);
     NextLevel(result);
-    world.Step(2);
+    world.StepSeconds(5);
     EXPECT_EQ(lobbyLoads, 1);
 }
 
@@ -468,7 +468,7 @@ TEST_F(ResultScreen, OfflineNextLevelShowsThePopupAndCanBePressedAgain) {
 
     platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     result->OnClickNextLevel();
-    world.Step(1);
+    world.StepSeconds(5);
     EXPECT_EQ(lobbyLoads, 1);
     EXPECT_EQ(vesk->currentTrackID, 5);
 }
