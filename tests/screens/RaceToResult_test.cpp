@@ -1,0 +1,106 @@
+// A whole race through its screens: the HUD's start signal, the player's bike on the computer
+// rider, the finish hand-off to the result screen, the settlement saved, the end-of-race shots on
+// the race's own camera, and the panels; then the pause screen over a running race.
+#include "support/RaceFixture.h"
+
+#include "content/screens/ScreenTemplates.h"
+#include "data/GamePlaying.h"
+#include "data/VeskManager.h"
+#include "data/VorPlayerPrefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/UIDriver.h"
+#include "foundation/CTime.h"
+#include "race/EndOfRaceCameras.h"
+#include "race/InGameCameraEffect.h"
+#include "race/InGameManager.h"
+#include "screens/UI_InGame_Main.h"
+#include "screens/UI_InGame_Pause.h"
+#include "screens/UI_InGame_Result.h"
+#include "vehicle/LinkController.h"
+#include "vehicle/MotorbikeController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+racefixture::Options Short() {
+    racefixture::Options o;
+    o.level = 2;
+    o.racers = 3;
+    o.laps = 1;
+    o.seed = 7;
+    o.timeLimit = 300;
+    return o;
+}
+
+// Loads the race with the game manager beside it and waits through the intro for the HUD, which
+// runs the start signal itself.
+UI_InGame_Main* OpenHud(racefixture::RaceFixture& race) {
+    Vor::PlayerPrefs::Restart();  // the store in this world's folder
+    content::RegisterScreenTemplates();
+    if (!race.Load()) return nullptr;
+    VeskManager* vesk = engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
+    vesk->InitListLevelMap();
+    vesk->currentTrackID = 1;
+    for (int i = 0; i < 60 * 20 && !UI_InGame_Main::Instance(); ++i) race.world().Step();
+    MotorbikeController::SupportAutoDriving(true);
+    return UI_InGame_Main::Instance();
+}
+
+TEST(RaceToResult, TheFinishSettlesTheLevelAndReachesThePanels) {
+    racefixture::RaceFixture race(Short());
+    UI_InGame_Main* hud = OpenHud(race);
+    ASSERT_NE(hud, nullptr) << race.sceneName;
+    VeskManager* vesk = VeskManager::Instance.get();
+    GameData* data = GameData::instance();
+    GameData::CampaignData* level = racefixture::RaceFixture::CampaignLevel(2);
+    ASSERT_NE(level, nullptr);
+    const int coinBefore = data->coin.value();
+
+    UI_InGame_Result* result = nullptr;
+    for (int i = 0; i < 60 * 300 && !result; ++i) {
+        race.world().Step();
+        result = engine::FindObjectOfType<UI_InGame_Result>();
+    }
+    ASSERT_NE(result, nullptr) << "the player's finish opens the result";
+    race.world().Step();
+    const int place = race.manager()->lapPosition;
+    ASSERT_GE(place, 1);
+    ASSERT_LE(place, 3);
+    EXPECT_EQ(level->star, UI_InGame_Result::StarsForPosition(place));
+    EXPECT_EQ(data->coin.value() - coinBefore, result->_coinDifferent);
+    EXPECT_GT(result->_coinDifferent, 0);
+    ASSERT_NE(vesk, nullptr);
+    EXPECT_GE(vesk->GetRaceData(2)->star, 0) << "a podium opens level 3";
+    EXPECT_FLOAT_EQ(CTime::timeScale(), 1);
+
+    race.world().StepSeconds(0.7f);
+    auto* fixed = engine::FindObjectOfType<FixedCamera>();
+    ASSERT_NE(fixed, nullptr);
+    engine::Camera* camera = InGameCameraEffect::instance ? InGameCameraEffect::instance->camera.get() : nullptr;
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->transform()->parent(), fixed->transform());
+    race.world().StepSeconds(3);
+    EXPECT_TRUE(result->_closeEnable);
+    EXPECT_TRUE(result->newFinishCanvas->activeSelf());
+}
+
+TEST(RaceToResult, PauseAndContinueThroughTheScreens) {
+    racefixture::RaceFixture race(Short());
+    UI_InGame_Main* hud = OpenHud(race);
+    ASSERT_NE(hud, nullptr);
+    race.world().StepSeconds(4);  // past "GO!" and the music
+    engine::testing::UIDriver ui(race.world());
+    ASSERT_TRUE(ui.press("UI_InGame_Main/Canvas/Pause"));
+    EXPECT_FLOAT_EQ(CTime::timeScale(), 0);
+    ASSERT_TRUE(ui.shown("UI_InGame_Pause/Frame/Continue")) << ui.dump();
+    ASSERT_TRUE(ui.press("UI_InGame_Pause/Frame/Continue")) << ui.press("UI_InGame_Pause/Frame/Continue").describe();
+    race.world().Step();
+    EXPECT_FALSE(ui.shown("UI_InGame_Pause/Frame/Continue"));
+    race.world().StepSeconds(2.2f);
+    EXPECT_GT(CTime::timeScale(), 0);
+    EXPECT_EQ(hud->_pauseCount, 0);
+}
+
+}  // namespace
