@@ -64,6 +64,7 @@ TEST(RaceToResult, TheFinishSettlesTheLevelAndReachesThePanels) {
         result = engine::FindObjectOfType<UI_InGame_Result>();
     }
     ASSERT_NE(result, nullptr) << "the player's finish opens the result";
+    EXPECT_TRUE(result->_BGM.isPlaying()) << "the HUD hands over the race music";
     race.world().Step();
     const int place = race.manager()->lapPosition;
     ASSERT_GE(place, 1);
@@ -76,6 +77,7 @@ TEST(RaceToResult, TheFinishSettlesTheLevelAndReachesThePanels) {
     EXPECT_FLOAT_EQ(CTime::timeScale(), 1);
 
     race.world().StepSeconds(0.7f);
+    EXPECT_FALSE(result->_BGM.isPlaying()) << "the music fades out as the result begins";
     auto* fixed = engine::FindObjectOfType<FixedCamera>();
     ASSERT_NE(fixed, nullptr);
     engine::Camera* camera = InGameCameraEffect::instance ? InGameCameraEffect::instance->camera.get() : nullptr;

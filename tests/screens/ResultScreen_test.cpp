@@ -496,3 +496,33 @@ TEST_F(ResultScreen, GarageHandsItsLevelToTheLobby) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening the fourth level (the first tournament's requirement) announces the tournament to the
+// lobby, once the panels are up; a replay never does.
+struct AnnounceCase {
+    const char* name;
+    bool replay;
+    bool want;
+};
+
+class TournamentAnnouncement : public ResultScreen, public ::testing::WithParamInterface<AnnounceCase> {};
+
+TEST_P(TournamentAnnouncement, FollowsTheUnlockedLevelCount) {
+    for (int level = 1; level <= 3; ++level) Level(level)->star = GetParam().replay ? 1 : (level < 3 ? 1 : 0);
+    if (GetParam().replay) Level(4)->star = 0;  // already open: the count stays at 4, but a replay says nothing
+    data->numLevelUnlock = vesk->GetNumLevelMapUnlocked();
+    Campaign(3, 1, GetParam().replay);
+    OpenAndSettle();
+    EXPECT_EQ(vesk->GetNumLevelMapUnlocked(), 4);
+    EXPECT_FALSE(LobbyMonitor::instance()->newTournamentAvailable) << "not before the panels";
+    StepUntilPanels();
+    EXPECT_EQ(LobbyMonitor::instance()->newTournamentAvailable, GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TournamentAnnouncement,
+                         ::testing::Values(AnnounceCase{"FirstWin", false, true}, AnnounceCase{"Replay", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
