@@ -407,14 +407,16 @@ engine::Routine UI_InGame_Result::CoWaitNextLevel() {
     GamePlaying* playing = GamePlaying::instance();
     if (!playing) co_return;
     if (playing->raceType == GameData::RaceType::Campaign) {
-        VeskManager* vesk = VeskManager::Instance.get();
-        if (!vesk || vesk->RaceDataCount() == 0 || !TryLeave()) co_return;
-        // After the last level the track stays on it.
-        vesk->currentTrackID = std::min(vesk->currentTrackID + 1, vesk->RaceDataCount() - 1);
+        if (!TryLeave()) co_return;
         playing->raceType = GameData::RaceType::Campaign;
-        if (GameData::CampaignData* record = vesk->GetRaceData(vesk->currentTrackID)) {
-            playing->raceData.Copy(*record);
-            playing->realRaceData = record;
+        VeskManager* vesk = VeskManager::Instance.get();
+        if (vesk && vesk->RaceDataCount() > 0) {
+            // After the last level the track stays on it.
+            vesk->currentTrackID = std::min(vesk->currentTrackID + 1, vesk->RaceDataCount() - 1);
+            if (GameData::CampaignData* record = vesk->GetRaceData(vesk->currentTrackID)) {
+                playing->raceData.Copy(*record);
+                playing->realRaceData = record;
+            }
         }
         RequestUpgradeBeforeRace();
     } else if (playing->raceType == GameData::RaceType::Tournament) {

@@ -90,15 +90,29 @@ engine::GameObject* BuildResult() {
 
     engine::GameObject* reward = BuildRewardPanel(canvas->transform());
     engine::GameObject* standings = BuildLeaderboardPanel(canvas->transform());
-    result->rewardPanel = reward ? reward->GetComponent<RewardPanel>() : nullptr;
-    result->leaderboardPanel = standings ? standings->GetComponent<LeaderboardPanel>() : nullptr;
-    // The reward breakdown comes first; the standings open from it.
-    if (standings) standings->SetActive(false);
+    auto* popup = HiddenPanel<TournamentItemRewardPopup>("TournamentItemRewardPopup", canvas->transform(), "NEW ITEM");
+    auto* giveUp = HiddenPanel<TournamentGiveUpPanel>("TournamentGiveUpPanel", canvas->transform(), "GIVE UP?");
+    auto* luckyCards = HiddenPanel<LuckyCardPanel>("LuckyCardPanel", canvas->transform(), "LUCKY CARDS");
 
-    result->tournamentItemRewardPopup =
-        HiddenPanel<TournamentItemRewardPopup>("TournamentItemRewardPopup", canvas->transform(), "NEW ITEM");
-    HiddenPanel<TournamentGiveUpPanel>("TournamentGiveUpPanel", canvas->transform(), "GIVE UP?");
-    HiddenPanel<LuckyCardPanel>("LuckyCardPanel", canvas->transform(), "LUCKY CARDS");
+    RewardPanel* rewardPanel = reward ? reward->GetComponent<RewardPanel>() : nullptr;
+    LeaderboardPanel* leaderboardPanel = standings ? standings->GetComponent<LeaderboardPanel>() : nullptr;
+    result->rewardPanel = rewardPanel;
+    result->leaderboardPanel = leaderboardPanel;
+    result->tournamentItemRewardPopup = popup;
+    if (rewardPanel) {
+        rewardPanel->result = result;
+        rewardPanel->leaderboardPanel = leaderboardPanel;
+        rewardPanel->tournamentItemRewardPopup = popup;
+        rewardPanel->giveUpPanel = giveUp->gameObject();
+        rewardPanel->luckyCardGO = luckyCards->gameObject();
+    }
+    if (leaderboardPanel) {
+        leaderboardPanel->result = result;
+        leaderboardPanel->rewardPanel = reward;
+    }
+    // The reward breakdown comes first, with the finish canvas; the standings open from it.
+    if (reward) reward->SetActive(true);
+    if (standings) standings->SetActive(false);
 
     canvas->gameObject()->SetActive(false);
     return go;

@@ -1,5 +1,7 @@
 #include "engine/math/AnimationCurve.h"
 
+#include "engine/math/Mathf.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -34,6 +36,12 @@ int AnimationCurve::AddKey(const Keyframe& k) {
 
 float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0.0f;
+    const float first = keys_.front().time, span = keys_.back().time - first;
+    const Wrap wrap = t < first ? preWrapMode : postWrapMode;
+    if (span > 0 && wrap != Wrap::Clamp && (t < first || t > first + span)) {
+        const float u = t - first;
+        t = first + (wrap == Wrap::Loop ? Mathf::Repeat(u, span) : Mathf::PingPong(u, span));
+    }
     if (keys_.size() == 1 || t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, auto& k) { return x < k.time; });

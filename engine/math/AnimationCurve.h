@@ -1,5 +1,7 @@
 #pragma once
-// A curve of keys with in and out tangents, evaluated as cubic Hermite segments; clamped at both ends.
+// A curve of keys with in and out tangents, evaluated as cubic Hermite segments. Before the first key
+// and after the last the curve holds its end value (Clamp), starts over (Loop) or runs back and
+// forth (PingPong), by its wrap modes.
 #include <nlohmann/json_fwd.hpp>
 
 #include <vector>
@@ -14,6 +16,10 @@ struct Keyframe {
 
 class AnimationCurve {
 public:
+    enum class Wrap { Clamp, Loop, PingPong };
+    Wrap preWrapMode = Wrap::Clamp;
+    Wrap postWrapMode = Wrap::Clamp;
+
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/UIDriver.h"
 #include "foundation/CTime.h"
+#include "lobby/LobbyMonitor.h"
 #include "race/EndOfRaceCameras.h"
 #include "race/InGameCameraEffect.h"
 #include "race/InGameManager.h"
@@ -86,6 +87,18 @@ TEST(RaceToResult, TheFinishSettlesTheLevelAndReachesThePanels) {
     race.world().StepSeconds(3);
     EXPECT_TRUE(result->_closeEnable);
     EXPECT_TRUE(result->newFinishCanvas->activeSelf());
+
+    // The reward panel comes first; passing on the multiplier leads to the next level, once.
+    engine::testing::UIDriver ui(race.world());
+    race.world().StepSeconds(4);  // the panel's appearance
+    ASSERT_TRUE(ui.shown("RewardPanel/Frame/NormalBottom/MissOut")) << ui.dump();
+    EXPECT_FALSE(ui.shown("LeaderboardPanel"));
+    ASSERT_TRUE(ui.press("RewardPanel/Frame/NormalBottom/MissOut")) << ui.press("RewardPanel/Frame/NormalBottom/MissOut").describe();
+    ui.press("RewardPanel/Frame/NormalBottom/MissOut");
+    race.world().StepSeconds(0.5f);
+    EXPECT_TRUE(result->leaving());
+    EXPECT_EQ(vesk->currentTrackID, 2);
+    EXPECT_EQ(GamePlaying::instance()->raceData.level, 3);
 }
 
 TEST(RaceToResult, PauseAndContinueThroughTheScreens) {
