@@ -12,6 +12,8 @@
 #include "engine/testing/UIDriver.h"
 #include "foundation/CTime.h"
 #include "lobby/LobbyMonitor.h"
+#include "engine/scene/SceneManager.h"
+#include "support/ScriptedAdNetwork.h"
 #include "race/EndOfRaceCameras.h"
 #include "race/InGameCameraEffect.h"
 #include "race/InGameManager.h"
@@ -117,5 +119,53 @@ TEST(RaceToResult, PauseAndContinueThroughTheScreens) {
     EXPECT_GT(CTime::timeScale(), 0);
     EXPECT_EQ(hud->_pauseCount, 0);
 }
+
+// Restart and quit from the pause screen, behind an interstitial or without one: the HUD resumes
+// and the scene is switched once, after the ad has closed.
+struct PauseLeaveCase {
+    const char* name;
+    const char* button;
+    bool fill;
+    bool quit;
+};
+
+class RaceToResultPause : public ::testing::TestWithParam<PauseLeaveCase> {};
+
+TEST_P(RaceToResultPause, TheSceneSwitchesOnceAfterTheAd) {
+    const PauseLeaveCase& c = GetParam();
+    racefixture::RaceFixture race(Short());
+    testsupport::ScriptedAdRig ads(race.world());
+    ads.network->fill = c.fill;
+    UI_InGame_Main* hud = OpenHud(race);
+    ASSERT_NE(hud, nullptr);
+    int lobbyLoads = 0, raceLoads = 0;
+    engine::SceneManager::RegisterScene("Lobby", [&](engine::Scene) { ++lobbyLoads; });
+    const std::string raceScene = race.sceneName;
+    engine::SceneManager::sceneLoaded().Add([&](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.name() == raceScene) ++raceLoads;
+    });
+    race.world().StepSeconds(4);
+    engine::testing::UIDriver ui(race.world());
+    ASSERT_TRUE(ui.press("UI_InGame_Main/Canvas/Pause"));
+    const std::string path = std::string("UI_InGame_Pause/Frame/") + c.button;
+    ASSERT_TRUE(ui.press(path)) << ui.press(path).describe();
+    ui.press(path);
+    if (c.fill) {
+        EXPECT_EQ(ads.network->placements.size(), 1u);
+        race.world().StepSeconds(1);
+        EXPECT_EQ(hud->_pauseCount, 1) << "still paused under the ad";
+        ads.network->Close();
+    }
+    race.world().StepSeconds(6);
+    EXPECT_EQ(lobbyLoads, c.quit ? 1 : 0);
+    EXPECT_EQ(raceLoads, c.quit ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaceToResultPause,
+                         ::testing::Values(PauseLeaveCase{"QuitAfterAd", "Quit", true, true},
+                                           PauseLeaveCase{"QuitNoAd", "Quit", false, true},
+                                           PauseLeaveCase{"RestartAfterAd", "Restart", true, false},
+                                           PauseLeaveCase{"RestartNoAd", "Restart", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
