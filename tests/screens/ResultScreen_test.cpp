@@ -13,10 +13,13 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/testing/UIDriver.h"
 #include "engine/ui/Text.h"
 #include "foundation/CTime.h"
 #include "foundation/SceneObjectTool.h"
+#include "lobby/LeaderboardPanel.h"
 #include "lobby/LobbyMonitor.h"
+#include "lobby/RewardPanel.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/network/Reachability.h"
 #include "race/EndOfRaceCameras.h"
@@ -95,6 +98,7 @@ protected:
         // The lobby: a scene whose loads are counted; the race's objects are kept across it, so
         // a second press still reaches a live screen.
         engine::SceneManager::RegisterScene("Lobby", [this](engine::Scene) { ++lobbyLoads; });
+        engine::SceneManager::RegisterScene(GamePlaying::GetMapNameByID(*Level(2)), [this](engine::Scene) { ++raceLoads; });
         for (GameObject* keep : {vesk->gameObject(), manager->gameObject(), cameraGo}) SceneObjectTool::KeepAcrossScenes(keep);
         for (auto& link : manager->allLinks) {
             SceneObjectTool::KeepAcrossScenes(link->motorbike->gameObject());
@@ -165,6 +169,7 @@ protected:
     engine::Camera* camera = nullptr;
     UI_InGame_Result* result = nullptr;
     int lobbyLoads = 0;
+    int raceLoads = 0;  // level 2's race scene
 };
 
 struct CampaignCase {
@@ -392,6 +397,7 @@ void Back(UI_InGame_Result* r) { r->OnBack(); }
 void Restart(UI_InGame_Result* r) { r->OnClickRestart(); }
 void Garage(UI_InGame_Result* r) { r->OnClickGarage(); }
 void NextLevel(UI_InGame_Result* r) { r->OnClickNextLevel(); }
+void RestartRace(UI_InGame_Result* r) { r->UI_OnRestartClick(); }
 
 struct LeaveCase {
     const char* name;
@@ -408,20 +414,22 @@ TEST_P(LeaveOnce, TwoPressesOneSwitch) {
     GetParam().press(result);
     GetParam().press(result);
     world.StepSeconds(5);  // a switch through the loading overlay takes its time
-    EXPECT_EQ(lobbyLoads, 1);
+    EXPECT_EQ(lobbyLoads + raceLoads, 1);
     EXPECT_TRUE(result->leaving());
     // Every other leave action is spent too.
     Back(result);
     Restart(result);
     Garage(result);
     NextLevel(result);
+    RestartRace(result);
     world.StepSeconds(5);
-    EXPECT_EQ(lobbyLoads, 1);
+    EXPECT_EQ(lobbyLoads + raceLoads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeaveOnce,
                          ::testing::Values(LeaveCase{"Back", Back}, LeaveCase{"Restart", Restart},
-                                           LeaveCase{"Garage", Garage}, LeaveCase{"NextLevel", NextLevel}),
+                                           LeaveCase{"Garage", Garage}, LeaveCase{"NextLevel", NextLevel},
+                                           LeaveCase{"RestartRace", RestartRace}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultScreen, NextLevelPressedTwiceMovesOneLevel) {
@@ -524,5 +532,26 @@ TEST_P(TournamentAnnouncement, FollowsTheUnlockedLevelCount) {
 INSTANTIATE_TEST_SUITE_P(Cases, TournamentAnnouncement,
                          ::testing::Values(AnnounceCase{"FirstWin", false, true}, AnnounceCase{"Replay", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A lost round: past the reward panel the give-up panel closes itself for now, and the standings
+// come up.
+TEST_F(ResultScreen, ALostRoundPassesTheGiveUpPanelToTheStandings) {
+    Tournament(4, 3);
+    OpenAndSettle();
+    StepUntilPanels();
+    engine::testing::UIDriver ui(world);
+    world.StepSeconds(4);  // the reward panel's appearance
+    const std::string missOut = "RewardPanel/Frame/NormalBottom/MissOut";
+    ASSERT_TRUE(ui.press(missOut)) << ui.press(missOut).describe();
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(ui.shown("TournamentGiveUpPanel"));
+    EXPECT_TRUE(result->leaderboardPanel->gameObject()->activeSelf());
+    EXPECT_FALSE(result->rewardPanel->gameObject()->activeSelf());
+    EXPECT_FALSE(result->leaving());
+}
 
 }  // namespace
