@@ -228,7 +228,14 @@ TEST_P(CampaignSettlement, StarsCashUnlockAndEventsInOneWrite) {
     EXPECT_EQ(data->CampaignSaveString(), stars);
     EXPECT_EQ(data->coin.value(), savedCoin);
 
-    EXPECT_EQ(EventsNamed(capture, "cash").size(), 1u);
+    const std::vector<std::string> cashEvents = EventsNamed(capture, "cash");
+    ASSERT_EQ(cashEvents.size(), 1u);
+    EXPECT_NE(cashEvents[0].find("cost=" + std::to_string(cash)), std::string::npos) << cashEvents[0];
+    EXPECT_NE(cashEvents[0].find("get_result_reward_campaign"), std::string::npos) << cashEvents[0];
+    int levelProperties = 0;
+    for (const auto& property : capture.Properties())
+        if (property["name"] == "unlock_level" && property["value"] == std::to_string(c.level + 1)) ++levelProperties;
+    EXPECT_EQ(levelProperties, c.wantUnlock ? 1 : 0);
     const std::vector<std::string> levels = EventsNamed(capture, "level_status");
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_NE(levels[0].find(c.wantWon ? "result=_win" : "result=_lose"), std::string::npos) << levels[0];
