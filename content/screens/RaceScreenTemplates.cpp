@@ -1,5 +1,6 @@
 #include "content/screens/RaceScreenTemplates.h"
 
+#include "content/screens/ResultScreenTemplates.h"
 #include "content/tracks/MinimapPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -295,6 +296,7 @@ void RegisterRaceScreenTemplates() {
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Intro", BuildIntro);
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Main", BuildHud);
     engine::Resources::RegisterTemplate(LeaderboardController::TEMPLATE_PATH, BuildStandings);
+    RegisterResultScreenTemplates();
 }
 
 }  // namespace content
