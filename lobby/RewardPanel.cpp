@@ -24,6 +24,8 @@
 #include "services/AppEventTracker.h"
 #include "services/IAAController.h"
 #include "services/RemoteConfigControl.h"
+#include "lobby/UIAnimationCanvasGroup.h"
+#include "lobby/UIAnimationAnchoredPos.h"
 
 #include <cmath>
 #include <cstdint>

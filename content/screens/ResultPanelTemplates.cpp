@@ -18,6 +18,8 @@
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/RewardPanel.h"
 #include "lobby/UIAnimationBase.h"
+#include "lobby/UIAnimationCanvasGroup.h"
+#include "lobby/UIAnimationAnchoredPos.h"
 
 #include <cmath>
 #include <cstdint>

@@ -26,6 +26,7 @@
 #include "screens/UI_InGame_Result.h"
 #include "services/RemoteConfigControl.h"
 #include "support/AnalyticsCapture.h"
+#include "lobby/UIAnimationAnchoredPos.h"
 
 #include <gtest/gtest.h>
 
