@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <algorithm>
 #include <cmath>

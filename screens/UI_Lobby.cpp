@@ -12,6 +12,7 @@
 #include "screens/Fade.h"
 #include "screens/UI_Curtain.h"
 #include "screens/UI_Setting.h"
+#include "screens/UI_Top.h"
 #include "services/AppEventTracker.h"
 #include "services/IAAController.h"
 #include "vehicle/MotorbikeController.h"
@@ -22,13 +23,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 
-#if __has_include("screens/UI_Top.h")
-#include "screens/UI_Top.h"
-#define UI_LOBBY_HAS_TOP_BAR 1
-#endif
 
 using engine::Vector3;
 
@@ -36,9 +34,7 @@ bool UI_Lobby::ui_RaceLoad = false;
 
 void UI_Lobby::Awake() {
     UI_BasicMonitor::Awake();
-#ifdef UI_LOBBY_HAS_TOP_BAR
     UI_Top::Show("", nullptr, [self = engine::Ref<UI_Lobby>(this)] { if (self) self->OnBack(); }, this, true);
-#endif
 }
 
 void UI_Lobby::Start() {
@@ -119,10 +115,8 @@ void UI_Lobby::OnClickGetFreeReward() {
             VeskManager* manager = VeskManager::Instance.get();
             if (!self || !manager) return;
             engine::Transform* target = nullptr;
-#ifdef UI_LOBBY_HAS_TOP_BAR
             if (UI_Top* top = UI_Top::Instance.get())
                 if (top->UI_informationCoinLabel) target = top->UI_informationCoinLabel->transform()->parent();
-#endif
             engine::GameObject* from = self->buttonFreeCashAds.get();
             manager->PlayFxCashBlast(target, from ? from->transform()->position() : Vector3(), "get_free_cash_lobby_ads");
         },

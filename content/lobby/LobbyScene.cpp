@@ -33,6 +33,7 @@
 #include "screens/UI_Setting.h"
 #include "services/AdManager.h"
 #include "services/TrackerController.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <memory>
 #include <string>
@@ -297,8 +298,8 @@ void BuildLobbyScreen(LobbyCameraController* cameraController, engine::Transform
     BuildHeader(processor, at);
 
     // The controller binds BACK and HOME itself.
-    engine::Button* back = UIFactory::NewButton("BACK", at, UIPlace::At({0, 1}, {110, -60}, {180, 80}), "BACK", kQuiet);
-    engine::Button* home = UIFactory::NewButton("HOME", at, UIPlace::At({0, 1}, {310, -60}, {180, 80}), "HOME", kQuiet);
+    engine::Button* back = UIFactory::NewButton("BACK", at, UIPlace::At({0, 1}, {110, -150}, {180, 80}), "BACK", kQuiet);
+    engine::Button* home = UIFactory::NewButton("HOME", at, UIPlace::At({0, 1}, {310, -150}, {180, 80}), "HOME", kQuiet);
     processor->backBtn = back;
     processor->homeBtn = home;
     processor->backGO = back->gameObject();

@@ -20,6 +20,7 @@
 #include "screens/UI.h"
 #include "screens/UI_Initialize.h"
 #include "screens/ZoreLoadingScreen.h"
+#include "services/InternetConnectionManager.h"
 
 namespace content {
 
@@ -101,6 +102,7 @@ VeskManager* BuildGameManager() {
     engine::Image* fade = UIFactory::NewImage("Fade", canvas->transform(), UIPlace::Fill(), Color(0, 0, 0, 0));
     fade->raycastTarget = false;
     manager->fade = fade->gameObject()->AddComponent<Fade>();
+    manager->internetRequire = InternetConnectionManager::CreatePopup(go->transform());
     return manager;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <gtest/gtest.h>
 
