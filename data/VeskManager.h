@@ -22,6 +22,8 @@ namespace engine {
 class CanvasGroup;
 class GameObject;
 }  // namespace engine
+class Fade;
+class InternetConnectionManager;
 class ParticleHoming;
 class PopupOfferCash;
 
@@ -63,6 +65,7 @@ public:
     int currentTrackID = 0;
     std::string currentLeague;
     int motoIDShow = -1;
+    engine::Ref<class ui_upgrade_warning> powerWarning;  // the upgrade panel's under-powered warning
 
     // The on-screen race buttons (reset by the race HUD when it starts).
     int inputHandle = 0;           // steering held: -1 or 1, 0 when none
@@ -119,6 +122,10 @@ public:
     engine::Ref<engine::CanvasGroup> waitCG;
     engine::Ref<engine::GameObject> tempText;
     engine::Ref<ParticleHoming> fx_cash_blast;
+    // The one fade from black that screens run when they begin (the lobby's start).
+    engine::Ref<Fade> fade;
+    // The connection rule of online-only actions, with its connect-to-the-internet popup.
+    engine::Ref<InternetConnectionManager> internetRequire;
 
     void SetBlocker(bool newEnable);
     // Fades the waiting overlay in (stopping a fade-out that still runs) or out.
