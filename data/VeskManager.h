@@ -22,8 +22,10 @@ namespace engine {
 class CanvasGroup;
 class GameObject;
 }  // namespace engine
+class Fade;
 class InternetConnectionManager;
 class ParticleHoming;
+class PopupOfferCash;
 
 class VeskManager : public engine::Behaviour {
 public:
@@ -44,13 +46,13 @@ public:
     // ---- editor data ------------------------------------------------------------------------------
     // The computer riders' names, one per line: a text file under assets/Resources.
     std::string textAssetBotName = DEFAULT_BOT_NAMES;
-    std::string popupRate;  // template of the rating prompt (opened by the lobby)
+    std::string popupRate = "Prefab/UI/RateGamePopup";  // template of the rating prompt (opened by the lobby)
     bool BUILD_CREATIVE_VERSION = false;
     std::string freeCam;              // template of the creative build's free camera
     std::string cheatKeypad;          // template of the cheat keypad (added by the options screen)
     std::string leaderboardTemplate;  // template of the in-race standings (added by the race manager)
     std::string fx_wind_speed = "Prefab/FX/fx_wind_speed";  // template of the race camera's wind effect
-    std::string popupOfferCash;       // template of the not-enough-cash offer
+    std::string popupOfferCash = "Prefab/UI/PopupOfferCash";  // template of the not-enough-cash offer
 
     // ---- run state --------------------------------------------------------------------------------
     std::vector<GameData::CampaignData*> listRaceDatas;
@@ -118,6 +120,10 @@ public:
     engine::Ref<engine::CanvasGroup> waitCG;
     engine::Ref<engine::GameObject> tempText;
     engine::Ref<ParticleHoming> fx_cash_blast;
+    // The one fade from black that screens run when they begin (the lobby's start).
+    engine::Ref<Fade> fade;
+    // The one cash offer, made from its template when first shown and kept with the manager.
+    engine::Ref<PopupOfferCash> offerCash;
     // The connection rule of online-only actions, with its connect-to-the-internet popup.
     engine::Ref<InternetConnectionManager> internetRequire;
 
@@ -132,7 +138,8 @@ public:
     // A short platform message.
     void ShowMessage(const std::string& msg);
     // Credits the cash at once (one batched save, and the cash event when cashPosition names a
-    // place) and plays the coins' flight to `target`, which only shows it.
+    // place) and plays the coins' flight to `target`, which only shows it; without a target (its
+    // bar is gone) there is no flight.
     void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition);
     void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition, int cash);
     void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition, int cash,

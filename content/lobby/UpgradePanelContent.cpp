@@ -21,6 +21,7 @@
 #include "lobby/ui_upgrade_warning.h"
 #include "race/LobbyCameraController.h"
 #include "services/InternetConnectionManager.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <array>
 #include <memory>

@@ -28,6 +28,9 @@
 #include "services/InternetConnectionManager.h"
 #include "support/AnalyticsCapture.h"
 #include "vehicle/PowerHelper.h"
+#include "content/lobby/TopBarContent.h"
+#include "lobby/PopupOfferCash.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,7 @@ protected:
         data->Save();
         manager = content::BuildGameManager();
         ASSERT_NE(manager, nullptr);
+        content::RegisterTopBarTemplates();  // the not-enough-cash offer
         canvas = engine::UIFactory::NewCanvas("Lobby Canvas");
         bus = EventDispatcher::Instance();
         bus->addListener(ui_upgrade_panel::EVENT_GET_NEW_BIKE, EventDispatcherDelegateNonParams{&newBike, &EventCount::OnEvent});
@@ -148,7 +152,10 @@ TEST_F(UpgradePanel, EachUpgradeIsOneStoreWriteAndOnlyWhatCanBeBought) {
         EXPECT_EQ(Writes() - before, c.writes);
         EXPECT_EQ(panel->totalMaxGO->activeSelf(), c.totalMax);
         if (c.cash < 200) {
-            EXPECT_TRUE(log.Contains("not enough cash to continue: UPGRADE"));
+            PopupOfferCash* offer = manager->offerCash.get();
+            ASSERT_NE(offer, nullptr);
+            EXPECT_TRUE(offer->gameObject()->activeInHierarchy());
+            EXPECT_EQ(offer->textContent->text, std::string(PopupOfferCash::TEXT_PREFIX) + "UPGRADE");
         }
         // What was bought is what a new start reads.
         Vor::PlayerPrefs::Restart();
