@@ -183,7 +183,10 @@ void BuildToast() {
 }  // namespace
 
 engine::GameObject* BuildUpgradePanel(engine::Transform* parent) {
+    // While the lobby scene is being built its new objects are not awake yet: the run's manager may
+    // not have named itself.
     VeskManager* manager = VeskManager::Instance.get();
+    if (!manager) manager = engine::FindObjectOfType<VeskManager>();
     EnsurePowerWarning(manager);
     BuildToast();
 
