@@ -1,6 +1,7 @@
 #include "foundation/SceneBehaviours.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "foundation/Yielder.h"
 
@@ -58,5 +59,22 @@ void ViewRotate::Update() {
     } else {
         transform()->Rotate(rotateAroundAxis * (angle * dt),
                             worldRotation ? engine::Space::World : engine::Space::Self);
+    }
+}
+
+void SimplePathControl::Start() { animator = GetComponent<engine::CameraPathAnimator>(); }
+
+void SimplePathControl::Update() {
+    engine::CameraPathAnimator* path = animator.get();
+    if (!path) return;
+    if (engine::Input::GetMouseButtonUp(0)) {
+        if (path->isPlaying())
+            path->Pause();
+        else
+            path->Play();
+    }
+    if (engine::Input::GetMouseButtonUp(1)) {
+        path->Seek(0);
+        if (!path->isPlaying()) path->Play();
     }
 }

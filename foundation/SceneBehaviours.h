@@ -1,7 +1,8 @@
 #pragma once
 // Small behaviours designers attach to scene objects for decoration or testing: a constant spinner,
-// a pulsing scale and a view turner that can orbit a point. Their motion runs on the engine's frame
+// a pulsing scale, a view turner that can orbit a point and a mouse control for a camera path. Their motion runs on the engine's frame
 // time (scaled by its time scale), not on the game clock.
+#include "engine/camerapath/CameraPathAnimator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
@@ -45,6 +46,16 @@ public:
     engine::Vector3 rotateAroundPoint;
     engine::Vector3 rotateAroundAxis{0, 1, 0};
     float angle = 10;  // degrees per second
+
+    void Start() override;
+    void Update() override;
+};
+
+// Mouse control of the camera path on the same object: the primary button pauses or plays it, the
+// secondary one starts it over.
+class SimplePathControl : public engine::Behaviour {
+public:
+    engine::Ref<engine::CameraPathAnimator> animator;
 
     void Start() override;
     void Update() override;

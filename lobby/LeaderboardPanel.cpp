@@ -208,6 +208,7 @@ LeaderboardTag* LeaderboardPanel::NewRow() {
     engine::Transform* content =
         leaderboardView && leaderboardView->content ? leaderboardView->content->transform() : playerTag->transform()->parent();
     row->transform()->SetParent(content, false);
+    row->gameObject()->SetName(RACER_ROW_NAME);
     row->outTween = nullptr;
     if (row->outGO) row->outGO->SetActive(false);
     return row;

@@ -65,6 +65,9 @@ public:
 
 class LeaderboardPanel : public engine::Behaviour {
 public:
+    // The name of the computer rows copied from the player's row.
+    static constexpr const char* RACER_ROW_NAME = "RacerTag";
+
     engine::Ref<UI_InGame_Result> result;
     engine::Ref<LeaderboardTag> playerTag;
     engine::Ref<engine::Image> tagFlag;

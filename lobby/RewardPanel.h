@@ -139,6 +139,8 @@ private:
     // Runs `leave` now, or once the pending multiplier request has closed.
     void LeaveWhenSettled(std::function<void()> leave);
     engine::Routine LeaveAfterRequest(std::function<void()> leave);
+    // One of the result's next steps, once the pending request (if any) has closed.
+    void LeaveThrough(void (*leave)(UI_InGame_Result*, engine::Behaviour*));
     void StartLeaderboardRoutine();
     std::string RaceTypeName() const;
 

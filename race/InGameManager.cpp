@@ -1,6 +1,7 @@
 #include "race/InGameManager.h"
 
 #include "race/KnockoutGame.h"
+#include "race/LeaderboardController.h"
 
 #include "data/GameEnvironment.h"
 #include "data/GamePlaying.h"
@@ -193,8 +194,16 @@ engine::Routine InGameManager::ProcessAtStart() {
                                      Analytics::Feature_LEVEL_STATUS::RESULT::NONE,
                                      GameData::RaceModeName(race.raceMode), 0);
 
-    // The standings panel (from the game manager's template) joins with its own code.
-    engine::Debug::Log("[InGameManager] no standings panel yet; skipped");
+    const std::string standingsPath =
+        vesk && !vesk->leaderboardTemplate.empty() ? vesk->leaderboardTemplate : std::string(LeaderboardController::TEMPLATE_PATH);
+    if (auto* standings = SceneObjectTool::InstantiateResources<LeaderboardController>(standingsPath, false)) {
+        leaderboardController = standings;
+        standings->CreateLeaderboard(userBike, AILinks);
+        standings->Hide();
+    } else {
+        engine::Debug::LogWarningFormat("[InGameManager] no standings template at \"{}\"; the race shows no standings",
+                                        standingsPath);
+    }
 
     initProcessFinished = true;
 

@@ -14,18 +14,28 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "foundation/CollectionExtend.h"
+#include "engine/render/Camera.h"
 #include "foundation/SceneObjectTool.h"
+#include "lobby/ScrollViewFocusFunctions.h"
+#include "race/InGameCameraEffect.h"
 #include "race/InGameManager.h"
+#include "race/KnockoutGame.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace {
 
 MotorbikeModel* ModelOf(const MotorbikeController* bike) { return bike ? bike->model.get() : nullptr; }
+
+KnockoutGame* RaceKnockout() {
+    const InGameManager* manager = InGameManager::instance();
+    return manager ? engine::As<KnockoutGame>(manager->knockoutMode.get()) : nullptr;
+}
 
 void ShowLogo(engine::Image* image, const std::shared_ptr<engine::Sprite>& logo) {
     if (!image) return;
@@ -101,6 +111,12 @@ void LeaderboardInGameTag::Unsubscribe() {
 
 void LeaderboardInGameTag::OnDestroy() { Unsubscribe(); }
 
+void LeaderboardInGameTag::Update() {
+    if (!lastPlacerCountDownGO || !countDownText) return;
+    if (const KnockoutGame* knockout = RaceKnockout())
+        countDownText->text = std::to_string(static_cast<int>(std::ceil(knockout->currentTime))) + "S";
+}
+
 // ---- NewBotInfoController -----------------------------------------------------------------------
 
 void NewBotInfoController::Start() {
@@ -137,7 +153,11 @@ void NewBotInfoController::Update() {
         delayTime -= dt;
         return;
     }
-    if (!cameraTr) return;  // the race camera joins the tag once it is known
+    if (!cameraTr) {
+        const InGameCameraEffect* effect = InGameCameraEffect::instance.get();
+        if (effect && effect->camera) cameraTr = effect->camera->transform();
+        return;
+    }
     engine::GameObject* visible = inforRenderer.get();
     if (!visible) return;
     const engine::Vector3 camForward = cameraTr->forward();
@@ -283,7 +303,32 @@ std::shared_ptr<MotorbikeLeaderboardInfo> LeaderboardController::GetRacerInfo(in
 void LeaderboardController::SortingRacer() {
     std::erase_if(racers, [](const engine::Ref<LeaderboardInGameTag>& r) { return !r || !r->info; });
     std::sort(racers.begin(), racers.end(), [](const auto& a, const auto& b) { return a->info->CompareTo(*b->info) < 0; });
-    for (std::size_t k = 0; k < racers.size(); ++k) racers[k]->SetPosition(static_cast<int>(k));
+    const KnockoutGame* knockout = RaceKnockout();
+    const engine::RectTransform* view = Viewport();
+    const engine::RectTransform* content = leaderboardView ? leaderboardView->content.get() : nullptr;
+    for (std::size_t k = 0; k < racers.size(); ++k) {
+        LeaderboardInGameTag* row = racers[k].get();
+        const int place = static_cast<int>(k);
+        row->SetPosition(place);
+        if (!knockout) continue;
+        if (!knockout->currentLoser || row->info->motorbike.get() != knockout->currentLoser.get()) {
+            row->HideEliminateCountDown();
+            continue;
+        }
+        const float rowY = row->rt ? row->rt->anchoredPosition().y : 0.0f;
+        const float contentY = content ? content->anchoredPosition().y : 0.0f;
+        const bool visible = !view || rowY + contentY > -view->rect().height;
+        LeaderboardInGameTag* extra = extraLastPlacerTag.get();
+        if (visible) {
+            if (extra) extra->gameObject()->SetActive(false);
+            row->ShowEliminateCountDown();
+        } else if (extra) {
+            extra->gameObject()->SetActive(true);
+            extra->SetupTag(row->info, true);
+            extra->SetPosition(place);
+            row->HideEliminateCountDown();
+        }
+    }
 }
 
 engine::Routine LeaderboardController::ProcessLeaderboard() {
@@ -292,9 +337,12 @@ engine::Routine LeaderboardController::ProcessLeaderboard() {
     while (timePassed < 2) {
         co_await engine::WaitForEndOfFrame();
         timePassed += engine::Time::deltaTime();
+        if (playerTag) ScrollViewFocusFunctions::FocusOnItem(leaderboardView.get(), playerTag->rt.get());
     }
     while (isRunning) {
         SortingRacer();
+        if (leaderboardView && playerTag && playerTag->rt)
+            co_await StartCoroutine(ScrollViewFocusFunctions::FocusOnItemSmooth(leaderboardView.get(), playerTag->rt.get(), 2.5f));
         co_await engine::WaitForSeconds(0.1f);
     }
 }

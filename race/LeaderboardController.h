@@ -53,6 +53,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // In a knockout race, the countdown plate reads the seconds left, rounded up ("15S").
+    void Update() override;
 
     void SetupTag(std::shared_ptr<MotorbikeLeaderboardInfo> newInfo, bool extra);
     void SetPosition(int newPosition);
@@ -110,6 +112,9 @@ class PodiumController : public engine::Behaviour {};
 
 class LeaderboardController : public engine::Behaviour {
 public:
+    // The standings template the race manager adds when the game manager names none.
+    static constexpr const char* TEMPLATE_PATH = "Prefab/UI/LeaderboardInGame";
+
     float expandedHeight = 300;
     float collapsedHeight = 120;
     engine::Ref<engine::ScrollRect> leaderboardView;

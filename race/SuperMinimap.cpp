@@ -39,7 +39,10 @@ void SuperMinimap::SetupCamera(engine::Bounds mapBounds, const LinkController* u
         const GameData* data = GameData::instance();
         const GamePlaying* playing = GamePlaying::instance();
         const std::string* picture = data && playing ? data->GetMinimapByID(playing->raceData.mapID) : nullptr;
-        miniMapGraphics->sprite = picture ? std::make_shared<engine::Sprite>(*picture, nullptr, engine::Rect{}) : nullptr;
+        std::shared_ptr<engine::Sprite> sprite = picture && pictureSource ? pictureSource(*picture) : nullptr;
+        miniMapGraphics->sprite = sprite;
+        // No picture: the marks over the plain back rather than an empty white box.
+        miniMapGraphics->SetEnabled(sprite != nullptr);
     }
     const float w = 2 * mapBounds.extents.x;
     const float d = 2 * mapBounds.extents.z;

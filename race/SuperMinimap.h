@@ -7,14 +7,16 @@
 #include "engine/math/Geometry.h"
 #include "engine/time/Routine.h"
 
-#include <utility>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 class Camera;
 class Image;
 class RectTransform;
+class Sprite;
 class Transform;
 }  // namespace engine
 
@@ -22,6 +24,12 @@ class LinkController;
 
 class SuperMinimap : public engine::Behaviour {
 public:
+    // The track picture of a minimap name (GameData::GetMinimapByID), drawn as the map camera frames
+    // that track and turned like the holder; null for a name without one. The content that lays
+    // out the tracks supplies it.
+    using PictureSource = std::shared_ptr<engine::Sprite> (*)(const std::string& minimapName);
+    static inline PictureSource pictureSource = nullptr;
+
     engine::Ref<engine::Camera> mapCamera;
     engine::Ref<engine::Transform> cameraTr;
     engine::Ref<engine::Image> miniMapGraphics;

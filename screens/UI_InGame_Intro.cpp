@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Random.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
 #include "race/InGameCameraEffect.h"
 #include "race/InGameManager.h"
@@ -124,7 +125,9 @@ engine::Routine UI_InGame_Intro::IntroProcess() {
         }));
     }
 
-    co_await engine::WaitForSeconds(std::max(0.0f, pathTime - CURTAIN_TIME1));
+    // A tap on the background cuts the flight short.
+    const float flightEnd = engine::Time::time() + std::max(0.0f, pathTime - CURTAIN_TIME1);
+    co_await engine::WaitUntil([this, flightEnd] { return skip || engine::Time::time() >= flightEnd; });
 
     if (_flight) {
         _flight->Stop();

@@ -19,7 +19,7 @@ class UI_InGame_Intro : public UI {
 public:
     static constexpr float CURTAIN_TIME1 = 0.15f;
 
-    bool skip = false;
+    bool skip = false;  // a tap on the background ends the flight early
     engine::Ref<engine::Toggle> UI_automaticDriving;
     // Flight paths; the first two are used.
     std::vector<engine::Ref<engine::CameraPathAnimator>> resource_cameraPaths;

@@ -15,16 +15,24 @@
 #include "foundation/AudioController.h"
 #include "foundation/CTime.h"
 #include "foundation/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "foundation/SceneObjectTool.h"
 #include "race/AIController.h"
+#include "race/InGameCameraEffect.h"
 #include "race/InGameManager.h"
 #include "race/KnockoutGame.h"
+#include "race/LeaderboardController.h"
+#include "race/MotorbikeCamera.h"
 #include "race/ResultBoard.h"
+#include "race/SuperMinimap.h"
 #include "screens/UI_InGame_Pause.h"
 #include "screens/UI_InGame_Result.h"
 #include "screens/ZoreLoadingScreen.h"
 #include "services/AppEventTracker.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
+#include "vehicle/MotorbikeModel.h"
 #include "vehicle/RiderController.h"
 
 #include <cctype>
@@ -50,6 +58,16 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool value) {
 
 UI_InGame_Main* UI_InGame_Main::Instance() { return live().get(); }
 
+LeaderboardController* UI_InGame_Main::Standings() {
+    InGameManager* manager = InGameManager::instance();
+    return manager ? engine::As<LeaderboardController>(manager->leaderboardController.get()) : nullptr;
+}
+
+KnockoutGame* UI_InGame_Main::Knockout() {
+    InGameManager* manager = InGameManager::instance();
+    return manager ? engine::As<KnockoutGame>(manager->knockoutMode.get()) : nullptr;
+}
+
 float UI_InGame_Main::RaceTimeScale() const {
     InGameManager* manager = InGameManager::instance();
     return manager ? manager->timeScale : 1.0f;
@@ -73,6 +91,14 @@ void UI_InGame_Main::Start() {
     bool creative = vesk && vesk->BUILD_CREATIVE_VERSION;
     SetActive(buttonFreeCam, creative);
     SetActive(buttonPlayerCam, creative);
+    InGameCameraEffect* cameraEffect = InGameCameraEffect::instance.get();
+    _motorbikeCamera = cameraEffect ? cameraEffect->motorbikeCamera.get() : nullptr;
+    if (creative && _motorbikeCamera) {
+        goPlayerCam = _motorbikeCamera->gameObject();
+        if (!vesk->freeCam.empty() && engine::Resources::LoadTemplate(vesk->freeCam))
+            goFreeCam = SceneObjectTool::InstantiateResources(vesk->freeCam, false);
+        SetActive(goFreeCam, false);
+    }
 
     if (InGameManager* manager = InGameManager::instance()) {
         _userLink = manager->userLink;
@@ -82,6 +108,12 @@ void UI_InGame_Main::Start() {
         }
     }
     CTime::SetTimeScale(RaceTimeScale());
+    if (_motorbikeCamera) {
+        _motorbikeCamera->SetEnabled(true);
+        GameSetting* setting = GameSetting::instance();
+        _motorbikeCamera->Initialize(_motorbike.get(), _rider.get(),
+                                     setting ? static_cast<int>(setting->camera) : MotorbikeCamera::DEFAULT_CAMERA_INDEX);
+    }
 
     if (UI_Controller_buttonArrowLeft) _buttonBaseColor = UI_Controller_buttonArrowLeft->color;
     InGameManager* manager = InGameManager::instance();
@@ -103,7 +135,7 @@ void UI_InGame_Main::Start() {
 
     GameData* data = GameData::instance();
     if (ControlScheme() != 4 && data && !data->isTutAcclerateDone) SetActive(goTutAcclerate, true);
-    if (manager && manager->knockoutMode) SetActive(lapGO, false);
+    if (Knockout()) SetActive(lapGO, false);
 
     if (vesk) {
         vesk->isInputAcclerator = false;
@@ -161,8 +193,8 @@ engine::Routine UI_InGame_Main::ControllerGuideProcess() {
 }
 
 engine::Routine UI_InGame_Main::StartSignalProcess() {
+    if (LeaderboardController* standings = Standings()) standings->Show();
     InGameManager* manager = InGameManager::instance();
-    if (manager && manager->leaderboardController) engine::Debug::Log("standings: Show");
     if (manager)
         for (auto& link : manager->allLinks)
             if (link && link->rider) link->rider->accelerationBrakeHandleEnable = true;
@@ -191,23 +223,24 @@ engine::Routine UI_InGame_Main::StartSignalProcess() {
             MotorbikeController* bike = link->motorbike.get();
             bike->accelerationBrakeHandleEnable = true;
             bike->SetNeutralRPMEnable(false);
-            bike->resultBoard.start = true;
+            bike->resultBoard.Start();
         }
     co_await engine::WaitForSeconds(START_AUDIO_DELAY);
 
     if (AudioController* audio = AudioController::instance())
         _BGM = audio->Play(BGM_AUDIO_ID, _motorbike ? _motorbike->transform() : nullptr);
     _signalOff = true;
-    if ((manager = InGameManager::instance()) && manager->leaderboardController)
-        engine::Debug::Log("standings: Collaspe, StartProcessing");
+    if (LeaderboardController* standings = Standings()) {
+        standings->Collaspe();
+        standings->StartProcessing();
+    }
     if (minimapCanvasGroup) engine::UITweens::Fade(minimapCanvasGroup.get(), 1, 0.5f)->SetDelay(1);
 
     while (_motorbike) {
         _motorbike->engineAudioMasterVolume += CTime::deltaTime() / MOTORBIKE_ENGINE_AUDIO_VOLUME_FADE_TIME;
         if (_motorbike->engineAudioMasterVolume > 1) {
             _motorbike->engineAudioMasterVolume = 1;
-            if ((manager = InGameManager::instance()))
-                if (auto* knockout = engine::As<KnockoutGame>(manager->knockoutMode.get())) knockout->isStarted = true;
+            if (KnockoutGame* knockout = Knockout()) knockout->isStarted = true;
             break;
         }
         co_await engine::WaitForNextFrame();
@@ -277,9 +310,7 @@ engine::Routine UI_InGame_Main::ResumeProcess() {
     // The race may run slower or faster than real time: back to its own scale, not to 1.
     CTime::SetTimeScale(RaceTimeScale());
     if (AudioController* audio = AudioController::instance()) audio->allVolume = 1;
-    InGameManager* manager = InGameManager::instance();
-    if (manager)
-        if (auto* knockout = engine::As<KnockoutGame>(manager->knockoutMode.get())) knockout->isStarted = true;
+    if (KnockoutGame* knockout = Knockout()) knockout->isStarted = true;
     _pauseCount = 0;
 }
 
@@ -354,7 +385,11 @@ void UI_InGame_Main::OnClickGoTutBrake() {
 void UI_InGame_Main::OnChangeCamera() {
     SetActive(goFreeCam, false);
     SetActive(goPlayerCam, true);
-    engine::Debug::Log("race camera: ChangeCamera(false)");
+    if (!_motorbikeCamera) return;
+    _motorbikeCamera->ChangeCamera(false);
+    // In memory only: the options are saved where the player changes them.
+    if (GameSetting* setting = GameSetting::instance())
+        setting->camera = static_cast<GameSetting::Camera>(_motorbikeCamera->selectCameraIndex);
 }
 
 void UI_InGame_Main::OnClickFreeCam() {
@@ -440,13 +475,48 @@ int UI_InGame_Main::LapPositionProcess() const {
     return position;
 }
 
-void UI_InGame_Main::InitSuperMiniMap() { engine::Debug::Log("minimap: SetupCamera joins with the minimap"); }
+void UI_InGame_Main::InitSuperMiniMap() {
+    if (!superMinimap) return;
+    InGameManager* manager = InGameManager::instance();
+    engine::Bounds bounds;
+    bool found = false;
+    // The road's own mesh first; else the first renderer of the normal ground.
+    if (const RoadData* road = manager ? manager->roadData.get() : nullptr; road && road->meshFilter) {
+        const size_t count = road->meshFilter.mesh->vertices.size();
+        for (size_t i = 0; i < count; ++i) {
+            const engine::Vector3 v = road->meshFilter.WorldVertex(i);
+            if (found) {
+                bounds.Encapsulate(v);
+            } else {
+                bounds = engine::Bounds(v, engine::Vector3::zero());
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        for (engine::MeshRenderer* renderer : engine::FindObjectsOfType<engine::MeshRenderer>()) {
+            if (renderer->gameObject()->layer() != 11) continue;
+            bounds = renderer->bounds();
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        engine::Debug::LogWarning("[UI_InGame_Main] no road mesh or ground renderer; the minimap is not set up");
+        return;
+    }
+    superMinimap->SetupCamera(bounds);
+}
 
 void UI_InGame_Main::OnFocusUpdate() {
     UI_BasicMonitor::OnFocusUpdate();
     if (engine::Input::GetKeyDown(engine::KeyCode::U) && canvasUI) {
         bool on = !canvasUI->activeSelf();
         canvasUI->SetActive(on);
+        if (LeaderboardController* standings = Standings()) {
+            if (on) standings->Show();
+            else standings->Hide();
+        }
         if (minimapCanvasGroup) minimapCanvasGroup->alpha = on ? 1.0f : 0.0f;
     }
 }
@@ -460,7 +530,7 @@ void UI_InGame_Main::IndicatorProcess(float dt) {
     if (_updateTime.Update(dt)) {
         SpeedProcess();
         if (_motorbike) {
-            // The running lap time joins here with the board's lap timing; until then the label keeps its text.
+            if (UI_Default_lapTimeLabel) UI_Default_lapTimeLabel->text = _motorbike->resultBoard.CalculateNowLapTime().sTime;
             int lap = _motorbike->resultBoard.lap;
             if (lap != lastLap) {
                 lastLap = lap;
@@ -468,6 +538,7 @@ void UI_InGame_Main::IndicatorProcess(float dt) {
                 if (UI_Default_lap) UI_Default_lap->text = std::to_string(lap) + "/" + std::to_string(manager ? manager->lapCount : 0);
             }
         }
+        KnockoutBannerProcess();
     }
     if (_wrongWayTime.Update(dt)) WrongWayProcess();
     DrivingGuideProcess();
@@ -507,6 +578,25 @@ void UI_InGame_Main::ShowKnockoutBanner(bool anyLoser, float currentTime, float 
     if (racerName.empty()) return;  // nobody to name: the last text and colour stay
     if (knockRacerInfo) knockRacerInfo->text = KnockoutBannerText(racerName, currentTime, delay);
     if (knockRacerFrame) knockRacerFrame->color = isPlayer ? playerColor : botColor;
+}
+
+void UI_InGame_Main::KnockoutBannerProcess() {
+    GamePlaying* playing = GamePlaying::instance();
+    if (!playing || playing->raceData.raceMode != GameData::RaceMode::KNOCKOUT) return;
+    KnockoutGame* knockout = Knockout();
+    if (!knockout) return;
+    MotorbikeController* named = nullptr;
+    if (knockout->delay > 0 && !knockout->losers.empty())
+        named = knockout->losers.back().get();
+    else
+        named = knockout->currentLoser.get();
+    std::string name;
+    if (named) {
+        const MotorbikeModel* model = named->model.get();
+        name = model && !model->racerName.empty() ? model->racerName : named->gameObject()->name();
+    }
+    const bool anyLoser = knockout->currentLoser || !knockout->losers.empty();
+    ShowKnockoutBanner(anyLoser, knockout->currentTime, knockout->delay, name, named && named->user);
 }
 
 void UI_InGame_Main::WrongWayProcess() {

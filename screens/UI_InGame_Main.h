@@ -28,9 +28,13 @@ class Image;
 class Text;
 }  // namespace engine
 
+class KnockoutGame;
+class LeaderboardController;
 class LinkController;
+class MotorbikeCamera;
 class MotorbikeController;
 class RiderController;
+class SuperMinimap;
 class UI_InGame_Pause;
 
 class UI_InGame_Main : public UI_BasicMonitor {
@@ -80,8 +84,10 @@ public:
     engine::Ref<engine::GameObject> UI_Default_turnLeftLong, UI_Default_turnRightLong, UI_Default_turnLeftShort,
         UI_Default_turnRightShrot;
     engine::Ref<engine::GameObject> goSlowdownWarning;
+    engine::Ref<SuperMinimap> superMinimap;  // may be absent
 
     // ---- run-time ----
+    engine::Ref<MotorbikeCamera> _motorbikeCamera;
     engine::Ref<MotorbikeController> _motorbike;
     engine::Ref<RiderController> _rider;
     std::shared_ptr<LinkController> _userLink;
@@ -143,6 +149,8 @@ public:
     void ShowKnockoutBanner(bool anyLoser, float currentTime, float delay, const std::string& racerName, bool isPlayer);
     static bool KnockoutBannerActive(bool anyLoser, float currentTime, float delay);
     static std::string KnockoutBannerText(const std::string& racerName, float currentTime, float delay);
+    // The banner from the race's knockout rules (nothing outside a knockout race).
+    void KnockoutBannerProcess();
     void WrongWayProcess();
     void DrivingGuideProcess();
 
@@ -155,6 +163,8 @@ private:
     void RemoveListeners();
     float RaceTimeScale() const;
     void PlayOnBike(const char* audioId);
+    static LeaderboardController* Standings();
+    static KnockoutGame* Knockout();
 
     bool _listening = false;
 };

@@ -1,9 +1,15 @@
 #include "content/screens/RaceScreenTemplates.h"
 
+#include "content/tracks/MinimapPictures.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Masks.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -11,6 +17,8 @@
 #include "screens/UI.h"
 #include "engine/camerapath/CameraPathAnimator.h"
 #include "screens/UI_InGame_Intro.h"
+#include "race/LeaderboardController.h"
+#include "race/SuperMinimap.h"
 #include "screens/UI_InGame_Main.h"
 
 #include <string>
@@ -37,6 +45,43 @@ engine::GameObject* Sign(const char* name, engine::Transform* parent, UIPlace pl
     Label("Text", plate->transform(), UIPlace::Fill(), text, 34);
     plate->gameObject()->SetActive(false);
     return plate->gameObject();
+}
+
+// The minimap, top right: the track picture, the racers' marks and the map camera they are
+// projected through. Marks are measured from the root's bottom-left corner.
+void BuildMinimap(UI_InGame_Main* hud, engine::Transform* canvas) {
+    engine::RectTransform* root = UIFactory::NewNode("Minimap", canvas, UIPlace::At({1, 1}, {-190, -330}, {300, 300}));
+    hud->minimapCanvasGroup = root->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* map = root->gameObject()->AddComponent<SuperMinimap>();
+    hud->superMinimap = map;
+    map->minimapRoot = root;
+    UIFactory::NewImage("Back", root->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.3f));
+    engine::RectTransform* holder = UIFactory::NewNode("Holder", root->transform(), UIPlace::Fill());
+    map->miniMapHolder = holder;
+    map->miniMapGraphics = UIFactory::NewImage("Map", holder->transform(), UIPlace::Fill());
+    map->miniMapGraphics->SetEnabled(false);  // until the race's picture is set
+    const UIPlace corner{{0, 0}, {0, 0}, {}, {14, 14}, {0.5f, 0.5f}};
+    map->finishLine = UIFactory::NewImage("FinishLine", root->transform(), {{0, 0}, {0, 0}, {150, 150}, {26, 6}, {0.5f, 0.5f}},
+                                          Color::white())->rectTransform();
+    map->botContainer = UIFactory::NewNode("Bots", root->transform(), UIPlace::Fill());
+    engine::Image* dot = UIFactory::NewImage("BotIcon", root->transform(), corner, Color(1, 0.25f, 0.2f, 1));
+    dot->gameObject()->SetActive(false);
+    map->botIconTemplate = dot->rectTransform();
+    map->player = UIFactory::NewImage("Player", root->transform(), {{0, 0}, {0, 0}, {}, {14, 22}, {0.5f, 0.5f}},
+                                      Color(0.2f, 0.8f, 1, 1))->rectTransform();
+
+    // The camera only serves the projection: the picture is drawn from the track's lines, so it
+    // renders no part of the scene.
+    engine::GameObject* camGo = engine::GameObject::Create("MapCamera");
+    camGo->transform()->SetParent(root->transform(), false);
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->cullingMask = 0;
+    cam->clearFlags = engine::CameraClearFlags::Nothing;
+    cam->farClipPlane = 200;
+    cam->targetTexture = std::make_shared<engine::RenderTexture>(64, 64, "Minimap");
+    map->mapCamera = cam;
+    map->cameraTr = camGo->transform();
 }
 
 engine::GameObject* BuildHud() {
@@ -119,6 +164,8 @@ engine::GameObject* BuildHud() {
     brake->gameObject()->SetActive(false);
     hud->goTutBrake = brake->gameObject();
 
+    BuildMinimap(hud, canvas);
+
     engine::Button* pause = UIFactory::NewButton("Pause", canvas, UIPlace::At({1, 1}, {-80, -80}, {110, 110}), "II");
     pause->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnBack(); };
 
@@ -147,6 +194,8 @@ engine::GameObject* BuildIntro() {
     go->AddComponent<engine::UIPanel>()->depth = 20;
     auto* intro = go->AddComponent<UI_InGame_Intro>();
     engine::Button* shadow = UIFactory::NewButton("Shadow", go->transform(), UIPlace::Fill(), "", Color(0, 0, 0, 0));
+    // The whole screen is the button: no label over it to catch the tap.
+    if (engine::Transform* label = shadow->transform()->Find("Label")) engine::Object::DestroyImmediate(label->gameObject());
     shadow->onClick += [intro = engine::Ref<UI_InGame_Intro>(intro)] { if (intro) intro->UI_OnShadowClick(); };
     engine::Toggle* toggle = UIFactory::NewToggle("AutomaticDriving", go->transform(),
                                                   UIPlace::At({1, 0}, {-220, 80}, {360, 70}), "AUTO DRIVE");
@@ -158,11 +207,94 @@ engine::GameObject* BuildIntro() {
     return go;
 }
 
+// One row of the standings: place, logo, name, and the knockout countdown plate (hidden).
+LeaderboardInGameTag* StandingsRow(const char* name, engine::Transform* parent, Color tint) {
+    engine::Image* plate = UIFactory::NewImage(name, parent, {{0, 1}, {0, 1}, {}, {330, 40}, {0.5f, 0.5f}}, tint);
+    auto* row = plate->gameObject()->AddComponent<LeaderboardInGameTag>();
+    row->canvasGroup = plate->gameObject()->AddComponent<engine::CanvasGroup>();
+    row->positionText = Label("Position", plate->transform(), {{0, 0}, {0, 1}, {24, 0}, {44, 0}, {0.5f, 0.5f}}, "", 28);
+    row->sponsor = UIFactory::NewImage("Sponsor", plate->transform(), {{0, 0.5f}, {0, 0.5f}, {68, 0}, {32, 32}, {0.5f, 0.5f}});
+    row->nameText = Label("Name", plate->transform(), {{0, 0}, {1, 1}, {50, 0}, {-180, 0}, {0.5f, 0.5f}}, "", 26);
+    row->nameText->alignment = engine::TextAnchor::MiddleLeft;
+    engine::Image* countDown = UIFactory::NewImage("CountDown", plate->transform(), {{1, 0}, {1, 1}, {-36, 0}, {64, -6}, {0.5f, 0.5f}},
+                                                   Color(0.85f, 0.1f, 0.1f, 0.9f));
+    row->countDownText = Label("Text", countDown->transform(), UIPlace::Fill(), "", 24);
+    row->lastPlacerCountDownGO = countDown->gameObject();
+    countDown->gameObject()->SetActive(false);
+    row->rt = plate->rectTransform();
+    return row;
+}
+
+// The tag over a computer bike: its visible part holds the logo, the name and the place.
+NewBotInfoController* FloatingTag(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("BotInfo");
+    go->transform()->SetParent(parent, false);
+    auto* tag = go->AddComponent<NewBotInfoController>();
+    engine::GameObject* visible = engine::GameObject::Create("Info");
+    visible->transform()->SetParent(go->transform(), false);
+    visible->transform()->SetLocalPosition({0, 2.2f, 0});
+    tag->inforRenderer = visible;
+    tag->iconFlag = UIFactory::NewImage("Flag", visible->transform(), UIPlace::At({0.5f, 0.5f}, {-60, 0}, {40, 40}));
+    tag->textName = Label("Name", visible->transform(), UIPlace::At({0.5f, 0.5f}, {20, 0}, {160, 40}), "", 26);
+    tag->textPosition = Label("Position", visible->transform(), UIPlace::At({0.5f, 0.5f}, {0, 40}, {60, 40}), "", 30);
+    return tag;
+}
+
+// The in-race standings the race manager adds: a list under the lap texts, collapsed to three
+// rows once the race runs, the extra row for a last placer scrolled out of view, and the row and
+// tag templates.
+engine::GameObject* BuildStandings() {
+    constexpr float ROW = 44;
+    engine::Canvas* canvas = UIFactory::NewCanvas("LeaderboardInGame");
+    engine::GameObject* go = canvas->gameObject();
+    auto* board = go->AddComponent<LeaderboardController>();
+    board->canvasGroup = go->AddComponent<engine::CanvasGroup>();
+    board->expandedHeight = 6 * ROW;
+    board->collapsedHeight = 3 * ROW;
+
+    engine::RectTransform* view = UIFactory::NewNode("Leaderboard", canvas->transform(), {{0, 1}, {0, 1}, {30, -180}, {340, 0}, {0, 1}});
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    engine::Image* viewport = UIFactory::NewImage("Viewport", view->transform(), {{0, 1}, {1, 1}, {}, {0, board->expandedHeight}, {0.5f, 1}},
+                                                  Color(0, 0, 0, 0.25f));
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    engine::RectTransform* content = UIFactory::NewNode("Content", viewport->transform(), {{0, 1}, {1, 1}, {}, {0, ROW}, {0.5f, 1}});
+    auto* layout = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = ROW - 40;
+    layout->padding.left = 5;
+    content->gameObject()->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    scroll->viewport = viewport->rectTransform();
+    scroll->content = content;
+    board->leaderboardView = scroll;
+
+    // Just under the collapsed list, outside its mask.
+    LeaderboardInGameTag* extra = StandingsRow("ExtraLastPlacer", view->transform(), Color(0.4f, 0.05f, 0.05f, 0.85f));
+    extra->rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    extra->rt->SetAnchoredPosition({0, -board->collapsedHeight - 26});
+    extra->lastPlacerCountDownGO->SetActive(true);
+    extra->gameObject()->SetActive(false);
+    board->extraLastPlacerTag = extra;
+
+    // Templates: inactive, outside the list.
+    LeaderboardInGameTag* playerRow = StandingsRow("PlayerTag", go->transform(), Color(0.1f, 0.45f, 0.85f, 0.85f));
+    playerRow->gameObject()->SetActive(false);
+    board->playerTagTemplate = playerRow;
+    LeaderboardInGameTag* botRow = StandingsRow("BotTag", go->transform(), Color(0.1f, 0.1f, 0.12f, 0.75f));
+    botRow->gameObject()->SetActive(false);
+    board->botTagTemplate = botRow;
+    NewBotInfoController* tag = FloatingTag(go->transform());
+    tag->gameObject()->SetActive(false);
+    board->botInfoTag = tag;
+    return go;
+}
+
 }  // namespace
 
 void RegisterRaceScreenTemplates() {
+    MinimapPictures::Register();
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Intro", BuildIntro);
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Main", BuildHud);
+    engine::Resources::RegisterTemplate(LeaderboardController::TEMPLATE_PATH, BuildStandings);
 }
 
 }  // namespace content

@@ -17,6 +17,9 @@
 #include "lobby/ChapterCompletePanel.h"
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/RewardPanel.h"
+#include "lobby/UIAnimationBase.h"
+#include "lobby/UIAnimationCanvasGroup.h"
+#include "lobby/UIAnimationAnchoredPos.h"
 
 #include <cmath>
 #include <cstdint>
@@ -68,6 +71,16 @@ std::shared_ptr<engine::Sprite> Pennant(const char* name, Color color) {
         const float half = 0.5f * static_cast<float>(h) * (1.0f - static_cast<float>(x) / static_cast<float>(w));
         return std::fabs(static_cast<float>(y) - 0.5f * static_cast<float>(h)) <= half ? color : Color(0, 0, 0, 0);
     });
+}
+
+// A slide of a node from `offset` away to its laid-out place.
+UIAnimationAnchoredPos* SlideIn(engine::GameObject* go, Vector2 offset, float duration, float delay = 0) {
+    auto* slide = go->AddComponent<UIAnimationAnchoredPos>();
+    slide->rectTransform = go->GetComponent<engine::RectTransform>();
+    slide->offset = offset;
+    slide->duration = duration;
+    slide->delay = delay;
+    return slide;
 }
 
 std::uint32_t NameHash(const std::string& name) {
@@ -184,8 +197,12 @@ engine::GameObject* BuildRewardPanel(engine::Transform* parent) {
     engine::GameObject* go = backdrop->gameObject();
     // Built inactive, so the panel wakes with its links set.
     go->SetActive(false);
-    go->AddComponent<engine::CanvasGroup>();
+    auto* group = go->AddComponent<engine::CanvasGroup>();
     auto* panel = go->AddComponent<RewardPanel>();
+    auto* fade = go->AddComponent<UIAnimationCanvasGroup>();
+    fade->canvasGroup = group;
+    fade->duration = 0.35f;
+    panel->fadeIn = fade;
     panel->winTextColor = kWin;
     panel->loseTextColor = kLose;
     panel->winFrameSprite = Pennant("position_frame_win", kWin);
@@ -206,9 +223,12 @@ engine::GameObject* BuildRewardPanel(engine::Transform* parent) {
     panel->flagGO->GetComponent<engine::Image>()->sprite = Pennant("flag_win", kWin);
     panel->loseFlagGO = Hidden(UIFactory::NewImage("LoseFlag", frame, UIPlace::At({1, 1}, {-110, -80}, {120, 100}))->gameObject());
     panel->loseFlagGO->GetComponent<engine::Image>()->sprite = Pennant("flag_lose", kLose);
+    panel->flagAnimation = SlideIn(panel->flagGO.get(), {0, 260}, 0.45f);
+    panel->loseFlagAnimation = SlideIn(panel->loseFlagGO.get(), {0, 260}, 0.45f);
 
     // The breakdown: four lines and the total.
     engine::RectTransform* table = UIFactory::NewNode("RewardTable", frame, UIPlace::At({0.5f, 1}, {0, -330}, {800, 300}));
+    panel->rewardTableAnimation = SlideIn(table->gameObject(), {-1600, 0}, 0.5f);
     struct Line {
         const char* name;
         const char* caption;
@@ -242,6 +262,7 @@ engine::GameObject* BuildRewardPanel(engine::Transform* parent) {
     Label("Caption", panel->claimRewardBtn->transform(), UIPlace::At({0.5f, 1}, {0, -30}, {440, 44}), "CLAIM WITH AD", 30);
     panel->multiplierClaimText =
         Label("MultiplierClaimText", panel->claimRewardBtn->transform(), UIPlace::At({0.5f, 0}, {0, 36}, {440, 56}), "0", 46);
+    panel->claimBtnAnimation = SlideIn(normal->gameObject(), {0, -400}, 0.4f, 1);
     panel->claimbtn = Button("MissOut", normal->transform(), UIPlace::At({0.5f, 0.5f}, {260, 20}, {360, 100}), "NO, THANKS",
                              Color(0.3f, 0.33f, 0.4f, 1));
     // After the ad: the total and the claim button.

@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/gui/ImGuiOverlay.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/input/Input.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/QualitySettings.h"
@@ -112,6 +114,7 @@ struct Window::Impl {
     SDL_JoystickID padId = -1;
     bool minimised = false;
     int vsync = -1;
+    std::unique_ptr<gui::ImGuiOverlay> overlay;  // made when the first overlay receiver shows up
 
     void UpdateSize() {
         int w = 0, h = 0;
@@ -192,6 +195,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
 Window::~Window() {
     Impl& im = *impl_;
     if (!im.window) return;
+    im.overlay.reset();
     // The renderer's GL objects go while their context is still current.
     RenderSystem::instance().SetBackend(nullptr);
     if (im.pad) SDL_GameControllerClose(im.pad);
@@ -209,6 +213,7 @@ void Window::PumpEvents() {
     SDL_Event ev;
     using T = InputEvent::Type;
     while (SDL_PollEvent(&ev)) {
+        if (im.overlay && im.overlay->Consumes(ev)) continue;
         InputEvent e;
         switch (ev.type) {
             case SDL_QUIT: Application::Quit(); break;
@@ -346,6 +351,11 @@ void Window::Present() {
     // Someone may have swapped the renderer out; then there is nothing of ours to show.
     if (&RenderSystem::instance().backend() == im.backend)
         im.backend->Present(Screen::windowWidth(), Screen::windowHeight());
+    // The developer overlay, over everything; only while something draws on it.
+    if (gui::receiverCount() > 0) {
+        if (!im.overlay) im.overlay = std::make_unique<gui::ImGuiOverlay>(im.window, im.context);
+        im.overlay->Frame();
+    }
     SDL_GL_SwapWindow(im.window);
 }
 

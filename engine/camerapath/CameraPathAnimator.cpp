@@ -17,12 +17,28 @@ Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
 }  // namespace
 
 void CameraPathAnimator::Play() {
+    if (!_paused || _elapsed >= pathTime) _elapsed = 0;
+    _paused = false;
     _playing = true;
-    _elapsed = 0;
-    Apply(0);
+    Apply(pathTime > 0 ? _elapsed / pathTime : 0.0f);
 }
 
-void CameraPathAnimator::Stop() { _playing = false; }
+void CameraPathAnimator::Pause() {
+    if (!_playing) return;
+    _playing = false;
+    _paused = true;
+}
+
+void CameraPathAnimator::Stop() {
+    _playing = false;
+    _paused = false;
+}
+
+void CameraPathAnimator::Seek(float percentage) {
+    percentage = std::clamp(percentage, 0.0f, 1.0f);
+    _elapsed = percentage * pathTime;
+    Apply(percentage);
+}
 
 void CameraPathAnimator::Start() {
     if (playOnStart) Play();

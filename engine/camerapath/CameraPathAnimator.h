@@ -27,8 +27,13 @@ public:
     std::vector<Point> points;
     bool playOnStart = false;
 
+    // Plays on from a pause; otherwise from the start.
     void Play();
+    // Holds the target where it is; Play goes on from there.
+    void Pause();
     void Stop();
+    // Puts the target at a share 0..1 of the path; playing or not, it stays so.
+    void Seek(float percentage);
     bool isPlaying() const { return _playing; }
     // Seconds since Play.
     float elapsed() const { return _elapsed; }
@@ -43,6 +48,7 @@ public:
 
 private:
     bool _playing = false;
+    bool _paused = false;
     float _elapsed = 0;
 };
 

@@ -5,7 +5,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/gui/ImmediateGui.h"
 #include "foundation/CameraTool.h"
+#include "foundation/EasyGUI.h"
 #include "foundation/EventMonitor.h"
 #include "foundation/GizmoView.h"
 #include "foundation/GizmosTool.h"
@@ -117,6 +119,106 @@ TEST(GizmoView, DrawsTheFramesShapesAndClearsThem) {
     engine::Object::Destroy(cam);
     world.Step();
     EXPECT_FALSE(GizmosTool::viewEnabled);
+}
+
+}  // namespace
+
+namespace {
+
+// A developer scene's script: a column of three buttons, then a second column of one.
+class ButtonColumn : public engine::Behaviour {
+public:
+    std::vector<std::string> clicked;
+    void OnEnable() override { engine::gui::AddReceiver(this); }
+    void OnDisable() override { engine::gui::RemoveReceiver(this); }
+    void OnGUI() override {
+        EasyGUI* gui = EasyGUI::instance();
+        gui->Reset();
+        for (const char* name : {"A", "B", "C"}) gui->Button(name, [this, name] { clicked.emplace_back(name); });
+        gui->ShiftPosition();
+        gui->Button("D", [this] { clicked.emplace_back("D"); }, 0, 40);
+    }
+};
+
+struct Drawn {
+    std::string text;
+    engine::Rect rect;
+};
+
+TEST(EasyGUI, ButtonsStackDownAColumnAndAPressRunsItsAction) {
+    engine::testing::TestWorld world;
+    auto* column = engine::GameObject::Create("Script")->AddComponent<ButtonColumn>();
+    ASSERT_EQ(engine::gui::receiverCount(), 1);
+    std::vector<Drawn> drawn;
+    engine::gui::RunPass([&drawn](const std::string& text, const engine::Rect& rect) {
+        drawn.push_back({text, rect});
+        return text == "B";
+    });
+    ASSERT_EQ(drawn.size(), 4u);
+    struct Case {
+        float x, y, height;
+    };
+    const Case expected[] = {{0, 0, 100}, {0, 103, 100}, {0, 206, 100}, {203, 0, 40}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(drawn[i].rect.x, expected[i].x) << drawn[i].text;
+        EXPECT_FLOAT_EQ(drawn[i].rect.y, expected[i].y) << drawn[i].text;
+        EXPECT_FLOAT_EQ(drawn[i].rect.width, 200) << drawn[i].text;
+        EXPECT_FLOAT_EQ(drawn[i].rect.height, expected[i].height) << drawn[i].text;
+    }
+    EXPECT_EQ(column->clicked, std::vector<std::string>{"B"});
+    // A given height stays for the buttons after it, until the column is set again.
+    EasyGUI* gui = EasyGUI::instance();
+    EXPECT_FLOAT_EQ(gui->_rect.height, 40);
+    gui->Set(10, 20, 50, 30);
+    gui->_rect.y = 300;
+    gui->Reset();
+    EXPECT_FLOAT_EQ(gui->_rect.y, 20);
+    EXPECT_FLOAT_EQ(gui->_rect.height, 30);
+    gui->Set(0, 0, 200, 100);
+
+    // An inactive script draws nothing; a destroyed one leaves the overlay.
+    column->gameObject()->SetActive(false);
+    EXPECT_EQ(engine::gui::receiverCount(), 0);
+    column->gameObject()->SetActive(true);
+    engine::Object::Destroy(column->gameObject());
+    world.Step();
+    EXPECT_EQ(engine::gui::receiverCount(), 0);
+}
+
+TEST(DebugAids, OffInTheGameAndCostingNothingThere) {
+    engine::testing::TestWorld world;
+    // Nothing registers with the overlay and no column exists unless a developer script asks.
+    world.Step(3);
+    EXPECT_EQ(engine::gui::receiverCount(), 0);
+    EXPECT_FALSE(EasyGUI::exists());
+    // A button outside the overlay's pass draws nothing and never fires.
+    bool ran = false;
+    EasyGUI::instance()->Button("Outside", [&ran] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(engine::gui::Button("Outside", engine::Rect(0, 0, 10, 10)));
+    // A pass with no receivers calls nothing.
+    int calls = 0;
+    engine::gui::RunPass([&calls](const std::string&, const engine::Rect&) { return ++calls > 0; });
+    EXPECT_EQ(calls, 0);
+    // The developer shapes are kept only while the developer view is on.
+    GizmosTool::viewEnabled = false;
+    GizmosTool::lines().clear();
+    GizmosTool::DrawRectangle(0, 0, 4, 4);
+    GizmosTool::DrawLine(0, 0, 1, 1, engine::Color(0, 1, 0, 1));
+    EXPECT_TRUE(GizmosTool::lines().empty());
+}
+
+TEST(DebugAids, EveryRunStartsWithoutAColumnOrReceivers) {
+    {
+        engine::testing::TestWorld world;
+        engine::GameObject::Create("Script")->AddComponent<ButtonColumn>();
+        EasyGUI::instance()->Set(50, 50, 10, 10);
+        EXPECT_EQ(engine::gui::receiverCount(), 1);
+    }
+    engine::testing::TestWorld next;
+    EXPECT_EQ(engine::gui::receiverCount(), 0);
+    EXPECT_FALSE(EasyGUI::exists());
+    EXPECT_FLOAT_EQ(EasyGUI::instance()->_rect.x, 0);
 }
 
 }  // namespace

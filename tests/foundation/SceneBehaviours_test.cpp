@@ -1,5 +1,6 @@
 // The small scene behaviours over a few frames, and the canvas-rectangle helpers.
 #include "engine/core/GameObject.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
@@ -111,6 +112,53 @@ TEST(RectTransformExtensions, ViewportPositionsAndVisibility) {
     world.Step();
     EXPECT_TRUE(RectTransformExtensions::IsElementFullyView(off, inner));
     EXPECT_FALSE(RectTransformExtensions::IsElementFullyView(inner, off));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimplePathControl, PrimaryButtonPausesAndPlaysSecondaryStartsOver) {
+    engine::testing::TestWorld world(0.1f);
+    auto* go = engine::GameObject::Create("Path");
+    go->SetActive(false);
+    auto* path = go->AddComponent<engine::CameraPathAnimator>();
+    auto* camera = engine::GameObject::Create("Camera")->transform();
+    path->animationObject = camera;
+    path->pathTime = 4;
+    path->points = {{{0, 0, 0}}, {{0, 0, 40}}};
+    auto* control = go->AddComponent<SimplePathControl>();
+    go->SetActive(true);
+    world.Step(1);
+    ASSERT_EQ(control->animator.get(), path);
+    auto click = [&](int button) {
+        engine::ScriptedInput::MouseDown({10, 10}, button);
+        world.Step(1);
+        engine::ScriptedInput::MouseUp({10, 10}, button);
+        world.Step(1);
+    };
+
+    click(0);  // not playing: plays
+    ASSERT_TRUE(path->isPlaying());
+    world.StepSeconds(1);
+    click(0);  // playing: pauses where it is
+    EXPECT_FALSE(path->isPlaying());
+    const float held = camera->position().z;
+    EXPECT_GT(held, 5);
+    world.StepSeconds(1);
+    EXPECT_FLOAT_EQ(camera->position().z, held);
+    click(0);  // plays on from there, not from the start
+    EXPECT_TRUE(path->isPlaying());
+    EXPECT_GE(camera->position().z, held);
+
+    click(1);  // back to the start, still playing
+    EXPECT_TRUE(path->isPlaying());
+    EXPECT_LT(camera->position().z, 3);
+    click(0);
+    ASSERT_FALSE(path->isPlaying());
+    click(1);  // paused: starts over and plays
+    EXPECT_TRUE(path->isPlaying());
+    EXPECT_LT(camera->position().z, 3);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "race/InGameManager.h"
+#include "race/KnockoutGame.h"
 #include "race/LeaderboardController.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
@@ -245,6 +246,51 @@ TEST_F(Standings, AForcedFinishingPlaceMovesThePlayersRowThere) {
     // The others keep their race order around the player.
     EXPECT_EQ(board_->GetRacerInfo(1)->motorbike.get(), bots_[0].bike);
     EXPECT_EQ(board_->GetRacerInfo(4)->motorbike.get(), bots_[3].bike);
+}
+
+TEST_F(Standings, TheLastPlacerCountsDownInItsRowOrInTheExtraRowWhenScrolledAway) {
+    auto* manager = engine::GameObject::Create("InGameManager")->AddComponent<InGameManager>();
+    manager->StopAllCoroutines();
+    auto* knockout = manager->gameObject()->AddComponent<KnockoutGame>();
+    manager->knockoutMode = knockout;
+    LeaderboardInGameTag* extra = MakeRowTemplate("Extra", board_->transform());
+    board_->extraLastPlacerTag = extra;
+    Create({40, 30, 20, 10});
+    player_.bike->positionValue = 35;
+    knockout->currentLoser = bots_[3].bike;
+    knockout->currentTime = 14.2f;
+    LeaderboardInGameTag* loserRow = board_->racers[3].get();
+    const float viewHeight = board_->leaderboardView->viewport->rect().height;
+    struct Case {
+        float rowY;
+        bool inView;
+    };
+    for (const Case c : {Case{-viewHeight + 10, true}, Case{-viewHeight - 60, false}, Case{-20, true}}) {
+        loserRow->rt->SetAnchoredPosition({0, c.rowY});
+        board_->ManualProcessing();
+        world_.Step(1);
+        EXPECT_EQ(loserRow->lastPlacerCountDownGO->activeSelf(), c.inView) << c.rowY;
+        EXPECT_EQ(extra->gameObject()->activeSelf(), !c.inView) << c.rowY;
+        if (c.inView) {
+            EXPECT_EQ(loserRow->countDownText->text, "15S");
+        } else {
+            EXPECT_EQ(extra->info->motorbike.get(), bots_[3].bike);
+            EXPECT_EQ(extra->nameText->text, loserRow->nameText->text);
+            EXPECT_EQ(extra->positionText->text, "5");
+            EXPECT_EQ(extra->countDownText->text, "15S");
+        }
+        // Every other row shows no countdown.
+        for (int i = 0; i < board_->RacerCount(); ++i) {
+            const LeaderboardInGameTag* row = board_->racers[static_cast<std::size_t>(i)].get();
+            if (row != loserRow) {
+                EXPECT_FALSE(row->lastPlacerCountDownGO->activeSelf()) << i;
+            }
+        }
+    }
+    // The extra row never takes the racer's elimination fade.
+    bots_[3].model->onEliminated.Invoke();
+    EXPECT_FLOAT_EQ(extra->canvasGroup->alpha, 1);
+    EXPECT_FLOAT_EQ(loserRow->canvasGroup->alpha, 0.2f);
 }
 
 TEST_F(Standings, AnEliminatedRacersRowFades) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/testing/UIDriver.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/CTime.h"
 #include "race/InGameCameraEffect.h"
@@ -77,6 +78,20 @@ TEST_F(RaceIntro, FliesAroundTheBikeThenOpensTheHudWhenTheFlightEnds) {
     auto* curtain = dynamic_cast<UI_Curtain*>(stack.front());
     ASSERT_NE(curtain, nullptr);
     EXPECT_FLOAT_EQ(curtain->value(), 0);
+}
+
+TEST_F(RaceIntro, ATapOnTheBackgroundEndsTheFlightAtOnce) {
+    GamePlaying::instance()->raceType = GameData::RaceType::Tournament;
+    InGameManager::instance()->StopAllCoroutines();  // its own set-up would open a second intro
+    UI_InGame_Intro* intro = UI::Show<UI_InGame_Intro>();
+    world.StepSeconds(0.5f);
+    ASSERT_EQ(UI_InGame_Main::Instance(), nullptr);
+    engine::testing::UIDriver ui(world);
+    ASSERT_TRUE(ui.press("UI_InGame_Intro/Shadow")) << ui.press("UI_InGame_Intro/Shadow").describe();
+    EXPECT_TRUE(intro->skip);
+    world.Step(2);
+    EXPECT_NE(UI_InGame_Main::Instance(), nullptr);
+    EXPECT_TRUE(intro->isClose);
 }
 
 TEST_F(RaceIntro, PracticeKeepsTheAutomaticDrivingSwitchWithTheOption) {

@@ -4,6 +4,7 @@
 #include "content/bikes/BikeTemplates.h"
 #include "content/race/RaceScenes.h"
 #include "content/rider/RiderTemplate.h"
+#include "content/screens/ScreenTemplates.h"
 #include "content/tracks/TrackScenes.h"
 #include "data/GamePlaying.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "foundation/floatRandomBox.h"
 #include "race/AIController.h"
 #include "race/InGameManager.h"
+#include "screens/UI_InGame_Main.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/RiderController.h"
@@ -70,6 +72,7 @@ InGameManager* RaceFixture::manager() const { return InGameManager::instance(); 
 
 bool RaceFixture::Load() {
     RegisterContent();
+    if (_options.screens) content::RegisterScreenTemplates();
     GameData* data = GameData::instance();
     data->Load();
     GameData::CampaignData* record = CampaignLevel(_options.level);
@@ -100,6 +103,17 @@ bool RaceFixture::Load() {
 void RaceFixture::StartSignal() {
     InGameManager* m = manager();
     if (!m) return;
+    if (_options.screens) {
+        if (_options.autoDrive) MotorbikeController::SupportAutoDriving(true);
+        for (int i = 0; i < 1200; ++i) {
+            UI_InGame_Main* hud = UI_InGame_Main::Instance();
+            if (hud && hud->_signalOff) break;
+            _world->Step();
+        }
+        MotorbikeController* user = m->userLink ? m->userLink->motorbike.get() : nullptr;
+        _goTime = user ? user->resultBoard.beginLapTime.time() : CTime::realtimeSinceStartup();
+        return;
+    }
     CTime::SetTimeScale(m->timeScale);
     for (auto& link : m->allLinks)
         if (link && link->rider) link->rider->accelerationBrakeHandleEnable = true;

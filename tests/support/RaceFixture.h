@@ -27,6 +27,9 @@ struct Options {
     float frameTime = 1.0f / 60.0f;
     bool startSignal = true;       // run the countdown and "GO!"
     bool autoDrive = true;         // the player's bike driven by a computer rider
+    // The race screens run: the race manager's intro opens the HUD, whose own start signal starts
+    // the race (StartSignal then waits for it instead of doing it by hand).
+    bool screens = false;
 };
 
 struct BikeResult {
