@@ -1,5 +1,6 @@
 #include "content/screens/RaceScreenTemplates.h"
 
+#include "content/screens/ResultPanelTemplates.h"
 #include "content/tracks/MinimapPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -292,6 +293,7 @@ engine::GameObject* BuildStandings() {
 
 void RegisterRaceScreenTemplates() {
     MinimapPictures::Register();
+    LeaderboardController::logoSource = &SponsorLogo;
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Intro", BuildIntro);
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Main", BuildHud);
     engine::Resources::RegisterTemplate(LeaderboardController::TEMPLATE_PATH, BuildStandings);
