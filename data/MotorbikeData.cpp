@@ -23,6 +23,8 @@ void MotorbikeData::Deserialize(const engine::Json& j, const std::string& where)
                                                       "Cruiser", "SuperSport", "Sport",   "DualSport"};
     T::Read(j, "available", available, where);
     T::ReadEnum(j, "type", type, typeNames, where);
+    static const std::array<const char*, 2> buyTypeNames{"CASH", "NOT_FOR_SALE"};
+    T::ReadEnum(j, "buyType", buyType, buyTypeNames, where);
     T::Read(j, "tier", tier, where);
     T::Read(j, "engineType", engineType, where);
     T::Read(j, "frontTireType", frontTireType, where);

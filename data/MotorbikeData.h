@@ -10,6 +10,8 @@ class MotorbikeCustomizer;
 class MotorbikeData : public CatalogItemData {
 public:
     enum class MotorbikeType : int { None = 0, Scooter, Touring, Adventure, Cruiser, SuperSport, Sport, DualSport };
+    // How the garage sells a bike: for cash, or not at all (given by rewards and events).
+    enum class BuyType : int { CASH = 0, NOT_FOR_SALE = 1 };
 
     // The price of one upgrade step.
     class UpgradeRequired {
@@ -26,6 +28,7 @@ public:
     MotorbikeData();
 
     bool available = true;
+    BuyType buyType = BuyType::CASH;
     MotorbikeController* controller = nullptr;  // the bike model on the template, bound when it is built
     MotorbikeCustomizer* customizer = nullptr;
     MotorbikeType type = MotorbikeType::None;

@@ -22,7 +22,10 @@ namespace engine {
 class CanvasGroup;
 class GameObject;
 }  // namespace engine
+class Fade;
+class InternetConnectionManager;
 class ParticleHoming;
+class PopupOfferCash;
 
 class VeskManager : public engine::Behaviour {
 public:
@@ -43,13 +46,15 @@ public:
     // ---- editor data ------------------------------------------------------------------------------
     // The computer riders' names, one per line: a text file under assets/Resources.
     std::string textAssetBotName = DEFAULT_BOT_NAMES;
-    std::string popupRate;  // template of the rating prompt (opened by the lobby)
+    std::string popupRate = "Prefab/UI/RateGamePopup";  // template of the rating prompt (opened by the lobby)
     bool BUILD_CREATIVE_VERSION = false;
     std::string freeCam;              // template of the creative build's free camera
     std::string cheatKeypad;          // template of the cheat keypad (added by the options screen)
     std::string leaderboardTemplate;  // template of the in-race standings (added by the race manager)
     std::string fx_wind_speed = "Prefab/FX/fx_wind_speed";  // template of the race camera's wind effect
-    std::string popupOfferCash;       // template of the not-enough-cash offer
+    std::string popupOfferCash = "Prefab/UI/PopupOfferCash";  // template of the not-enough-cash offer
+    // The one cash offer, made from popupOfferCash when first shown and kept with the manager.
+    engine::Ref<PopupOfferCash> offerCash;
 
     // ---- run state --------------------------------------------------------------------------------
     std::vector<GameData::CampaignData*> listRaceDatas;
@@ -60,6 +65,7 @@ public:
     int currentTrackID = 0;
     std::string currentLeague;
     int motoIDShow = -1;
+    engine::Ref<class ui_upgrade_warning> powerWarning;  // the upgrade panel's under-powered warning
 
     // The on-screen race buttons (reset by the race HUD when it starts).
     int inputHandle = 0;           // steering held: -1 or 1, 0 when none
@@ -116,6 +122,10 @@ public:
     engine::Ref<engine::CanvasGroup> waitCG;
     engine::Ref<engine::GameObject> tempText;
     engine::Ref<ParticleHoming> fx_cash_blast;
+    // The one fade from black that screens run when they begin (the lobby's start).
+    engine::Ref<Fade> fade;
+    // The connection rule of online-only actions, with its connect-to-the-internet popup.
+    engine::Ref<InternetConnectionManager> internetRequire;
 
     void SetBlocker(bool newEnable);
     // Fades the waiting overlay in (stopping a fade-out that still runs) or out.
@@ -123,10 +133,13 @@ public:
     void HideWaiting();
     // The floating message: a pop in scale, then a fade after 1.5 s; a new message starts over.
     void ShowText(const std::string& st);
+    // The not-enough-cash offer with its context word ("UPGRADE", "SHOPPING").
+    void ShowPopup(const std::string& text);
     // A short platform message.
     void ShowMessage(const std::string& msg);
     // Credits the cash at once (one batched save, and the cash event when cashPosition names a
-    // place) and plays the coins' flight to `target`, which only shows it.
+    // place) and plays the coins' flight to `target`, which only shows it; without a target (its
+    // bar is gone) there is no flight.
     void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition);
     void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition, int cash);
     void PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition, int cash,

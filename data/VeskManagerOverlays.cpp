@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "foundation/ParticleHoming.h"
+#include "foundation/SceneObjectTool.h"
+#include "lobby/PopupOfferCash.h"
 #include "platform/toast/Toast.h"
 #include "services/AppEventTracker.h"
 
@@ -65,6 +67,20 @@ void VeskManager::ShowText(const std::string& st) {
     if (outline) engine::UITweens::Color(outline, engine::Color(1, 1, 1, 0), 0.5f)->SetDelay(1.5f);
 }
 
+void VeskManager::ShowPopup(const std::string& text) {
+    PopupOfferCash* popup = offerCash.get();
+    if (!popup) {
+        popup = SceneObjectTool::InstantiateResources<PopupOfferCash>(popupOfferCash, false);
+        if (!popup) {
+            engine::Debug::LogWarning("[VeskManager] no cash offer template \"" + popupOfferCash + "\": not shown.");
+            return;
+        }
+        popup->transform()->SetParent(transform(), false);
+        offerCash = popup;
+    }
+    popup->Show(text);
+}
+
 void VeskManager::ShowMessage(const std::string& msg) { platform::Toast::Show(msg, 0); }
 
 void VeskManager::PlayFxCashBlast(engine::Transform* target, engine::Vector3 posStart, const std::string& cashPosition) {
@@ -88,7 +104,7 @@ void VeskManager::PlayFxCashBlast(engine::Transform* target, engine::Vector3 pos
         if (!cashPosition.empty())
             AppEventTracker::PushEvent_Cash(Analytics::Feature_CASH::TYPE::_in, cash, cashPosition, group);
     }
-    if (ParticleHoming* fx = fx_cash_blast.get()) {
+    if (ParticleHoming* fx = target ? fx_cash_blast.get() : nullptr) {
         fx->target = target;
         fx->Play(posStart);
     }

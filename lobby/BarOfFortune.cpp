@@ -9,17 +9,26 @@
 #include <cmath>
 #include <string>
 
-void PickFortune(const std::vector<engine::Vector2>& fortunes, float at, int& index, float& multiplier) {
-    for (std::size_t i = 0; i < fortunes.size(); ++i) {
-        index = static_cast<int>(i);
-        if (at < fortunes[i].x) {
-            multiplier = fortunes[i].y;
-            return;
-        }
-    }
+// ---- FortuneGauge --------------------------------------------------------------------------------
+
+void FortuneGauge::Update() {
+    if (!isStopped) Sweep(engine::Time::time());
 }
 
-void GrayOutFortunes(const std::vector<engine::Ref<engine::GameObject>>& grays, int keep) {
+float FortuneGauge::SweepFraction(float time) const { return engine::Mathf::Clamp01(curve.Evaluate(time * speed)); }
+
+bool FortuneGauge::PickFortune(float at) {
+    for (std::size_t i = 0; i < fortunes.size(); ++i) {
+        currentFortuneIndex = static_cast<int>(i);
+        if (at < fortunes[i].x) {
+            multiplier = fortunes[i].y;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FortuneGauge::GrayOut(int keep) {
     for (std::size_t i = 0; i < grays.size(); ++i)
         if (engine::GameObject* gray = grays[i].get()) gray->SetActive(static_cast<int>(i) != keep);
 }
@@ -34,20 +43,13 @@ void BarOfFortune::TakeBase() {
 
 void BarOfFortune::Start() { TakeBase(); }
 
-void BarOfFortune::Update() {
-    if (!isStopped) Sweep(engine::Time::time());
-}
-
 void BarOfFortune::Sweep(float time) {
     TakeBase();
-    const float a = engine::Mathf::Clamp01(curve.Evaluate(time * speed));
-    const float x = minX + (maxX - minX) * a;
+    const float x = minX + (maxX - minX) * SweepFraction(time);
     basePointerAnchoredPosition.x = x;
     if (pointer) pointer->SetAnchoredPosition({x, basePointerAnchoredPosition.y});
-    PickFortune(fortunes, x, currentFortuneIndex, multiplier);
+    PickFortune(x);
 }
-
-void BarOfFortune::GrayOut() { GrayOutFortunes(grays, currentFortuneIndex); }
 
 // ---- WheelOfFortune -------------------------------------------------------------------------------
 
@@ -63,20 +65,11 @@ std::string DecimalCommaText(float value) {
 }
 }  // namespace
 
-void WheelOfFortune::Update() {
-    if (!isStopped) Sweep(engine::Time::time());
-}
-
 void WheelOfFortune::Sweep(float time) {
-    const float a = engine::Mathf::Clamp01(curve.Evaluate(time * speed));
-    const float angle = minAngle + (maxAngle - minAngle) * a;
+    const float angle = minAngle + (maxAngle - minAngle) * SweepFraction(time);
     if (pointer) {
         engine::Vector3 e = pointer->localEulerAngles();
         pointer->SetLocalEulerAngles({e.x, e.y, angle});
     }
-    PickFortune(fortunes, angle, currentFortuneIndex, multiplier);
-    const bool inAZone = !fortunes.empty() && angle < fortunes.back().x;
-    if (inAZone && multiplierText) multiplierText->text = "x" + DecimalCommaText(multiplier);
+    if (PickFortune(angle) && multiplierText) multiplierText->text = "x" + DecimalCommaText(multiplier);
 }
-
-void WheelOfFortune::GrayOut() { GrayOutFortunes(grays, currentFortuneIndex); }

@@ -30,7 +30,7 @@ bool ResultPanelLeave::Begin(const UI_InGame_Result* result, const engine::Behav
     return left.get().insert(KeyOf(result, panel)).second;
 }
 
-bool ResultPanelLeave::BeginHome(UI_InGame_Result* result, const engine::Behaviour* panel) {
+bool ResultPanelLeave::BeginHome(UI_InGame_Result* result, engine::Behaviour* panel) {
     if (!Begin(result, panel)) return false;
     // The screen's own back action must not start a second switch either.
     return !result || result->TryLeave();
@@ -45,7 +45,7 @@ std::string ResultPanelLeave::ClickPosition() {
     return std::string("result_") + GameData::RaceTypeName(playing ? playing->raceType : GameData::RaceType::Campaign);
 }
 
-void ResultPanelLeave::Home(UI_InGame_Result* result, const engine::Behaviour* panel) {
+void ResultPanelLeave::Home(UI_InGame_Result* result, engine::Behaviour* panel) {
     if (!BeginHome(result, panel)) return;
     AppEventTracker::PushEvent_ClickButton(ClickPosition(), "back_lobby");
     engine::SceneManager::LoadScene("Lobby");
@@ -61,12 +61,12 @@ void ResultPanelLeave::NextLevel(UI_InGame_Result* result, engine::Behaviour* ho
     host->StartCoroutine(RunNextLevel(result));
 }
 
-void ResultPanelLeave::Restart(UI_InGame_Result* result, const engine::Behaviour* panel) {
+void ResultPanelLeave::Restart(UI_InGame_Result* result, engine::Behaviour* panel) {
     if (!Begin(result, panel)) return;
     if (result) result->OnClickRestart();
 }
 
-void ResultPanelLeave::Garage(UI_InGame_Result* result, const engine::Behaviour* panel) {
+void ResultPanelLeave::Garage(UI_InGame_Result* result, engine::Behaviour* panel) {
     if (!Begin(result, panel)) return;
     if (result) result->OnClickGarage();
 }

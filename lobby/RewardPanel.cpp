@@ -18,11 +18,14 @@
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/ResultPanelLeave.h"
 #include "lobby/TournamentItemRewardPopup.h"
+#include "lobby/UIAnimationBase.h"
 #include "race/InGameManager.h"
 #include "screens/UI_InGame_Result.h"
 #include "services/AppEventTracker.h"
 #include "services/IAAController.h"
 #include "services/RemoteConfigControl.h"
+#include "lobby/UIAnimationCanvasGroup.h"
+#include "lobby/UIAnimationAnchoredPos.h"
 
 #include <cmath>
 #include <cstdint>
@@ -200,12 +203,8 @@ bool RewardPanel::multiplierPending() const { return _request && !_request->clos
 
 bool RewardPanel::multiplied() const { return _request && _request->granted && *_request->granted; }
 
-void RewardPanel::ClaimMultiplier() {
-    // One request at a time, and one multiplier per race.
-    if (multiplierPending() || multiplied()) return;
+std::shared_ptr<RewardPanel::MultiplierRequest> RewardPanel::NewRequest() {
     BarOfFortune* bar = barOfFortune.get();
-    if (bar) bar->Stop();
-
     auto request = std::make_shared<MultiplierRequest>();
     request->panel = this;
     request->leaderboard = leaderboardPanel;
@@ -215,6 +214,16 @@ void RewardPanel::ClaimMultiplier() {
     request->coin = rewardCoin;
     request->raceTypeName = RaceTypeName();
     request->granted = _request ? _request->granted : std::make_shared<bool>(false);
+    return request;
+}
+
+void RewardPanel::ClaimMultiplier() {
+    // One request at a time, and one multiplier per race.
+    if (multiplierPending() || multiplied()) return;
+    BarOfFortune* bar = barOfFortune.get();
+    if (bar) bar->Stop();
+
+    auto request = NewRequest();
     _request = request;
 
     InAppAdvertising::IAAController::ShowRewardAds(
@@ -224,6 +233,13 @@ void RewardPanel::ClaimMultiplier() {
         },
         [request] { GrantMultiplier(request); }, "get_multi_result_reward_" + request->raceTypeName);
     AppEventTracker::PushEvent_ClickButton("finish_reward", "ads_reward_xn");
+}
+
+void RewardPanel::UpdateReward() {
+    auto request = NewRequest();
+    request->closed = true;
+    if (!_request) _request = request;
+    GrantMultiplier(request);
 }
 
 void RewardPanel::GrantMultiplier(const std::shared_ptr<MultiplierRequest>& request) {
@@ -241,7 +257,8 @@ void RewardPanel::GrantMultiplier(const std::shared_ptr<MultiplierRequest>& requ
                                     "get_result_reward_" + request->raceTypeName + "_multiply", "ads_reward");
     if (RewardPanel* panel = request->panel.get()) {
         panel->ShowMultiplied(request->multiplier, total);
-        if (BarOfFortune* bar = request->bar.get()) GrayOutFortunes(bar->grays, request->zone);
+        // The zone that paid stays lit, wherever the pointer has gone since the press.
+        if (BarOfFortune* bar = request->bar.get()) bar->GrayOut(request->zone);
     }
     if (LeaderboardPanel* leaderboard = request->leaderboard.get()) leaderboard->UpdateReward(total);
 }
@@ -334,34 +351,28 @@ engine::Routine RewardPanel::WaitForLeaderboard() {
 }
 
 void RewardPanel::ShowFullResult() {
-    if (leaderboardPanel) leaderboardPanel->gameObject()->SetActive(true);
+    if (!leaderboardPanel) {
+        engine::Debug::LogWarning("[RewardPanel] no standings panel to show; the reward panel stays.");
+        return;
+    }
+    leaderboardPanel->gameObject()->SetActive(true);
     AppEventTracker::PushEvent_ClickButton("finish_reward", "full_result");
     gameObject()->SetActive(false);
 }
 
-void RewardPanel::Home() {
-    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this)] {
-        if (RewardPanel* p = self.get()) ResultPanelLeave::Home(p->result.get(), p);
+void RewardPanel::LeaveThrough(void (*leave)(UI_InGame_Result*, engine::Behaviour*)) {
+    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this), leave] {
+        if (RewardPanel* p = self.get()) leave(p->result.get(), p);
     });
 }
 
-void RewardPanel::NextLevel() {
-    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this)] {
-        if (RewardPanel* p = self.get()) ResultPanelLeave::NextLevel(p->result.get(), p);
-    });
-}
+void RewardPanel::Home() { LeaveThrough(&ResultPanelLeave::Home); }
 
-void RewardPanel::Restart() {
-    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this)] {
-        if (RewardPanel* p = self.get()) ResultPanelLeave::Restart(p->result.get(), p);
-    });
-}
+void RewardPanel::NextLevel() { LeaveThrough(&ResultPanelLeave::NextLevel); }
 
-void RewardPanel::Garage() {
-    LeaveWhenSettled([self = engine::Ref<RewardPanel>(this)] {
-        if (RewardPanel* p = self.get()) ResultPanelLeave::Garage(p->result.get(), p);
-    });
-}
+void RewardPanel::Restart() { LeaveThrough(&ResultPanelLeave::Restart); }
+
+void RewardPanel::Garage() { LeaveThrough(&ResultPanelLeave::Garage); }
 
 void RewardPanel::CheckNewMotor() {
     GameData* data = GameData::instance();
@@ -383,13 +394,34 @@ void RewardPanel::CheckNewMotor() {
 
 engine::Routine RewardPanel::AppearanceRoutine() {
     SetActive(flagGO.get(), false);
-    engine::ParticleSystem* vfx = (isWin ? flagVfx : loseFlagVfx).get();
-    if (vfx) {
+    const engine::Ref<UIAnimationAnchoredPos> flagSlide = isWin ? flagAnimation : loseFlagAnimation;
+    for (UIAnimationAnchoredPos* slide : {rewardTableAnimation.get(), flagSlide.get()})
+        if (slide) {
+            slide->Initialize();
+            slide->ResetPosition();
+        }
+    if (UIAnimationCanvasGroup* fade = fadeIn.get()) {
+        fade->PlayTween();
+        co_await engine::WaitForSeconds(fade->duration);
+    }
+
+    if (engine::ParticleSystem* vfx = (isWin ? flagVfx : loseFlagVfx).get()) {
         vfx->gameObject()->SetActive(true);
         vfx->Play();
     }
     co_await engine::WaitForSeconds(1.25f);
+
     SetActive((isWin ? flagGO : loseFlagGO).get(), true);
+    if (flagSlide) {
+        const engine::TweenPtr tween = flagSlide->PlayTween();
+        if (tween) co_await engine::WaitForSeconds(tween->Delay() + tween->Duration(true));
+    }
+
+    if (UIAnimationAnchoredPos* table = rewardTableAnimation.get()) {
+        table->PlayTween();
+        co_await engine::WaitForSeconds(table->duration);
+    }
+
     if (CurrentRaceType() == GameData::RaceType::Campaign && fullResultBtn) {
         engine::RectTransform* rect = fullResultBtn->GetComponent<engine::RectTransform>();
         fullResultBtn->gameObject()->SetActive(true);

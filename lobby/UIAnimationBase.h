@@ -1,18 +1,16 @@
 #pragma once
-// The open and close movements of the canvas panels: a fade of a canvas group, a one-way slide of
-// an anchored position and a two-way (open and close) slide. Each play starts one tween and hands
-// it back, so a caller can wait for it, chain completions or kill it. A component keeps only the
-// last tween it started; starting another does not stop the one before.
+// The base of the canvas panels' open and close movements (a fade of a canvas group, a one-way
+// slide, a two-way slide). Each play starts one tween and hands it back, so a caller can wait for
+// it, chain completions or kill it. A component keeps only the last tween it started; starting
+// another does not stop the one before.
 #include "engine/core/Component.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Tween.h"
-#include "lobby/CanvasGroupFade.h"
 
 namespace engine {
-class CanvasGroup;
 class RectTransform;
-}  // namespace engine
+}
 
 class UIAnimationBase : public engine::Behaviour {
 public:
@@ -41,24 +39,8 @@ protected:
     engine::TweenPtr Store(engine::TweenPtr started, const char* missing);
 };
 
-class UIAnimationCanvasGroup : public UIAnimationBase {
-public:
-    engine::Ref<engine::CanvasGroup> canvasGroup;
-    float startValue = 0;
-    float endValue = 1;
-    // The group takes no presses while it fades.
-    bool disableTouch = true;
-
-    void Initialize() override;
-    // The returned tween's completion restores the group's interactable flag; setting a completion
-    // on it (instead of adding one) drops that restore. Killing the fade restores the flag too.
-    engine::TweenPtr PlayTween() override;
-
-private:
-    CanvasGroupTouchLock touchLock_;
-};
-
-class UIAnimationAnchoredPos : public UIAnimationBase {
+// What the one-way and the two-way slide of an anchored position share.
+class UIAnimationAnchoredSlide : public UIAnimationBase {
 public:
     engine::Ref<engine::RectTransform> rectTransform;
     engine::Vector2 offset;
@@ -67,32 +49,13 @@ public:
     bool playOnEnable = false;
     engine::Vector2 startPosition, endPosition;
 
+    // With `playOnEnable`: initialises once, then plays, each time the object is enabled.
     void OnEnable() override;
     // Records the current anchored position as the laid-out place, and the place `offset` away.
     void Initialize() override;
-    void ResetPosition();
-    engine::TweenPtr PlayTween() override;
+
+protected:
+    // A move to `to`, after a jump to `from` when asked.
+    engine::TweenPtr Slide(bool jump, engine::Vector2 from, engine::Vector2 to);
 };
 
-class UIAnimationAnchoredPosTwoWay : public UIAnimationBase {
-public:
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Vector2 offset;
-    bool resetOnStart = true;
-    bool inverse = true;
-    bool playOnEnable = false;
-    engine::Vector2 startPosition, endPosition;
-    bool isInit = false;
-
-    void OnEnable() override;
-    void CheckInit();
-    void Initialize() override;
-    // Open slides from the place `offset` away to the laid-out place (with `inverse`); Close the
-    // other way. PlayTween is Open.
-    engine::TweenPtr Open();
-    engine::TweenPtr PlayTween() override;
-    engine::TweenPtr Close();
-
-private:
-    engine::TweenPtr Slide(engine::Vector2 from, engine::Vector2 to);
-};

@@ -1,21 +1,20 @@
 #include "lobby/ui_lobby_kid.h"
 
+#include "lobby/UIAnimationBase.h"
+
 #include "services/IAAController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#if __has_include("lobby/UIAnimationAnchoredPosTwoWay.h")
-#include "lobby/UIAnimationAnchoredPosTwoWay.h"
-#define LOBBY_KID_HAS_SLIDES 1
-#endif
 
 using engine::Ref;
 using engine::Routine;
@@ -72,7 +71,6 @@ Routine ui_lobby_kid::WaitForState(Ref<engine::Animator> animator, bool forwards
 }
 
 Routine ui_lobby_kid::PlaySlides(Ref<ui_lobby_kid> kid, bool open) {
-#ifdef LOBBY_KID_HAS_SLIDES
     if (!kid) co_return;
     // Completions are counted in a shared cell: a tween may complete after this routine is gone.
     auto completed = std::make_shared<int>(0);
@@ -99,9 +97,4 @@ Routine ui_lobby_kid::PlaySlides(Ref<ui_lobby_kid> kid, bool open) {
         co_await engine::WaitForEndOfFrame();
         waited += engine::Time::unscaledDeltaTime();
     }
-#else
-    (void)kid;
-    (void)open;
-    co_return;
-#endif
 }

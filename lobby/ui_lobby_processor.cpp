@@ -98,7 +98,7 @@ void ui_lobby_processor::StartRouting() {
             engine::Debug::LogError("[ui_lobby_processor] error: no upgrade or map panel; the upgrade request lands on the lobby.");
         } else {
             landOn(upgrade);
-            SetUpgradeCloseAds("upgrade_back_select_map");
+            upgrade->UpdateCloseAdsPosition("upgrade_back_select_map");
             Begin(OpenDirect(upgrade));
         }
     } else if (monitor && monitor->tournamentToRace) {
@@ -136,89 +136,53 @@ void ui_lobby_processor::StartRouting() {
 
 // ---- open operations --------------------------------------------------------------------------------
 
-void ui_lobby_processor::OpenKid(const Ref<ui_lobby_kid>& kid, const char* position, const char* button) {
+// Side effects of an open (the upgrade panel's interstitial placement, an audio ad) happen only
+// when its hand-over starts: a dropped request changes nothing.
+bool ui_lobby_processor::OpenKid(const Ref<ui_lobby_kid>& kid, const char* position, const char* button) {
+    if (isOpening) return false;
     if (!kid) {
         engine::Debug::LogWarningFormat("[ui_lobby_processor] no panel for \"{}\"; nothing opens.", button);
-        return;
+        return false;
     }
-    if (!Begin(OpenNewKid(kid))) return;
+    if (!Begin(OpenNewKid(kid))) return false;
     AppEventTracker::PushEvent_ClickButton(position, button);
+    return true;
 }
 
-void ui_lobby_processor::SetUpgradeCloseAds(const char* position) {
-    if (ui_lobby_kid* kid = upgrade.get()) kid->UpdateCloseAdsPosition(position);
+void ui_lobby_processor::OpenUpgradeFrom(const char* position, const char* closeAdsPosition, const char* audioAd) {
+    if (!OpenKid(upgrade, position, "upgrade")) return;
+    if (ui_lobby_kid* kid = upgrade.get()) kid->UpdateCloseAdsPosition(closeAdsPosition);
+    if (audioAd) AdManager::ShowAudio(audioAd);
 }
 
 void ui_lobby_processor::OpenGarage() {
-    if (isOpening) return;
-    OpenKid(garage, "lobby", "garage");
-    AdManager::ShowAudio("home_to_garage");
+    if (OpenKid(garage, "lobby", "garage")) AdManager::ShowAudio("home_to_garage");
 }
-
-void ui_lobby_processor::OpenGarageNoAds() {
-    if (isOpening) return;
-    OpenKid(garage, "lobby", "garage");
-}
-
-void ui_lobby_processor::OpenUpgrade() {
-    if (isOpening) return;
-    SetUpgradeCloseAds("upgrade_back_lobby");
-    OpenKid(upgrade, "lobby", "upgrade");
-    AdManager::ShowAudio("home_to_upgrade");
-}
-
-void ui_lobby_processor::OpenUpgradeNoAds() {
-    if (isOpening) return;
-    SetUpgradeCloseAds("upgrade_back_lobby");
-    OpenKid(upgrade, "lobby", "upgrade");
-}
-
-void ui_lobby_processor::OpenUpgradeGarage() {
-    if (isOpening) return;
-    SetUpgradeCloseAds("upgrade_back_garage");
-    OpenKid(upgrade, "garage", "upgrade");
-}
-
-void ui_lobby_processor::OpenRacer() {
-    if (isOpening) return;
-    OpenKid(racer, "garage", "racer");
-}
-
-void ui_lobby_processor::OpenCustomize() {
-    if (isOpening) return;
-    OpenKid(customize, "garage", "customize");
-}
-
-void ui_lobby_processor::OpenDecal() {
-    if (isOpening) return;
-    OpenKid(decal, "customize", "decal");
-}
-
-void ui_lobby_processor::OpenMap() {
-    if (isOpening) return;
-    OpenKid(map, "lobby", "track");
-}
-
+void ui_lobby_processor::OpenGarageNoAds() { OpenKid(garage, "lobby", "garage"); }
+void ui_lobby_processor::OpenUpgrade() { OpenUpgradeFrom("lobby", "upgrade_back_lobby", "home_to_upgrade"); }
+void ui_lobby_processor::OpenUpgradeNoAds() { OpenUpgradeFrom("lobby", "upgrade_back_lobby", nullptr); }
+void ui_lobby_processor::OpenUpgradeGarage() { OpenUpgradeFrom("garage", "upgrade_back_garage", nullptr); }
+void ui_lobby_processor::OpenRacer() { OpenKid(racer, "garage", "racer"); }
+void ui_lobby_processor::OpenCustomize() { OpenKid(customize, "garage", "customize"); }
+void ui_lobby_processor::OpenDecal() { OpenKid(decal, "customize", "decal"); }
+void ui_lobby_processor::OpenMap() { OpenKid(map, "lobby", "track"); }
 void ui_lobby_processor::OpenMapNoAds() { OpenMap(); }
 
 void ui_lobby_processor::OpenChapter() {
-    if (isOpening) return;
     GameData* data = GameData::instance();
     if (chapter && data && data->numLevelUnlock >= 8) OpenKid(chapter, "lobby", "chapter");
     else OpenMap();
 }
 
 void ui_lobby_processor::OpenSelectMode() {
-    if (isOpening) return;
-    OpenKid(mode, "race", "campaign_enter");
-    AdManager::ShowAudio("home_to_upgrade");
+    if (OpenKid(mode, "race", "campaign_enter")) AdManager::ShowAudio("home_to_upgrade");
 }
 
 void ui_lobby_processor::OpenRaceGarage() {
     if (isOpening) return;
     InAppAdvertising::IAAController::ShowInterstitialAds(
         [self = Ref<ui_lobby_processor>(this)] {
-            if (self && !self->isOpening) self->OpenKid(self->map, "garage", "race");
+            if (self) self->OpenKid(self->map, "garage", "race");
         },
         "garage_to_race", false);
 }
@@ -259,7 +223,7 @@ void ui_lobby_processor::RequestRace() {
     }
     if (LobbyMonitor* monitor = LobbyMonitor::instance()) monitor->requestRaceUpgrade = true;
     OpenUpgradeNoAds();
-    SetUpgradeCloseAds("upgrade_back_select_map");
+    if (ui_lobby_kid* kid = upgrade.get()) kid->UpdateCloseAdsPosition("upgrade_back_select_map");
 }
 
 void ui_lobby_processor::RequestGetNewBike() {

@@ -106,8 +106,9 @@ private:
     bool Begin(engine::Routine routine);
     void Busy(bool on);
     void StartRouting();
-    void OpenKid(const engine::Ref<ui_lobby_kid>& kid, const char* position, const char* button);
-    void SetUpgradeCloseAds(const char* position);
+    // Starts the hand-over to `kid` and sends its click; false when dropped.
+    bool OpenKid(const engine::Ref<ui_lobby_kid>& kid, const char* position, const char* button);
+    void OpenUpgradeFrom(const char* position, const char* closeAdsPosition, const char* audioAd);
     void SetShown(const engine::Ref<engine::GameObject>& go, bool shown);
     void OpenMainLobbyCamera();
     void TurnOffLobbyCameraFor(const ui_lobby_kid* kid);

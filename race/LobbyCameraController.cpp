@@ -9,12 +9,9 @@
 
 #include <algorithm>
 
-#if __has_include("lobby/LobbyMonitor.h") && __has_include("lobby/RateGamePopup.h")
 #include "foundation/SceneObjectTool.h"
 #include "lobby/LobbyMonitor.h"
 #include "lobby/RateGamePopup.h"
-#define LOBBY_CAMERA_HAS_MONITOR 1
-#endif
 
 using engine::Vector3;
 
@@ -43,7 +40,6 @@ void LobbyCameraController::TurnOffLobbyCamera() {
 }
 
 void LobbyCameraController::ShowRatingPromptIfDue() {
-#ifdef LOBBY_CAMERA_HAS_MONITOR
     VeskManager* manager = VeskManager::Instance.get();
     GameData* data = GameData::instance();
     if (!manager || !data) return;
@@ -56,15 +52,12 @@ void LobbyCameraController::ShowRatingPromptIfDue() {
     manager->rateState.push_back(n);
     manager->SaveRate();
     if (RateGamePopup* popup = prompt ? prompt->GetComponent<RateGamePopup>() : nullptr) popup->Show();
-#endif
 }
 
 void LobbyCameraController::Awake() {
     SetPresets();
     bool upgrade = false;
-#ifdef LOBBY_CAMERA_HAS_MONITOR
     upgrade = LobbyMonitor::instance() && LobbyMonitor::instance()->requestRaceUpgrade;
-#endif
     if (upgrade) {
         ShowRatingPromptIfDue();
         OpenUpgrade();

@@ -1,15 +1,11 @@
 #include "content/scenes/BootScenes.h"
 
 #include "content/ads/AdLayer.h"
+#include "content/lobby/LobbyScene.h"
 
 #include "data/GameData.h"
 #include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/Primitives.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -19,12 +15,12 @@
 #include "engine/ui/UIFactory.h"
 #include "foundation/AudioController.h"
 #include "foundation/ParticleHoming.h"
+#include "screens/Fade.h"
 #include "screens/PreInitialize.h"
 #include "screens/UI.h"
 #include "screens/UI_Initialize.h"
 #include "screens/ZoreLoadingScreen.h"
-#include "services/AdManager.h"
-#include "services/TrackerController.h"
+#include "services/InternetConnectionManager.h"
 
 namespace content {
 
@@ -34,7 +30,6 @@ using engine::Color;
 using engine::UIFactory;
 using engine::UIPlace;
 using engine::Vector2;
-using engine::Vector3;
 
 void BuildBoot() {
     auto* go = engine::GameObject::Create("PreInitialize");
@@ -67,37 +62,6 @@ void BuildInitialize() {
     BuildLoadingOverlay();
     auto* screen = UIFactory::NewNode("UI_Initialize", UI::root2D(), UIPlace::Fill());
     screen->gameObject()->AddComponent<UI_Initialize>();
-}
-
-// Until the lobby's own screens exist the lobby shows its showroom and a label naming it.
-void BuildLobby() {
-    auto* cameraGo = engine::GameObject::Create("Lobby Camera");
-    cameraGo->SetTag("MainCamera");
-    auto* camera = cameraGo->AddComponent<engine::Camera>();
-    camera->backgroundColor = Color(0.12f, 0.13f, 0.17f, 1);
-    cameraGo->transform()->SetPosition(Vector3(0, 1.6f, -5.5f));
-    cameraGo->transform()->LookAt(Vector3(0, 0.7f, 0));
-
-    auto* lightGo = engine::GameObject::Create("Directional light");
-    lightGo->AddComponent<engine::Light>();
-    lightGo->transform()->SetEulerAngles(Vector3(50, -30, 0));
-
-    engine::GameObject* floor = engine::Primitives::CreatePrimitive(engine::PrimitiveType::Plane, "Showroom Floor");
-    floor->transform()->SetLocalScale(Vector3(3, 1, 3));
-    floor->GetComponent<engine::MeshRenderer>()->material()->SetColor("_Color", Color(0.3f, 0.31f, 0.34f, 1));
-    engine::GameObject* stand = engine::Primitives::CreatePrimitive(engine::PrimitiveType::Cylinder, "Motorbike Stand");
-    stand->transform()->SetLocalScale(Vector3(3, 0.08f, 3));
-    stand->transform()->SetPosition(Vector3(0, 0.08f, 0));
-    stand->GetComponent<engine::MeshRenderer>()->material()->SetColor("_Color", Color(0.75f, 0.45f, 0.12f, 1));
-
-    auto* label = UIFactory::NewText("Lobby Label", UI::root2D(), UIPlace::At({0.5f, 0.9f}, {}, {900, 100}), "Lobby", 64);
-    label->alignment = engine::TextAnchor::MiddleCenter;
-
-    // The run-long game manager and the services that start with the lobby (a second copy of each,
-    // when the lobby is loaded again, removes itself).
-    BuildGameManager();
-    engine::GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
-    AdManager::AddToScene();
 }
 
 }  // namespace
@@ -133,13 +97,19 @@ VeskManager* BuildGameManager() {
 
     engine::RectTransform* fx = UIFactory::NewNode("FX Cash Blast", canvas->transform(), UIPlace::Fill());
     manager->fx_cash_blast = fx->gameObject()->AddComponent<ParticleHoming>();
+
+    // Clear until a screen fades in from black through it; it never takes a press.
+    engine::Image* fade = UIFactory::NewImage("Fade", canvas->transform(), UIPlace::Fill(), Color(0, 0, 0, 0));
+    fade->raycastTarget = false;
+    manager->fade = fade->gameObject()->AddComponent<Fade>();
+    manager->internetRequire = InternetConnectionManager::CreatePopup(go->transform());
     return manager;
 }
 
 void RegisterBootScenes() {
     engine::SceneManager::RegisterScene(FIRST_SCENE, [](engine::Scene) { BuildBoot(); });
     engine::SceneManager::RegisterScene("Initialize", [](engine::Scene) { BuildInitialize(); });
-    engine::SceneManager::RegisterScene(ZoreLoadingScreen::LOBBY_SCENE, [](engine::Scene) { BuildLobby(); });
+    engine::SceneManager::RegisterScene(ZoreLoadingScreen::LOBBY_SCENE, [](engine::Scene) { BuildLobbyScene(); });
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/screens/ScreenTemplates.h"
 
+#include "content/lobby/TopBarContent.h"
 #include "content/screens/RaceScreenTemplates.h"
 
 #include "engine/core/GameObject.h"
@@ -79,6 +80,7 @@ void RegisterScreenTemplates() {
     });
 
     RegisterRaceScreenTemplates();
+    RegisterTopBarTemplates();
 }
 
 }  // namespace content

@@ -33,18 +33,18 @@ TEST(Popups, OfferCashFadesInWithItsTextAndCloses) {
     engine::testing::TestWorld world;
     GameObject* go = GameObject::Create("Popup Offer Cash");
     auto* popup = go->AddComponent<PopupOfferCash>();
-    popup->alphaGroup = go->AddComponent<CanvasGroup>();
-    popup->message = GameObject::Create("Text", go->transform())->AddComponent<Text>();
+    popup->canvasGroup = go->AddComponent<CanvasGroup>();
+    popup->textContent = GameObject::Create("Text", go->transform())->AddComponent<Text>();
     go->SetActive(false);
     popup->Show("BUY 500 CASH");
     EXPECT_TRUE(go->activeSelf());
-    EXPECT_EQ(popup->message->text, "TO CONTINUE BUY 500 CASH");
-    EXPECT_FLOAT_EQ(popup->alphaGroup->alpha, 0);
+    EXPECT_EQ(popup->textContent->text, "TO CONTINUE BUY 500 CASH");
+    EXPECT_FLOAT_EQ(popup->canvasGroup->alpha, 0);
     world.StepSeconds(0.15f);
-    EXPECT_GT(popup->alphaGroup->alpha, 0.2f);
-    EXPECT_LT(popup->alphaGroup->alpha, 0.9f);
+    EXPECT_GT(popup->canvasGroup->alpha, 0.2f);
+    EXPECT_LT(popup->canvasGroup->alpha, 0.9f);
     world.StepSeconds(0.2f);
-    EXPECT_FLOAT_EQ(popup->alphaGroup->alpha, 1);
+    EXPECT_FLOAT_EQ(popup->canvasGroup->alpha, 1);
     popup->Close();
     EXPECT_FALSE(go->activeSelf());
 }
@@ -55,7 +55,7 @@ TEST(Popups, RatingPromptPreselectsFiveStars) {
     auto* popup = go->AddComponent<RateGamePopup>();
     popup->canvasGroup = go->AddComponent<CanvasGroup>();
     popup->Show();
-    EXPECT_EQ(popup->stars, 5);
+    EXPECT_EQ(popup->starScore, 5);
     EXPECT_FLOAT_EQ(popup->canvasGroup->alpha, 0);
     world.StepSeconds(0.35f);
     EXPECT_FLOAT_EQ(popup->canvasGroup->alpha, 1);

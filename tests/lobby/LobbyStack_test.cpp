@@ -3,6 +3,7 @@
 #include "lobby/LobbyMonitor.h"
 #include "lobby/MapPanelV2.h"
 #include "lobby/TournamentNewModePanel.h"
+#include "lobby/UIAnimationBase.h"
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_lobby_processor.h"
 
@@ -18,8 +19,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +473,50 @@ TEST_F(LobbyStack, TheRewardLabelClaimsOnlyWhatThePopupWouldGive) {
     data->receiveRewardIndex = 5;
     world.StepSeconds(1.1f);
     EXPECT_EQ(p->dailyRewardClaimText->text, "CLAIM");
+}
+
+}  // namespace
+
+namespace {
+
+// A panel of two slides, 0.3 s and 0.5 s, with no animator.
+class SlidingPanel : public LobbyStack {
+protected:
+    UIAnimationAnchoredPosTwoWay* Slide(ui_lobby_kid* kid, const char* name, float duration) {
+        GameObject* go = GameObject::Create(name, kid->transform());
+        auto* rect = go->AddComponent<engine::RectTransform>();
+        go->SetActive(false);
+        auto* slide = go->AddComponent<UIAnimationAnchoredPosTwoWay>();
+        slide->rectTransform = rect;
+        slide->offset = engine::Vector2(0, -300);
+        slide->duration = duration;
+        go->SetActive(true);
+        kid->animationPos.emplace_back(slide);
+        return slide;
+    }
+};
+
+TEST_F(SlidingPanel, TheOpeningEndsWithTheLastSlideAndAKilledSlideHoldsNothing) {
+    p->garage->animator.reset();
+    UIAnimationAnchoredPosTwoWay* quick = Slide(p->garage, "Quick", 0.3f);
+    UIAnimationAnchoredPosTwoWay* slow = Slide(p->garage, "Slow", 0.5f);
+    Start();
+    Settle();
+    p->lobby->animator.reset();
+    p->OpenGarage();
+    world.StepSeconds(0.4f);
+    EXPECT_TRUE(p->isOpening);
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(p->isOpening);
+    EXPECT_NEAR(slow->rectTransform->anchoredPosition().y, 0, 1e-3f);
+    // Closing: the slow slide is killed half-way; Back still ends with the quick one.
+    p->Back();
+    world.Step();
+    slow->StopTween();
+    world.StepSeconds(0.35f);
+    EXPECT_FALSE(p->isOpening);
+    EXPECT_EQ(p->top(), p->lobby.get());
+    (void)quick;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "content/screens/ResultPanelTemplates.h"
 #include "data/GamePlaying.h"
+#include "data/VeskManager.h"
 #include "data/VorPlayerPrefs.h"
 #include "devtools/VorZoreClass.h"
 #include "engine/core/GameObject.h"
@@ -20,10 +21,12 @@
 #include "lobby/ChapterCompletePanel.h"
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/RewardPanel.h"
+#include "lobby/UIAnimationBase.h"
 #include "race/InGameManager.h"
 #include "screens/UI_InGame_Result.h"
 #include "services/RemoteConfigControl.h"
 #include "support/AnalyticsCapture.h"
+#include "lobby/UIAnimationAnchoredPos.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +216,7 @@ public:
         panel->InitPlayerReward(coin, won);
         standings->InitData(place, coin);
         finish->gameObject()->SetActive(true);
-        ads.Tick(0.1f);
+        ads.Tick(0.5f);  // the panel takes presses once it has faded in
     }
     int Coin() const { return data->coin.value(); }
     int CountEvents(const std::string& prefix) {
@@ -272,6 +275,31 @@ TEST(RewardPanel, TheBreakdownShowsTheSharesTheTotalAndTheOutcome) {
     EXPECT_EQ(p->isWinText->text, "DEFEAT");
     EXPECT_EQ(p->playerPositionFrame->sprite, p->loseFrameSprite);
     EXPECT_EQ(p->titleLineFrame->color, p->loseTextColor);
+}
+
+TEST(RewardPanel, TheAppearanceFadesInRaisesTheOutcomesFlagAndSlidesTheTableIn) {
+    for (GameData::RaceType type : {GameData::RaceType::Campaign, GameData::RaceType::Tournament}) {
+        SCOPED_TRACE(GameData::RaceTypeName(type));
+        RewardPanelRig rig;
+        engine::RectTransform* table = rig.panel->rewardTableAnimation->rectTransform.get();
+        const Vector2 home = table->anchoredPosition();
+        rig.playing->raceType = type;
+        rig.panel->InitPlayerReward(100, false);
+        rig.finish->gameObject()->SetActive(true);
+        rig.ads.Tick(0.02f);
+        EXPECT_LT(rig.panel->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+        EXPECT_FALSE(rig.panel->fullResultBtn->gameObject()->activeSelf());
+        EXPECT_NE(table->anchoredPosition().x, home.x);  // waiting off-screen
+        rig.ads.Tick(1.0f);
+        EXPECT_FLOAT_EQ(rig.panel->GetComponent<engine::CanvasGroup>()->alpha, 1);
+        EXPECT_FALSE(rig.panel->loseFlagGO->activeSelf());
+        rig.ads.Tick(0.8f);
+        EXPECT_TRUE(rig.panel->loseFlagGO->activeSelf());  // a loss raises the losing flag
+        EXPECT_FALSE(rig.panel->flagGO->activeSelf());
+        rig.ads.Tick(1.5f);
+        EXPECT_FLOAT_EQ(table->anchoredPosition().x, home.x);
+        EXPECT_EQ(rig.panel->fullResultBtn->gameObject()->activeSelf(), type == GameData::RaceType::Campaign);
+    }
 }
 
 TEST(RewardPanel, ThePreviewShowsTheCashTheZoneWouldPay) {
@@ -366,6 +394,33 @@ TEST(RewardPanel, TheMultiplierPaysOncePerRequestForEveryAdOutcome) {
             EXPECT_EQ(rig.RewardShows(), shows);
             EXPECT_EQ(rig.Coin() - before, c.extra);
         }
+    }
+}
+
+TEST(RewardPanel, TheRewardPaysTheRoundedProductOnceAndShowsTheFactor) {
+    struct Case {
+        float multiplier;
+        int coin, extra;
+        const char* earnings;
+        const char* preview;
+    } const cases[] = {{2.5f, 25, 37, "TOTAL EARNINGS X2.5", "63"},
+                       {1.5f, 25, 13, "TOTAL EARNINGS X1.5", "38"},
+                       {2, 25, 25, "TOTAL EARNINGS X2", "50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.earnings);
+        RewardPanelRig rig;
+        rig.panel->barOfFortune->fortunes = {{181, c.multiplier}};
+        rig.Open(GameData::RaceType::Campaign, 1, c.coin, true);
+        EXPECT_EQ(rig.panel->multiplierClaimText->text, c.preview);
+        const int before = rig.Coin();
+        rig.panel->UpdateReward();
+        rig.panel->UpdateReward();
+        EXPECT_EQ(rig.Coin() - before, c.extra);
+        EXPECT_EQ(rig.panel->totalEarningStupidText->text, c.earnings);
+        rig.ads.Tick(1.5f);
+        EXPECT_EQ(rig.panel->totalRewardText->text, std::to_string(c.coin + c.extra));
+        EXPECT_FLOAT_EQ(rig.panel->totalRewardText->transform()->localScale().x, 1);
+        EXPECT_TRUE(rig.panel->multiplied());
     }
 }
 
@@ -500,11 +555,41 @@ TEST(RewardPanel, TheButtonsOfBothPanelsLandThroughTheInputPath) {
     EXPECT_TRUE(rig.standings->gameObject()->activeSelf());
     rig.ads.Tick(2);  // the climb, then the back button slides in
     EXPECT_EQ(ui.text("LeaderboardPanel/LeaderboardView/Viewport/Content/PlayerTag/Cash"), "1500");
+    // After the climb both ways on are open: the next step and back to the reward panel.
+    EXPECT_EQ(ui.check("LeaderboardPanel/Buttons/Next").outcome, pressed) << ui.check("LeaderboardPanel/Buttons/Next").describe();
+    EXPECT_EQ(ui.text("LeaderboardPanel/Buttons/Next"), "NEXT MAP");
     EXPECT_EQ(ui.press("LeaderboardPanel/HideGO/Hide").outcome, pressed) << ui.press("LeaderboardPanel/HideGO/Hide").describe();
     EXPECT_TRUE(rig.panel->gameObject()->activeSelf());
     EXPECT_EQ(ui.press("RewardPanel/Frame/ClaimRewardBottom/Claim").outcome, pressed);
     rig.ads.Tick(0.1f);
     EXPECT_FALSE(rig.result->TryLeave());  // the claim led on to the next level
+}
+
+TEST(RewardPanel, CheckNewMotorMarksTheBikesTheUnlockedLevelBrings) {
+    RewardPanelRig rig;
+    auto* vesk = engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
+    VeskManager::Instance = vesk;
+    std::vector<MotorbikeData>& bikes = rig.data->motorbikeDatas;
+    const std::vector<MotorbikeData> saved = bikes;
+    ASSERT_GE(bikes.size(), 6u);
+    // Levels in catalogue order; the walk stops at the first bike beyond the unlocked level, so the
+    // sixth bike, out of order at level 4, is not reached.
+    const int levels[] = {0, 2, 4, 4, 6, 4};
+    for (std::size_t i = 0; i < bikes.size(); ++i) {
+        bikes[i].level = i < 6 ? levels[i] : 50;
+        bikes[i].newProduct = false;
+    }
+    rig.data->numLevelUnlock = 4;
+    rig.panel->CheckNewMotor();
+    EXPECT_TRUE(rig.panel->isNewProductAvailable);
+    EXPECT_EQ(vesk->motoIDShow, bikes[2].ID);
+    for (std::size_t i = 0; i < bikes.size(); ++i) EXPECT_EQ(bikes[i].newProduct, i == 2 || i == 3) << i;
+    // Asked again, the bikes already marked are not news.
+    rig.panel->isNewProductAvailable = false;
+    rig.panel->CheckNewMotor();
+    EXPECT_FALSE(rig.panel->isNewProductAvailable);
+    EXPECT_EQ(vesk->motoIDShow, -1);
+    bikes = saved;
 }
 
 // ---- lucky cards ----------------------------------------------------------------------------------

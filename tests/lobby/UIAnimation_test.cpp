@@ -1,6 +1,9 @@
 // The panels' fades and slides, and the popup base's show, hide and input block.
 #include "lobby/BaseUIController.h"
-#include "lobby/UIAnimationBase.h"
+#include "lobby/UIAnimationAnchoredPos.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
+#include "lobby/UIAnimationCanvasGroup.h"
+#include "lobby/ui_lobby_kid.h"
 
 #include "content/scenes/BootScenes.h"
 #include "data/GameData.h"
@@ -163,6 +166,35 @@ TEST_F(Slides, StopKillsWithoutCompletingAndForgets) {
     EXPECT_EQ(done, 0);
     EXPECT_LT(rect->anchoredPosition().y, home.y - 1);  // left where it stood
     a->StopTween();  // nothing stored: nothing happens
+}
+
+TEST_F(Slides, APanelOfTheStackOpensAndClosesThroughItsSlides) {
+    auto* a = Add<UIAnimationAnchoredPosTwoWay>();
+    a->delay = 0.1f;
+    GameObject* host = GameObject::Create("Runner");
+    auto* runner = host->AddComponent<Behaviour>();
+    auto* kid = rect->gameObject()->AddComponent<ui_lobby_kid>();
+    kid->animationPos = {a};
+    bool opened = false, closed = false;
+    runner->StartCoroutine([](ui_lobby_kid* k, bool* done) -> Routine {
+        co_await k->Open();
+        *done = true;
+    }(kid, &opened));
+    EXPECT_TRUE(a->isInit);
+    ExpectAt(rect, home + away, "off screen as the panel opens");
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(opened);
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(opened);
+    ExpectAt(rect, home, "open");
+    runner->StartCoroutine([](ui_lobby_kid* k, bool* done) -> Routine {
+        co_await k->Close(false);
+        *done = true;
+    }(kid, &closed));
+    world.StepSeconds(0.7f);
+    EXPECT_TRUE(closed);
+    ExpectAt(rect, home + away, "slid out");
+    EXPECT_FALSE(rect->gameObject()->activeSelf());
 }
 
 TEST(UIAnimation, TotalPlayTimeIsDurationAndDelay) {

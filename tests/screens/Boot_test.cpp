@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -71,7 +72,11 @@ TEST_F(Boot, ReachesTheLobbyWithTheMandatedWaitsAndNothingLonger) {
     const auto events = analytics.EventTexts();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "loading_screen|action_name=_start|duration=0.00");
-    EXPECT_EQ(events[1].rfind("loading_screen|action_name=_finish|duration=1.", 0), 0u) << events[1];
+    // The lobby's own start may report between the two.
+    const auto finish = std::find_if(events.begin() + 1, events.end(),
+                                     [](const std::string& e) { return e.rfind("loading_screen|", 0) == 0; });
+    ASSERT_NE(finish, events.end());
+    EXPECT_EQ(finish->rfind("loading_screen|action_name=_finish|duration=1.", 0), 0u) << *finish;
 }
 
 TEST_F(Boot, LobbyToRaceAndBackTwiceLeavesOneOfEachKeptObject) {
