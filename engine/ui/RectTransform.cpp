@@ -96,7 +96,8 @@ void RectTransform::WriteLocalPosition(Vector2 local) const {
 }
 
 Rect RectTransform::rect() const {
-    if (Canvas* c = RootCanvasOf(this)) return RootRect(c);
+    // A world-space canvas keeps its own size; a screen canvas takes the screen's.
+    if (Canvas* c = RootCanvasOf(this)) return c->isWorldSpace() ? RectIn(Rect()) : RootRect(c);
     RectTransform* p = parentRect();
     return RectIn(p ? p->rect() : ScreenRectPixels());
 }
@@ -118,6 +119,12 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
 
 UIXform RectTransform::screenXform() const {
     if (Canvas* c = RootCanvasOf(this)) {
+        if (c->isWorldSpace()) {
+            // Out of sight: nothing of it lands on the screen or can be pressed.
+            UIXform x;
+            if (!c->WorldToScreen(x)) x.axisX = x.axisY = Vector2();
+            return x;
+        }
         float s = c->scaleFactor();
         UIXform x;
         x.origin = {static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2};

@@ -277,17 +277,33 @@ const UIFrame& UISystem::Refresh() {
     s.frame.width = Screen::width();
     s.frame.height = Screen::height();
     s.seq = 0;
-    std::vector<Canvas*> roots;
-    for (Canvas* c : Canvas::all())
-        if (c->alive() && c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy() && c->isRootCanvas())
-            roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : roots) {
+    struct Root {
+        Canvas* canvas;
+        UIXform xform;
+        float depth = 0;
+    };
+    // World-space canvases lie in the scene, so they go under the screen canvases, and a nearer
+    // one over a farther one.
+    std::vector<Root> world, screen;
+    for (Canvas* c : Canvas::all()) {
+        if (!c->alive() || !c->enabled() || !c->gameObject() || !c->gameObject()->activeInHierarchy() || !c->isRootCanvas())
+            continue;
+        Root r{c, {}, 0};
+        if (!c->isWorldSpace()) screen.push_back(r);
+        else if (c->WorldToScreen(r.xform, &r.depth)) world.push_back(r);
+    }
+    std::stable_sort(world.begin(), world.end(), [](const Root& a, const Root& b) { return a.depth > b.depth; });
+    std::stable_sort(screen.begin(), screen.end(),
+                     [](const Root& a, const Root& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+    std::vector<Root> roots = std::move(world);
+    roots.insert(roots.end(), screen.begin(), screen.end());
+    for (const Root& r : roots) {
+        Canvas* c = r.canvas;
         RectTransform* rt = EnsureRect(c->gameObject());
         Layer root;
         Context ctx;
         ctx.layer = &root;
-        UIXform x = rt->screenXform();
+        UIXform x = c->isWorldSpace() ? r.xform : rt->screenXform();
         Rect rect = rt->rect();
         GameObject* go = c->gameObject();
         // The canvas object itself is laid out by the screen, not by a parent.
