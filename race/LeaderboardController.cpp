@@ -155,7 +155,13 @@ void NewBotInfoController::Update() {
     }
     if (!cameraTr) {
         const InGameCameraEffect* effect = InGameCameraEffect::instance.get();
-        if (effect && effect->camera) cameraTr = effect->camera->transform();
+        if (effect && effect->camera) {
+            cameraTr = effect->camera->transform();
+            // The visible part is drawn in the world, through the same camera.
+            for (engine::GameObject* go : {gameObject(), inforRenderer.get()})
+                if (engine::Canvas* canvas = go ? go->GetComponent<engine::Canvas>() : nullptr)
+                    canvas->worldCamera = effect->camera;
+        }
         return;
     }
     engine::GameObject* visible = inforRenderer.get();

@@ -227,18 +227,34 @@ LeaderboardInGameTag* StandingsRow(const char* name, engine::Transform* parent, 
     return row;
 }
 
-// The tag over a computer bike: its visible part holds the logo, the name and the place.
+// The tag over a computer bike: its visible part is a small canvas standing in the world above
+// the rider (a plate with the logo and the name, the place on top), drawn through the race camera.
+// Canvas units are 8 mm, so the plate is about 2.6 m wide, room for the longest bot names.
+// Nothing on it takes presses.
 NewBotInfoController* FloatingTag(engine::Transform* parent) {
+    constexpr float UNIT = 0.008f;
     engine::GameObject* go = engine::GameObject::Create("BotInfo");
     go->transform()->SetParent(parent, false);
     auto* tag = go->AddComponent<NewBotInfoController>();
     engine::GameObject* visible = engine::GameObject::Create("Info");
     visible->transform()->SetParent(go->transform(), false);
-    visible->transform()->SetLocalPosition({0, 2.2f, 0});
+    visible->transform()->SetLocalPosition({0, 2.0f, 0});
+    visible->transform()->SetLocalScale({UNIT, UNIT, UNIT});
+    auto* canvas = visible->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    engine::RectTransform* area = engine::EnsureRect(visible);
+    area->SetPivot({0.5f, 0});
+    area->SetSizeDelta({320, 110});
     tag->inforRenderer = visible;
-    tag->iconFlag = UIFactory::NewImage("Flag", visible->transform(), UIPlace::At({0.5f, 0.5f}, {-60, 0}, {40, 40}));
-    tag->textName = Label("Name", visible->transform(), UIPlace::At({0.5f, 0.5f}, {20, 0}, {160, 40}), "", 26);
-    tag->textPosition = Label("Position", visible->transform(), UIPlace::At({0.5f, 0.5f}, {0, 40}, {60, 40}), "", 30);
+    engine::Image* plate = UIFactory::NewImage("Plate", visible->transform(), {{0, 0}, {1, 0}, {}, {0, 56}, {0.5f, 0}},
+                                               Color(0.1f, 0.1f, 0.12f, 0.75f));
+    tag->iconFlag = UIFactory::NewImage("Flag", plate->transform(), {{0, 0.5f}, {0, 0.5f}, {30, 0}, {44, 44}, {0.5f, 0.5f}});
+    tag->textName = Label("Name", plate->transform(), {{0, 0}, {1, 1}, {30, 0}, {-70, 0}, {0.5f, 0.5f}}, "", 30);
+    tag->textPosition = Label("Position", visible->transform(), {{0.5f, 1}, {0.5f, 1}, {0, -27}, {70, 54}, {0.5f, 0.5f}}, "", 40,
+                              Color(1, 0.85f, 0.2f, 1));
+    for (engine::Graphic* g : {static_cast<engine::Graphic*>(plate), static_cast<engine::Graphic*>(tag->iconFlag.get()),
+                               static_cast<engine::Graphic*>(tag->textName.get()), static_cast<engine::Graphic*>(tag->textPosition.get())})
+        g->raycastTarget = false;
     return tag;
 }
 

@@ -94,14 +94,9 @@ TEST(RaceHudWindow, InARaceSceneTheMinimapAndTheStandingsAreDrawn) {
     UI_InGame_Main* hud = UI_InGame_Main::Instance();
     ASSERT_NE(hud, nullptr);
     engine::testing::TempDir dir;
-    WindowOptions wo;
-    wo.width = 960;
-    wo.height = 540;
-    wo.hidden = true;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(wo, &error);
+    std::unique_ptr<Window> window = racefixture::OpenScreenshotWindow(&error);
     ASSERT_NE(window, nullptr) << error;
-    Screen::SetResolution(1280, 720, false);
     race.world().StepSeconds(2);  // the minimap has faded in
     const std::string path = dir.path() + "/race-hud.png";
     ASSERT_TRUE(RenderSystem::instance().SaveScreenshot(path));
