@@ -1,5 +1,7 @@
 #include "content/screens/RaceScreenTemplates.h"
 
+#include "content/screens/ResultPanelTemplates.h"
+#include "content/screens/ResultScreenTemplates.h"
 #include "content/tracks/MinimapPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -292,9 +294,11 @@ engine::GameObject* BuildStandings() {
 
 void RegisterRaceScreenTemplates() {
     MinimapPictures::Register();
+    LeaderboardController::logoSource = &SponsorLogo;
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Intro", BuildIntro);
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Main", BuildHud);
     engine::Resources::RegisterTemplate(LeaderboardController::TEMPLATE_PATH, BuildStandings);
+    RegisterResultScreenTemplates();
 }
 
 }  // namespace content

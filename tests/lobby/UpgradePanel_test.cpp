@@ -21,7 +21,11 @@
 #include "lobby/MotorUpgradeStats.h"
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_upgrade_panel.h"
+#include "lobby/ZoreButton.h"
 #include "lobby/ui_upgrade_warning.h"
+#include "screens/UI_Top.h"
+#include "race/LobbyCameraController.h"
+#include "engine/render/Camera.h"
 #include "platform/network/Reachability.h"
 #include "services/InternetConnectionManager.h"
 #include "support/AnalyticsCapture.h"
@@ -271,6 +275,32 @@ TEST_F(UpgradePanel, HalvesRoundToTheEvenNeighbourAndAFullBikeSelectsSpeed) {
     EXPECT_FALSE(bar->upgradeableGO->activeSelf());
 }
 
+TEST_F(UpgradePanel, EveryOpeningAsksForTheUpgradeViewAndRedrawsTheBike) {
+    engine::GameObject* cameraGo = engine::GameObject::Create("Lobby Camera");
+    cameraGo->SetActive(false);
+    auto* camera = cameraGo->AddComponent<engine::Camera>();
+    auto* controller = cameraGo->AddComponent<LobbyCameraController>();
+    controller->mainCamera = camera;
+    controller->viewUpgradeMask = 0x40;
+    controller->viewMotorMask = 0x3;
+    cameraGo->SetActive(true);
+    camera->cullingMask = 0;
+    SetLevels({1, 1, 1, 1});
+    Open();
+    EXPECT_EQ(camera->cullingMask, 0x40);
+    EXPECT_EQ(panel->accelBar->currentLevel, 1);
+    panelGO->SetActive(false);
+    EXPECT_EQ(panel->currentrSelectedStats, nullptr);
+    camera->cullingMask = 0;
+    SetLevels({3, 5, 5, 5});  // bought elsewhere meanwhile
+    panelGO->SetActive(true);
+    EXPECT_EQ(camera->cullingMask, 0x40);
+    EXPECT_EQ(panel->topSpeedBar->currentLevel, 3);
+    EXPECT_EQ(panel->accelBar->currentLevel, 5);
+    EXPECT_TRUE(Selected(panel->topSpeedBar));
+    EXPECT_EQ(Text(panel->upgradeCashText), "700");
+}
+
 TEST_F(UpgradePanel, ThousandsSeparators) {
     const std::pair<int, const char*> cases[] = {{0, "0"}, {900, "900"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-2500, "-2,500"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(ui_upgrade_panel::FormatCash(value), text);
@@ -315,6 +345,8 @@ TEST_F(PowerBands, BoundariesOfTheRecommendationAndOfTheRaceCheck) {
         EXPECT_EQ(panel->mapPowerFrame->color, panel->recommendColors[static_cast<std::size_t>(c.band)]);
         EXPECT_EQ(panel->mapPowerFrame->gameObject()->activeSelf(), c.band == 2);
         EXPECT_EQ(panel->raceImage->sprite, c.band == 2 ? panel->raceUnderpower : panel->raceBase);
+        // The pressed look comes back to the band's sprite.
+        EXPECT_EQ(panelGO->transform()->Find("Body/Race")->GetComponent<ZoreButton>()->normalSprite, panel->raceImage->sprite);
         Press("UpgradePanel/Body/Race");
         EXPECT_EQ(openMap.payloads, c.toMap ? std::vector<int>{-1} : std::vector<int>{});
         EXPECT_EQ(LobbyMonitor::instance()->requestAdsBeforeRace, c.toMap);
@@ -352,6 +384,21 @@ TEST_F(PowerBands, PlayAnywayGoesThroughTheMapAndAFullBikeIsOfferedAnother) {
     Press("Power Warning/Root/Box/Unlock Body/Get New Bike");
     EXPECT_EQ(newBike.plain, 1);
     EXPECT_EQ(manager->motoIDShow, 1);
+}
+
+TEST_F(PowerBands, TheTopBarStepsAsideWhileTheWarningShows) {
+    engine::GameObject* bar = engine::GameObject::Create("UI_Top", canvas->transform());
+    bar->AddComponent<UI_Top>();
+    world.Step();
+    ASSERT_NE(UI_Top::Instance.get(), nullptr);
+    level->power = 400;
+    level->powerMin = 350;
+    Open();
+    Press("UpgradePanel/Body/Race");
+    ASSERT_TRUE(manager->powerWarning->isOpen());
+    EXPECT_FALSE(bar->activeSelf());
+    Press("Power Warning/Root/Box/Upgrade Body/Upgrade");
+    EXPECT_TRUE(bar->activeSelf());
 }
 
 TEST_F(PowerBands, TheWarningClosesWithItsPanelAndCallsNothingBack) {
