@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "lobby/DumbTut.h"
+#include "lobby/LockToast.h"
 #include "lobby/PlayerTotalStartText.h"
 #include "lobby/StupidTimer.h"
 #include "lobby/TheToast.h"
@@ -83,6 +84,20 @@ TEST_F(LobbyWidgets, TheToastScalesInShowsItsTextsAndClosesFromEitherButton) {
         ASSERT_TRUE(ui.press(button)) << ui.press(button).describe();
         EXPECT_FALSE(toast->isShown());
     }
+}
+
+TEST_F(LobbyWidgets, LockedLevelsAndSeasonsAreExplainedByTheToast) {
+    {
+        engine::testing::LogCapture log;
+        ShowLockToast("LEVEL LOCKED", "COMPLETE PREVIOUS MAP TO UNLOCK");  // no toast yet: only a log line
+        EXPECT_TRUE(log.Contains("LEVEL LOCKED: COMPLETE PREVIOUS MAP TO UNLOCK"));
+    }
+    content::BuildUpgradePanel(canvas->transform());
+    world.Step();
+    ShowLockToast("SEASON LOCKED", "COMPLETE ALL LEVELS TO UNLOCK\nNEW SEASON");
+    EXPECT_TRUE(TheToast::Instance->isShown());
+    EXPECT_EQ(ui.text("The Toast/Body/Frame/Title"), "SEASON LOCKED");
+    EXPECT_EQ(ui.text("The Toast/Body/Frame/OK"), "GO");
 }
 
 TEST_F(LobbyWidgets, TheToastOutlivesTheLobbyScene) {
