@@ -161,6 +161,10 @@ TEST_F(Hints, ANewPlayerSeesTheChainOnceAndNeverInTheNextRun) {
     first->gameObject()->SetActive(false);  // the player moved on
     EXPECT_FALSE(first->hand->activeSelf());
     EXPECT_EQ(DumbTut::TutIndex.get(), 1);
+    // The first hint shown again stays hidden and does not count twice, so the next one still shows.
+    first->gameObject()->SetActive(true);
+    EXPECT_FALSE(first->gameObject()->activeSelf());
+    EXPECT_EQ(DumbTut::TutIndex.get(), 1);
     DumbTut* again = Hint(1);
     EXPECT_TRUE(again->gameObject()->activeSelf());
     DumbTut* firstAgain = Hint(0);
