@@ -133,6 +133,17 @@ TEST_F(SeasonPanelTest, ComingSoonSeasonsShowTheFloatingTextAndNameTheSeasonThey
     EXPECT_EQ(CountClick("select_chapter/chapter_5"), 1);
 }
 
+TEST_F(SeasonPanelTest, AShortSeasonButtonListShowsWhatItHasWithOneLogLine) {
+    SetUnlocked(8);
+    GameObject* root = content::BuildChapterPanel(canvas->transform());
+    auto* panel = root->GetComponent<ChapterPanel>();
+    panel->chapters.resize(2);
+    engine::testing::LogCapture log;
+    Open(root);
+    EXPECT_EQ(log.Count("2 season buttons of 3"), 1);
+    EXPECT_EQ(SeasonState(*panel->chapters[1]), "P0%");
+}
+
 TEST_F(SeasonPanelTest, PageArrowsAnimateBehindTheBlocker) {
     SetUnlocked(30);
     GameObject* root = Open(content::BuildChapterPanel(canvas->transform()));
