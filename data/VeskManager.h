@@ -53,6 +53,8 @@ public:
     std::string leaderboardTemplate;  // template of the in-race standings (added by the race manager)
     std::string fx_wind_speed = "Prefab/FX/fx_wind_speed";  // template of the race camera's wind effect
     std::string popupOfferCash = "Prefab/UI/PopupOfferCash";  // template of the not-enough-cash offer
+    // The one cash offer, made from popupOfferCash when first shown and kept with the manager.
+    engine::Ref<PopupOfferCash> offerCash;
 
     // ---- run state --------------------------------------------------------------------------------
     std::vector<GameData::CampaignData*> listRaceDatas;
@@ -122,8 +124,6 @@ public:
     engine::Ref<ParticleHoming> fx_cash_blast;
     // The one fade from black that screens run when they begin (the lobby's start).
     engine::Ref<Fade> fade;
-    // The one cash offer, made from its template when first shown and kept with the manager.
-    engine::Ref<PopupOfferCash> offerCash;
     // The connection rule of online-only actions, with its connect-to-the-internet popup.
     engine::Ref<InternetConnectionManager> internetRequire;
 

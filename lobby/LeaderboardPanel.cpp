@@ -154,6 +154,11 @@ float LeaderboardPanel::GeneratedTime(float playerTime, int playerPlace, int ind
     return std::max(0.0f, time);
 }
 
+int LeaderboardPanel::PlaceOnTable(int place, int rows) {
+    // Without rows (no standings in the scene) the finish itself is all there is to show.
+    return rows > 0 ? std::clamp(place, 1, rows) : std::max(place, 1);
+}
+
 int LeaderboardPanel::TableCash(const std::vector<int>& table, int index) {
     if (table.empty()) return 0;
     return table[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(table.size()) - 1))];
@@ -237,7 +242,7 @@ void LeaderboardPanel::InitData(int p, int reward) {
                                                           : (playing ? playing->raceData.playerCount : held);
     // The table shows no more rows than the standings hold, and the place stays on the table.
     count = std::clamp(count, 0, held);
-    p = std::clamp(p, 1, std::max(1, count));
+    p = PlaceOnTable(p, count);
 
     SetText(playerFinishPositionText.get(), PositionFromInt(p));
     if (p > 3) {
@@ -294,7 +299,7 @@ void LeaderboardPanel::InitData(int p, int reward, TournamentRoundData* round, b
         standings->ManualProcessing();
     }
     const int count = standings ? standings->RacerCount() : 0;
-    p = std::clamp(p, 1, std::max(1, count));
+    p = PlaceOnTable(p, count);
     const int advance = round ? round->minPositionToAdvance : -1;
     static const std::vector<int> kNoTable;
     const std::vector<int>& table =

@@ -108,6 +108,8 @@ public:
     // The computer riders' generated race times, never below 0: ahead of the player (a place above
     // p) T - s((p - index - shift) - r), behind T + s(r + index + shift); s is -1 in knockout races.
     static float GeneratedTime(float playerTime, int playerPlace, int index, bool ahead, float s, float r, int shift);
+    // The player's place kept on a table of `rows` rows (1..rows).
+    static int PlaceOnTable(int place, int rows);
     // A place's cash from a table by position, clamped to the table's last entry; 0 for an empty table.
     static int TableCash(const std::vector<int>& table, int index);
 

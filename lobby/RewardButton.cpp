@@ -32,12 +32,21 @@ void RewardButton::PayCash(engine::Transform* target, engine::GameObject* from, 
     manager->PlayFxCashBlast(target, StartPointOf(from), cashPosition, cash);
 }
 
-void RewardButton::Awake() {
-    if (engine::Button* b = button.get()) b->onClick.Add(engine::Delegate<void()>(this, &RewardButton::GetReward));
+void RewardButton::Awake() { Register(); }
+
+// A button given after the component woke (added to an active object) is taken before the first frame.
+void RewardButton::Start() { Register(); }
+
+void RewardButton::Register() {
+    engine::Button* b = button.get();
+    if (!b || _registered.get() == b) return;
+    if (engine::Button* old = _registered.get()) old->onClick.Remove(engine::Delegate<void()>(this, &RewardButton::GetReward));
+    b->onClick.Add(engine::Delegate<void()>(this, &RewardButton::GetReward));
+    _registered = b;
 }
 
 void RewardButton::OnDestroy() {
-    if (engine::Button* b = button.get()) b->onClick.Remove(engine::Delegate<void()>(this, &RewardButton::GetReward));
+    if (engine::Button* b = _registered.get()) b->onClick.Remove(engine::Delegate<void()>(this, &RewardButton::GetReward));
 }
 
 void RewardButton::GetReward() {

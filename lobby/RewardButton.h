@@ -30,5 +30,10 @@ public:
     static void PayCash(engine::Transform* target, engine::GameObject* from, const std::string& cashPosition, int cash);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+private:
+    void Register();
+    engine::Ref<engine::Button> _registered;  // the button GetReward is on
 };

@@ -203,12 +203,8 @@ bool RewardPanel::multiplierPending() const { return _request && !_request->clos
 
 bool RewardPanel::multiplied() const { return _request && _request->granted && *_request->granted; }
 
-void RewardPanel::ClaimMultiplier() {
-    // One request at a time, and one multiplier per race.
-    if (multiplierPending() || multiplied()) return;
+std::shared_ptr<RewardPanel::MultiplierRequest> RewardPanel::NewRequest() {
     BarOfFortune* bar = barOfFortune.get();
-    if (bar) bar->Stop();
-
     auto request = std::make_shared<MultiplierRequest>();
     request->panel = this;
     request->leaderboard = leaderboardPanel;
@@ -218,6 +214,16 @@ void RewardPanel::ClaimMultiplier() {
     request->coin = rewardCoin;
     request->raceTypeName = RaceTypeName();
     request->granted = _request ? _request->granted : std::make_shared<bool>(false);
+    return request;
+}
+
+void RewardPanel::ClaimMultiplier() {
+    // One request at a time, and one multiplier per race.
+    if (multiplierPending() || multiplied()) return;
+    BarOfFortune* bar = barOfFortune.get();
+    if (bar) bar->Stop();
+
+    auto request = NewRequest();
     _request = request;
 
     InAppAdvertising::IAAController::ShowRewardAds(
@@ -227,6 +233,13 @@ void RewardPanel::ClaimMultiplier() {
         },
         [request] { GrantMultiplier(request); }, "get_multi_result_reward_" + request->raceTypeName);
     AppEventTracker::PushEvent_ClickButton("finish_reward", "ads_reward_xn");
+}
+
+void RewardPanel::UpdateReward() {
+    auto request = NewRequest();
+    request->closed = true;
+    if (!_request) _request = request;
+    GrantMultiplier(request);
 }
 
 void RewardPanel::GrantMultiplier(const std::shared_ptr<MultiplierRequest>& request) {

@@ -111,6 +111,9 @@ public:
     void Restart();
     void Garage();
     void CheckNewMotor();
+    // The rewarded ad's reward: pays the multiplier the bar shows now on the race's cash (the
+    // multiplier button's own request pays what the bar showed at its press). Once per race.
+    void UpdateReward();
 
     static std::string PositionFromInt(int position);
     static bool ShouldIShowLootbox() { return false; }
@@ -132,6 +135,8 @@ public:
 
 private:
     struct MultiplierRequest;
+    // A request with the values of now: the bar's multiplier and zone, the race's cash.
+    std::shared_ptr<MultiplierRequest> NewRequest();
     // The grant of a rewarded multiplier, with the values taken at the press.
     static void GrantMultiplier(const std::shared_ptr<MultiplierRequest>& request);
     void ShowMultiplied(float multiplier, int total);

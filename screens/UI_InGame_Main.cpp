@@ -4,6 +4,7 @@
 #include "data/GamePlaying.h"
 #include "data/GameSetting.h"
 #include "data/VeskManager.h"
+#include "devtools/VorZoreClass.h"
 #include "engine/core/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
@@ -34,6 +35,8 @@
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeModel.h"
 #include "vehicle/RiderController.h"
+
+#include <fmt/format.h>
 
 #include <cctype>
 #include <cmath>
@@ -81,11 +84,10 @@ void UI_InGame_Main::Awake() {
     EventDispatcherExtension::AddEvent(this, CHEAT_FINISH_AT_POSITION,
                                        EventDispatcherDelegate(this, &UI_InGame_Main::CheatFinishAtPosition));
     _listening = true;
+    SetActive(mapInfo, VorZoreClass::showMapInfo);
 }
 
 void UI_InGame_Main::Start() {
-    // The developer's map label has no switch in this build.
-    SetActive(mapInfo, false);
     if (minimapCanvasGroup) minimapCanvasGroup->alpha = 0;
     VeskManager* vesk = VeskManager::Instance.get();
     bool creative = vesk && vesk->BUILD_CREATIVE_VERSION;
@@ -100,6 +102,12 @@ void UI_InGame_Main::Start() {
         SetActive(goFreeCam, false);
     }
 
+    if (const GamePlaying* playing = GamePlaying::instance(); playing && mapInfo)
+        if (auto* label = mapInfo->GetComponent<engine::Text>()) {
+            const GameData::RaceData& race = playing->raceData;
+            label->text = fmt::format("PR: {} - PR min: {}\n{} - {} AI: {}", race.power, race.powerMin, race.mapName,
+                                      GameData::MapTypeName(race.mapType), race.AILevel);
+        }
     if (InGameManager* manager = InGameManager::instance()) {
         _userLink = manager->userLink;
         if (_userLink) {

@@ -16,10 +16,12 @@
 
 namespace {
 
-// The level the bar shows: the open campaign levels, as the game manager counts them.
+// The level the bar shows: the open campaign levels, as the game manager counts them (the player
+// state's own count while there is no manager).
 int LevelNow() {
-    VeskManager* manager = VeskManager::Instance.get();
-    return manager ? manager->GetNumLevelMapUnlocked() : -1;
+    if (VeskManager* manager = VeskManager::Instance.get()) return manager->GetNumLevelMapUnlocked();
+    GameData* data = GameData::instance();
+    return data ? data->numLevelUnlock : 1;
 }
 
 void PlaySound(const char* id) {

@@ -136,7 +136,7 @@ engine::Button* Button(const std::string& name, Transform* parent, const UIPlace
     return button;
 }
 
-void BuildShowroom(engine::Transform*& stand) {
+engine::Light* BuildShowroom(engine::Transform*& stand) {
     auto* lightGo = GameObject::Create("Directional light");
     auto* light = lightGo->AddComponent<engine::Light>();
     light->intensity = 1.1f;
@@ -158,6 +158,7 @@ void BuildShowroom(engine::Transform*& stand) {
     rim->transform()->SetLocalPosition(Vector3(0, -0.035f, 0));
     rim->GetComponent<engine::MeshRenderer>()->material()->SetColor("_Color", Color(0.15f, 0.15f, 0.17f, 1));
     stand = standGo->transform();
+    return light;
 }
 
 LobbyCameraController* BuildLobbyCamera(engine::Transform* target) {
@@ -257,13 +258,14 @@ TournamentNewModePanel* BuildNewTournamentPopup(Transform* parent) {
     return popup;
 }
 
-void BuildLobbyScreen(LobbyCameraController* cameraController, engine::Transform* stand) {
+void BuildLobbyScreen(LobbyCameraController* cameraController, engine::Transform* stand, engine::Light* light) {
     engine::RectTransform* rootRect = UIFactory::NewNode(LOBBY_SCREEN_NAME, UI::root2D(), UIPlace::Fill());
     GameObject* root = rootRect->gameObject();
     root->SetActive(false);
     root->AddComponent<engine::UIPanel>();
     auto* screen = root->AddComponent<UI_Lobby>();
     screen->motorbikeStand = stand;
+    screen->light = light;
     auto* processor = root->AddComponent<ui_lobby_processor>();
     processor->cameraController = cameraController;
     Transform* at = root->transform();
@@ -336,17 +338,17 @@ void RegisterLobbyScreenTemplates() {
 
 void BuildLobbyScene() {
     RegisterLobbyScreenTemplates();
-    engine::Transform* stand = nullptr;
-    BuildShowroom(stand);
-    LobbyCameraController* cameraController = BuildLobbyCamera(stand);
-
     // The run-long game manager and the services that start with the lobby (a second copy of each,
-    // when the lobby is loaded again, removes itself).
+    // when the lobby is loaded again, removes itself). The manager comes first: the lobby camera
+    // may open its rating prompt as it wakes.
     BuildGameManager();
     GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
     AdManager::AddToScene();
 
-    BuildLobbyScreen(cameraController, stand);
+    engine::Transform* stand = nullptr;
+    engine::Light* light = BuildShowroom(stand);
+    LobbyCameraController* cameraController = BuildLobbyCamera(stand);
+    BuildLobbyScreen(cameraController, stand, light);
 }
 
 }  // namespace content

@@ -34,6 +34,7 @@ const Color kGold(1.0f, 0.78f, 0.12f, 1);
 const Color kGray(0.42f, 0.43f, 0.47f, 1);
 const Color kGreen(0.18f, 0.68f, 0.3f, 1);
 const Color kRed(0.78f, 0.2f, 0.18f, 1);
+const Color kFrame(0.05f, 0.06f, 0.08f, 0.75f);
 
 std::string PathOf(const char* name) { return std::string(UI::ASSET_PATH) + name; }
 
@@ -50,24 +51,21 @@ engine::GameObject* BuildTopBarTemplate() {
     auto* bar = root->gameObject()->AddComponent<UI_Top>();
     engine::Ref<UI_Top> self(bar);
 
-    const UIPlace strip{{0, 1}, {1, 1}, {0, -48}, {0, 96}, {0.5f, 0.5f}};
-    engine::Image* back = UIFactory::NewImage("Bar", root->transform(), strip, Color(0.05f, 0.06f, 0.08f, 0.72f));
-    back->raycastTarget = false;
-
-    engine::Button* quit = UIFactory::NewButton("QuitButton", root->transform(), UIPlace::At({0, 1}, {110, -48}, {180, 68}),
+    // Items along the top right; the top left stays free for the lobby's BACK and HOME.
+    engine::Button* quit = UIFactory::NewButton("QuitButton", root->transform(), UIPlace::At({1, 1}, {-90, -48}, {150, 68}),
                                                 "EXIT", kRed);
     quit->onClick.Add([self] {
         if (UI_Top* b = self.get()) b->UI_OnQuitClick();
     });
 
-    engine::RectTransform* level = UIFactory::NewNode("Level", root->transform(), UIPlace::At({1, 1}, {-760, -48}, {300, 68}));
-    UIFactory::NewImage("Frame", level->transform(), UIPlace::Fill(), Color(1, 1, 1, 0.08f))->raycastTarget = false;
+    engine::RectTransform* level = UIFactory::NewNode("Level", root->transform(), UIPlace::At({1, 1}, {-830, -48}, {300, 68}));
+    UIFactory::NewImage("Frame", level->transform(), UIPlace::Fill(), kFrame)->raycastTarget = false;
     bar->UI_informationLevelLabel =
         Label("LevelLabel", level->transform(), UIPlace::Fill(), std::string(UI_Top::LEVEL_PREFIX) + "1", 36);
 
     // The coin label's parent is where the lobby's own free-cash effect aims.
-    engine::RectTransform* coin = UIFactory::NewNode("Coin", root->transform(), UIPlace::At({1, 1}, {-300, -48}, {420, 68}));
-    UIFactory::NewImage("Frame", coin->transform(), UIPlace::Fill(), Color(1, 1, 1, 0.08f))->raycastTarget = false;
+    engine::RectTransform* coin = UIFactory::NewNode("Coin", root->transform(), UIPlace::At({1, 1}, {-400, -48}, {420, 68}));
+    UIFactory::NewImage("Frame", coin->transform(), UIPlace::Fill(), kFrame)->raycastTarget = false;
     engine::Image* icon = UIFactory::NewImage("CoinIcon", coin->transform(), UIPlace::At({0, 0.5f}, {40, 0}, {52, 52}), kGold);
     icon->raycastTarget = false;
     Label("Sign", icon->transform(), UIPlace::Fill(), "$", 36, engine::TextAnchor::MiddleCenter, Color(0.45f, 0.3f, 0, 1));

@@ -4,6 +4,7 @@
 
 #include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +19,7 @@
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_upgrade_panel.h"
 #include "lobby/ui_upgrade_warning.h"
+#include "race/LobbyCameraController.h"
 #include "services/InternetConnectionManager.h"
 #include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
@@ -197,6 +199,7 @@ engine::GameObject* BuildUpgradePanel(engine::Transform* parent) {
     kid->showInterWhenClose = true;
     kid->close_ads_position = "upgrade_back_lobby";
     auto* p = panel->AddComponent<ui_upgrade_panel>();
+    p->cameraController = engine::FindObjectOfType<LobbyCameraController>();  // the lobby's, built before its panels
 
     engine::RectTransform* body = UIFactory::NewNode("Body", panel->transform(), UIPlace::Fill());
     p->rootCanvas = body->gameObject()->AddComponent<engine::CanvasGroup>();

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 namespace content {
@@ -73,6 +74,14 @@ std::shared_ptr<engine::Sprite> Pennant(const char* name, Color color) {
     });
 }
 
+// A ribbon: a plate with a swallowtail notch cut into its right end.
+std::shared_ptr<engine::Sprite> Ribbon(const char* name, Color color) {
+    return Painted(name, 64, 32, [color](int x, int y, int w, int h) {
+        const int notch = (h / 2 - std::abs(2 * y - h + 1) / 2) / 2;
+        return x >= w - 1 - notch ? Color(0, 0, 0, 0) : color;
+    });
+}
+
 // A slide of a node from `offset` away to its laid-out place.
 UIAnimationAnchoredPos* SlideIn(engine::GameObject* go, Vector2 offset, float duration, float delay = 0) {
     auto* slide = go->AddComponent<UIAnimationAnchoredPos>();
@@ -104,7 +113,7 @@ engine::Button* Button(const char* name, engine::Transform* parent, UIPlace plac
 
 void BuildBar(RewardPanel* panel, engine::Transform* parent) {
     // The bar is laid out in its own units (0..180 along it) and drawn three times larger.
-    engine::RectTransform* barRect = UIFactory::NewNode("BarOfFortune", parent, UIPlace::At({0.5f, 0.5f}, {0, -90}, {180, 22}));
+    engine::RectTransform* barRect = UIFactory::NewNode("BarOfFortune", parent, UIPlace::At({0.5f, 0.5f}, {0, -125}, {180, 22}));
     barRect->transform()->SetLocalScale({3, 3, 1});
     auto* bar = barRect->gameObject()->AddComponent<BarOfFortune>();
     bar->fortunes = RewardBarZones();
@@ -205,8 +214,8 @@ engine::GameObject* BuildRewardPanel(engine::Transform* parent) {
     panel->fadeIn = fade;
     panel->winTextColor = kWin;
     panel->loseTextColor = kLose;
-    panel->winFrameSprite = Pennant("position_frame_win", kWin);
-    panel->loseFrameSprite = Pennant("position_frame_lose", kLose);
+    panel->winFrameSprite = Ribbon("position_frame_win", kWin);
+    panel->loseFrameSprite = Ribbon("position_frame_lose", kLose);
 
     engine::Image* plate = UIFactory::NewImage("Frame", go->transform(), UIPlace::At({0.5f, 0.5f}, {0, -20}, {1100, 860}), kPlate);
     engine::Transform* frame = plate->transform();
@@ -300,9 +309,9 @@ LeaderboardTag* BuildRow(engine::Transform* content, const std::shared_ptr<engin
     tag->positionText = Label("Position", t, UIPlace::At({0, 0.5f}, {50, 0}, {80, 60}), "1", 38);
     tag->sponsorLogo = UIFactory::NewImage("Sponsor", t, UIPlace::At({0, 0.5f}, {130, 0}, {56, 56}));
     tag->sponsorLogo->raycastTarget = false;
-    tag->nameText = Label("Name", t, UIPlace::At({0, 0.5f}, {390, 0}, {420, 60}), "", 34, Color::white(), engine::TextAnchor::MiddleLeft);
-    tag->timeText = Label("Time", t, UIPlace::At({0.5f, 0.5f}, {170, 0}, {230, 60}), "00:00.000", 34);
-    tag->powerText = Label("Power", t, UIPlace::At({1, 0.5f}, {-300, 0}, {180, 60}), "PR 0", 32);
+    tag->nameText = Label("Name", t, UIPlace::At({0, 0.5f}, {370, 0}, {380, 60}), "", 34, Color::white(), engine::TextAnchor::MiddleLeft);
+    tag->timeText = Label("Time", t, UIPlace::At({0.5f, 0.5f}, {110, 0}, {230, 60}), "00:00.000", 34);
+    tag->powerText = Label("Power", t, UIPlace::At({1, 0.5f}, {-280, 0}, {160, 60}), "PR 0", 32);
     tag->cashText = Label("Cash", t, UIPlace::At({1, 0.5f}, {-100, 0}, {180, 60}), "0", 34, kGold);
     engine::Image* stamp = UIFactory::NewImage("Out", t, UIPlace::At({0.5f, 0.5f}, {300, 0}, {200, 64}), Color(0.8f, 0.1f, 0.1f, 0.9f));
     stamp->raycastTarget = false;
@@ -340,8 +349,11 @@ engine::GameObject* BuildLeaderboardPanel(engine::Transform* parent) {
     panel->playerTag = BuildRow(content->transform(), RowFrame("row_even", Color(0.16f, 0.18f, 0.24f, 1)),
                                 RowFrame("row_uneven", Color(0.22f, 0.24f, 0.31f, 1)));
 
-    engine::RectTransform* bottom = UIFactory::NewNode("Continue", root, UIPlace::At({0.5f, 0}, {0, 80}, {1200, 120}));
-    panel->continueGO = bottom->gameObject();
+    engine::RectTransform* bottom = UIFactory::NewNode("Buttons", root, UIPlace::At({0.5f, 0}, {0, 80}, {1200, 120}));
+    // The hint under the title, gone while the player's row climbs to its place.
+    panel->continueGO =
+        Label("Continue", root, UIPlace::At({0.5f, 1}, {0, -140}, {900, 44}), "YOUR RACE", 30, Color(0.8f, 0.82f, 0.9f, 1))
+            ->gameObject();
     panel->homeBtn = Button("Home", bottom->transform(), UIPlace::At({0.5f, 0.5f}, {-260, 0}, {380, 100}), "HOME", Color(0.3f, 0.33f, 0.4f, 1));
     panel->nextBtn = Button("Next", bottom->transform(), UIPlace::At({0.5f, 0.5f}, {260, 0}, {380, 100}), "NEXT MAP",
                             Color(0.2f, 0.65f, 0.3f, 1));

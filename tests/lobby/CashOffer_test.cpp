@@ -130,6 +130,19 @@ TEST_F(CashForAds, AFreeCashButtonPaysItsAmountToTheCoinTarget) {
     EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_garage"});
 }
 
+TEST_F(CashForAds, AButtonGivenAfterTheComponentWokeIsTakenOnceBeforeTheFirstFrame) {
+    auto* button = engine::UIFactory::NewButton("Late Cash", lobby.screen->transform(),
+                                                engine::UIPlace::At({0.8f, 0.2f}, {}, {200, 90}), "FREE");
+    auto* reward = button->gameObject()->AddComponent<RewardButton>();  // awake already, no button yet
+    reward->button = button;
+    reward->position = "racer";
+    ads.Tick(0.1f);
+    ASSERT_TRUE(ui.press("Late Cash"));
+    ads.Tick(6);
+    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_racer"}) << "one registration, one ad";
+    EXPECT_EQ(lobby.data->coin.value(), coins + 2000);
+}
+
 TEST_F(CashForAds, AButtonGoneBeforeTheRewardStillPays) {
     RewardButton* reward = FreeCashButton("");
     reward->cash = 300;

@@ -316,6 +316,21 @@ TEST_F(Standings, TheTableReadsNoMoreRowsThanTheStandingsHoldAndKeepsThePlaceOnI
     EXPECT_EQ(Text(panel->playerTag->positionText), "4");
 }
 
+TEST_F(Standings, WithoutStandingsThePlaceAndTheNextButtonFollowTheFinish) {
+    manager->leaderboardController = nullptr;
+    manager->lapPosition = 5;
+    panel->InitData(5, 75);
+    EXPECT_TRUE(panel->aiTags.empty());
+    EXPECT_EQ(Text(panel->playerFinishPositionText), "5th");
+    EXPECT_EQ(Text(panel->nextBtnText), "REPLAY");
+    EXPECT_EQ(LeaderboardPanel::PlaceOnTable(5, 0), 5);
+    EXPECT_EQ(LeaderboardPanel::PlaceOnTable(0, 0), 1);
+    EXPECT_EQ(LeaderboardPanel::PlaceOnTable(9, 6), 6);
+    panel->gameObject()->SetActive(true);
+    world.StepSeconds(1.5f);  // the climb has nothing to move
+    EXPECT_TRUE(panel->hideGO->activeSelf());
+}
+
 // ---- tournaments ----------------------------------------------------------------------------------
 
 class TournamentStandings : public Standings {

@@ -397,6 +397,33 @@ TEST(RewardPanel, TheMultiplierPaysOncePerRequestForEveryAdOutcome) {
     }
 }
 
+TEST(RewardPanel, TheRewardPaysTheRoundedProductOnceAndShowsTheFactor) {
+    struct Case {
+        float multiplier;
+        int coin, extra;
+        const char* earnings;
+        const char* preview;
+    } const cases[] = {{2.5f, 25, 37, "TOTAL EARNINGS X2.5", "63"},
+                       {1.5f, 25, 13, "TOTAL EARNINGS X1.5", "38"},
+                       {2, 25, 25, "TOTAL EARNINGS X2", "50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.earnings);
+        RewardPanelRig rig;
+        rig.panel->barOfFortune->fortunes = {{181, c.multiplier}};
+        rig.Open(GameData::RaceType::Campaign, 1, c.coin, true);
+        EXPECT_EQ(rig.panel->multiplierClaimText->text, c.preview);
+        const int before = rig.Coin();
+        rig.panel->UpdateReward();
+        rig.panel->UpdateReward();
+        EXPECT_EQ(rig.Coin() - before, c.extra);
+        EXPECT_EQ(rig.panel->totalEarningStupidText->text, c.earnings);
+        rig.ads.Tick(1.5f);
+        EXPECT_EQ(rig.panel->totalRewardText->text, std::to_string(c.coin + c.extra));
+        EXPECT_FLOAT_EQ(rig.panel->totalRewardText->transform()->localScale().x, 1);
+        EXPECT_TRUE(rig.panel->multiplied());
+    }
+}
+
 TEST(RewardPanel, TheGrantPaysTheMultiplierOfThePressEvenWhenThePanelIsGone) {
     const platform::AdUnitScript script = ScriptFor(Ad::RewardThenClose);
     RewardPanelRig rig(&script);
@@ -528,6 +555,9 @@ TEST(RewardPanel, TheButtonsOfBothPanelsLandThroughTheInputPath) {
     EXPECT_TRUE(rig.standings->gameObject()->activeSelf());
     rig.ads.Tick(2);  // the climb, then the back button slides in
     EXPECT_EQ(ui.text("LeaderboardPanel/LeaderboardView/Viewport/Content/PlayerTag/Cash"), "1500");
+    // After the climb both ways on are open: the next step and back to the reward panel.
+    EXPECT_EQ(ui.check("LeaderboardPanel/Buttons/Next").outcome, pressed) << ui.check("LeaderboardPanel/Buttons/Next").describe();
+    EXPECT_EQ(ui.text("LeaderboardPanel/Buttons/Next"), "NEXT MAP");
     EXPECT_EQ(ui.press("LeaderboardPanel/HideGO/Hide").outcome, pressed) << ui.press("LeaderboardPanel/HideGO/Hide").describe();
     EXPECT_TRUE(rig.panel->gameObject()->activeSelf());
     EXPECT_EQ(ui.press("RewardPanel/Frame/ClaimRewardBottom/Claim").outcome, pressed);

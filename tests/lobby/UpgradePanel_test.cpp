@@ -22,6 +22,8 @@
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_upgrade_panel.h"
 #include "lobby/ui_upgrade_warning.h"
+#include "race/LobbyCameraController.h"
+#include "engine/render/Camera.h"
 #include "platform/network/Reachability.h"
 #include "services/InternetConnectionManager.h"
 #include "support/AnalyticsCapture.h"
@@ -269,6 +271,32 @@ TEST_F(UpgradePanel, HalvesRoundToTheEvenNeighbourAndAFullBikeSelectsSpeed) {
     EXPECT_TRUE(bar->upgradeableGO->activeSelf());
     bar->UpdateInfo(10, 5, true);
     EXPECT_FALSE(bar->upgradeableGO->activeSelf());
+}
+
+TEST_F(UpgradePanel, EveryOpeningAsksForTheUpgradeViewAndRedrawsTheBike) {
+    engine::GameObject* cameraGo = engine::GameObject::Create("Lobby Camera");
+    cameraGo->SetActive(false);
+    auto* camera = cameraGo->AddComponent<engine::Camera>();
+    auto* controller = cameraGo->AddComponent<LobbyCameraController>();
+    controller->mainCamera = camera;
+    controller->viewUpgradeMask = 0x40;
+    controller->viewMotorMask = 0x3;
+    cameraGo->SetActive(true);
+    camera->cullingMask = 0;
+    SetLevels({1, 1, 1, 1});
+    Open();
+    EXPECT_EQ(camera->cullingMask, 0x40);
+    EXPECT_EQ(panel->accelBar->currentLevel, 1);
+    panelGO->SetActive(false);
+    EXPECT_EQ(panel->currentrSelectedStats, nullptr);
+    camera->cullingMask = 0;
+    SetLevels({3, 5, 5, 5});  // bought elsewhere meanwhile
+    panelGO->SetActive(true);
+    EXPECT_EQ(camera->cullingMask, 0x40);
+    EXPECT_EQ(panel->topSpeedBar->currentLevel, 3);
+    EXPECT_EQ(panel->accelBar->currentLevel, 5);
+    EXPECT_TRUE(Selected(panel->topSpeedBar));
+    EXPECT_EQ(Text(panel->upgradeCashText), "700");
 }
 
 TEST_F(UpgradePanel, ThousandsSeparators) {

@@ -29,23 +29,12 @@ namespace {
 
 class StandingsRace : public ::testing::Test {
 protected:
-    void SetUp() override { savedSponsors = GameData::instance()->sponsorSprites; }
-    void TearDown() override {
-        MotorbikeController::SupportAutoDriving(false);
-        GameData::instance()->sponsorSprites = savedSponsors;
-        if (restoreMode) *restoreMode = GameData::RaceMode::CLASSIC;
-    }
+    void TearDown() override { MotorbikeController::SupportAutoDriving(false); }
 
     LeaderboardController* Start(racefixture::Options options, bool knockout = false) {
         options.screens = true;
+        options.knockout = knockout;
         race = std::make_unique<racefixture::RaceFixture>(options);
-        racefixture::RaceFixture::RegisterContent();
-        if (knockout) {
-            GameData::CampaignData* level = racefixture::RaceFixture::CampaignLevel(options.level);
-            if (!level) return nullptr;
-            level->raceMode = GameData::RaceMode::KNOCKOUT;
-            restoreMode = &level->raceMode;
-        }
         if (!race->Load()) return nullptr;
         race->StartSignal();
         return engine::As<LeaderboardController>(race->manager()->leaderboardController.get());
@@ -70,8 +59,6 @@ protected:
     }
 
     std::unique_ptr<racefixture::RaceFixture> race;
-    std::vector<std::string> savedSponsors;
-    GameData::RaceMode* restoreMode = nullptr;
 };
 
 TEST_F(StandingsRace, RowsFollowTheRaceOrderAndKeepThePlayerInView) {

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <string>
@@ -37,25 +38,23 @@ float ParseLapTime(const std::string& text) {
     return static_cast<float>(m * 60 + s) + static_cast<float>(ms) / 1000.0f;
 }
 
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 class HudRace : public ::testing::Test {
 protected:
     void TearDown() override {
         MotorbikeController::SupportAutoDriving(false);
-        if (restoreMode) *restoreMode = GameData::RaceMode::CLASSIC;
     }
 
     // The race with its screens, once the HUD's start signal has finished; the player's bike
     // rides on a computer rider.
     UI_InGame_Main* Start(racefixture::Options options, bool knockout = false) {
         options.screens = true;
+        options.knockout = knockout;
         race = std::make_unique<racefixture::RaceFixture>(options);
-        racefixture::RaceFixture::RegisterContent();
-        if (knockout) {
-            GameData::CampaignData* level = racefixture::RaceFixture::CampaignLevel(options.level);
-            if (!level) return nullptr;
-            level->raceMode = GameData::RaceMode::KNOCKOUT;
-            restoreMode = &level->raceMode;
-        }
         if (!race->Load()) return nullptr;
         race->StartSignal();
         UI_InGame_Main* hud = UI_InGame_Main::Instance();
@@ -64,7 +63,6 @@ protected:
     MotorbikeController* Player() { return race->manager()->userLink->motorbike.get(); }
 
     std::unique_ptr<racefixture::RaceFixture> race;
-    GameData::RaceMode* restoreMode = nullptr;
 };
 
 TEST_F(HudRace, GaugesLapTextsAndStandingsFollowTheRace) {
@@ -239,16 +237,13 @@ TEST_F(HudRace, KnockoutBannerNamesTheLastPlacerThenTheEliminated) {
     race->Run([&] {
         if (!knockout->isStarted || !UI_InGame_Main::Instance()) return;
         if (knockout->delay > 0.1f && !knockout->losers.empty()) {
-            std::string name = knockout->losers.back()->model->racerName;
-            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (hud->knockRacerInfo->text == name + " 淘汰") eliminated = true;
+            if (hud->knockRacerInfo->text == Upper(knockout->losers.back()->model->racerName) + " 淘汰") eliminated = true;
         }
         if (knockout->isEndGame) return;
         if (knockout->losers.empty() && knockout->currentTime > 9 && hud->knockoutGO->activeSelf()) hiddenEarly = false;
         MotorbikeController* loser = knockout->currentLoser.get();
         if (knockout->delay <= 0 && loser && knockout->currentTime < 8 && knockout->currentTime > 1) {
-            std::string name = loser->model->racerName;
-            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const std::string name = Upper(loser->model->racerName);
             const std::string text = hud->knockRacerInfo->text;
             if (text.rfind(name + " 即将淘汰 ", 0) == 0) {
                 countdown = true;

@@ -4,6 +4,7 @@
 #include "data/GameData.h"
 #include "data/GamePlaying.h"
 #include "data/GameSetting.h"
+#include "devtools/VorZoreClass.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/testing/UIDriver.h"
@@ -252,6 +253,26 @@ TEST_F(RaceHud, ListenersGoWithTheHud) {
     EXPECT_TRUE(manager->userLink->input->onInput.Empty());
     EventDispatcher::Instance()->dispatch(1000);  // reaches nothing
     EXPECT_EQ(manager->lapPosition, -1);
+}
+
+TEST_F(RaceHud, TheMapLineShowsOnlyForTheDeveloperFlag) {
+    GameData::RaceData& race = GamePlaying::instance()->raceData;
+    race.power = 120;
+    race.powerMin = 95;
+    race.mapName = "Dust Raceway";
+    race.mapType = GameData::MapType::Sand;
+    race.AILevel = 2.5f;
+    for (const bool flag : {false, true}) {
+        VorZoreClass::showMapInfo = flag;
+        UI_InGame_Main* hud = OpenHud();
+        EXPECT_EQ(hud->mapInfo->activeSelf(), flag);
+        EXPECT_EQ(hud->mapInfo->GetComponent<engine::Text>()->text,
+                  std::string("PR: 120 - PR min: 95\nDust Raceway - ") + GameData::MapTypeName(GameData::MapType::Sand) +
+                      " AI: 2.5");
+        engine::Object::Destroy(hud->gameObject());
+        world.Step(1);
+    }
+    VorZoreClass::showMapInfo = false;
 }
 
 TEST_F(RaceHud, SpeedGauge) {

@@ -54,9 +54,13 @@ TEST(TopBarWindow, ScreenshotShowsTheBarAndTheOffer) {
         return img->GetPixel(static_cast<int>(design.x * 2 / 3), static_cast<int>(design.y * 2 / 3));
     };
     // The gold coin icon at the right of the bar, above the offer's dim.
-    Color coin = at({1920 - 300 - 210 + 40 + 18, 1080 - 48});
+    Color coin = at({1920 - 400 - 210 + 40 + 18, 1080 - 48});
     EXPECT_GT(coin.r, 0.45f) << coin.r << " " << coin.g << " " << coin.b;
     EXPECT_LT(coin.b, 0.2f);
+    // The red exit button in the top right corner.
+    Color exit = at({1920 - 90, 1080 - 48 + 20});
+    EXPECT_GT(exit.r, 0.3f) << exit.r << " " << exit.g << " " << exit.b;
+    EXPECT_GT(exit.r, exit.g + 0.1f);
     // The green watch-ad button of the offer, right of the middle.
     Color watch = at({960 + 190 + 100, 540 - 260 + 80});
     EXPECT_GT(watch.g, 0.3f) << watch.r << " " << watch.g << " " << watch.b;

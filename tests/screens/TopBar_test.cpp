@@ -172,6 +172,24 @@ TEST_F(TopBar, TheQuitButtonSavesAndQuitsTheGameAndLeavesTheLobbyUp) {
     EXPECT_EQ(again.camera, GameSetting::Camera::CloseUp);
 }
 
+TEST(TopBarAlone, WithoutAGameManagerItShowsThePlayerStatesLevel) {
+    engine::testing::TestWorld world;
+    Vor::PlayerPrefs::Restart();
+    GameData::instance()->Load();
+    GameData::instance()->numLevelUnlock = 5;
+    auto* canvas = engine::UIFactory::NewCanvas("Top");
+    auto* go = engine::GameObject::Create("Bar", canvas->transform());
+    go->SetActive(false);
+    auto* bar = go->AddComponent<UI_Top>();
+    bar->UI_informationLevelLabel = engine::UIFactory::NewText("Level", go->transform(), engine::UIPlace::Fill(), "");
+    bar->UI_informationCoinLabel = engine::UIFactory::NewText("Coin", go->transform(), engine::UIPlace::Fill(), "");
+    go->SetActive(true);
+    world.Step();
+    EXPECT_EQ(bar->UI_informationLevelLabel->text, "LEVEL 5");
+    EXPECT_EQ(bar->UI_informationCoinLabel->text, Int32Tool::ToStringN0(GameData::instance()->coin.value()));
+    bar->UI_OnBackClick();  // no callbacks: nothing happens
+}
+
 TEST(TopBarLayout, AnItemIsRightAlignedAtItsBase) {
     engine::testing::TestWorld world;
     auto* canvas = engine::UIFactory::NewCanvas("Bar");

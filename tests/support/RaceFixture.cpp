@@ -82,6 +82,7 @@ bool RaceFixture::Load() {
     playing->raceData.Copy(*record);
     playing->realRaceData = record;
     GameData::RaceData& race = playing->raceData;
+    if (_options.knockout) race.raceMode = GameData::RaceMode::KNOCKOUT;
     if (!_options.track.empty()) {
         race.mapName = _options.track;
         race.mapID = GamePlaying::MapNameToID(_options.track);

@@ -30,6 +30,7 @@ struct Options {
     // The race screens run: the race manager's intro opens the HUD, whose own start signal starts
     // the race (StartSignal then waits for it instead of doing it by hand).
     bool screens = false;
+    bool knockout = false;         // raced as a knockout
 };
 
 struct BikeResult {
