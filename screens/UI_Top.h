@@ -8,6 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/PerRun.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "foundation/TimeCount.h"
 
 #include <functional>
@@ -15,8 +17,6 @@
 
 namespace engine {
 class Button;
-class RectTransform;
-class Text;
 class Transform;
 }  // namespace engine
 
