@@ -1,6 +1,7 @@
 #include "data/GamePlaying.h"
 
 #include "data/DataJsonTool.h"
+#include "data/TournamentGameData.h"
 #include "data/VeskManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +35,8 @@ std::shared_ptr<GameData::RaceData> copyOf(const GameData::RaceData& record) {
     if (auto* p = dynamic_cast<const GameData::PracticeData*>(&record)) return std::make_shared<GameData::PracticeData>(*p);
     if (auto* w = dynamic_cast<const GameData::WorldRecordData*>(&record))
         return std::make_shared<GameData::WorldRecordData>(*w);
+    // A tournament round keeps its advance rule and cash tables, which the result reads.
+    if (auto* t = dynamic_cast<const TournamentRoundData*>(&record)) return std::make_shared<TournamentRoundData>(*t);
     return std::make_shared<GameData::RaceData>(record);
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include "lobby/LobbyMonitor.h"
 #include "lobby/MotorUpgradeStats.h"
 #include "lobby/ui_lobby_kid.h"
+#include "lobby/ZoreButton.h"
 #include "lobby/ui_upgrade_warning.h"
 #include "race/LobbyCameraController.h"
 #include "screens/UI_Shop.h"
@@ -326,7 +327,12 @@ void ui_upgrade_panel::UpdateMapPowerColor() {
         if (engine::Image* image = mapPowerFrame.get()) image->color = *frame;
     if (const engine::Color* text = Entry(recommendTextColors, band, "recommendTextColors"))
         if (engine::Text* label = mapPowerText.get()) label->color = *text;
-    if (engine::Image* image = raceImage.get()) image->sprite = band == 2 ? raceUnderpower : raceBase;
+    if (engine::Image* image = raceImage.get()) {
+        const auto& sprite = band == 2 ? raceUnderpower : raceBase;
+        image->sprite = sprite;
+        // Its pressed look returns to this sprite when the press ends.
+        if (ZoreButton* look = image->GetComponent<ZoreButton>()) look->SetSpriteDefault(sprite);
+    }
     if (engine::Image* frame = mapPowerFrame.get()) frame->gameObject()->SetActive(band == 2);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/EventDispatcher.h"
 #include "lobby/ClickBinding.h"
 #include "lobby/ui_upgrade_panel.h"
+#include "screens/UI_Top.h"
 #include "services/AppEventTracker.h"
 
 #include <string>
@@ -17,6 +18,11 @@ using Recommend = Analytics::Feature_POPUP_RECOMMEND;
 
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (engine::GameObject* g = go.get()) g->SetActive(shown);
+}
+
+// The lobby's top bar steps aside while the warning shows.
+void ShowTopBar(bool shown) {
+    if (UI_Top* top = UI_Top::Instance.get()) top->gameObject()->SetActive(shown);
 }
 
 void SetAll(const std::vector<engine::Ref<engine::Text>>& texts, int value) {
@@ -61,6 +67,7 @@ void ui_upgrade_warning::Open(bool upgradeVariant, int mapPower, int playerPower
     SetShown(root, true);
     SetShown(upgradeGO, upgradeVariant);
     SetShown(unlockGO, !upgradeVariant);
+    ShowTopBar(false);
     SetAll(mapPowerTexts, mapPower);
     SetAll(playerPowerTexts, playerPower);
     AppEventTracker::PushEvent_PopupRecom(std::to_string(playerPower), std::to_string(mapPower),
@@ -71,6 +78,7 @@ void ui_upgrade_warning::Open(bool upgradeVariant, int mapPower, int playerPower
 
 void ui_upgrade_warning::Close() {
     SetShown(root, false);
+    ShowTopBar(true);
     if (onClose) onClose();
 }
 

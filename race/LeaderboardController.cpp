@@ -190,6 +190,8 @@ void BotInfoController::Update() {
 
 std::shared_ptr<engine::Sprite> LeaderboardController::SponsorSprite(const std::string& name) {
     if (name.empty()) return nullptr;
+    if (logoSource)
+        if (std::shared_ptr<engine::Sprite> logo = logoSource(name)) return logo;
     return std::make_shared<engine::Sprite>(name, nullptr, engine::Rect{});
 }
 

@@ -143,6 +143,10 @@ public:
     int RacerCount() const { return static_cast<int>(racers.size()); }
     std::shared_ptr<MotorbikeLeaderboardInfo> GetRacerInfo(int index) const;
 
+    // The picture of a sponsor sprite name; the content that draws the logos supplies it. Without
+    // one a sprite carries only the name.
+    using LogoSource = std::shared_ptr<engine::Sprite> (*)(const std::string& name);
+    static inline LogoSource logoSource = nullptr;
     // The logo of a sponsor sprite name; none for an empty name.
     static std::shared_ptr<engine::Sprite> SponsorSprite(const std::string& name);
 

@@ -40,6 +40,9 @@ void SuperMinimap::SetupCamera(engine::Bounds mapBounds, const LinkController* u
         const GamePlaying* playing = GamePlaying::instance();
         const std::string* picture = data && playing ? data->GetMinimapByID(playing->raceData.mapID) : nullptr;
         std::shared_ptr<engine::Sprite> sprite = picture && pictureSource ? pictureSource(*picture) : nullptr;
+        // A race opened without its record (the developer's scene switch) still has its track.
+        const InGameManager* manager = InGameManager::instance();
+        if (!picture && pictureSource && manager && !manager->mapName.empty()) sprite = pictureSource(manager->mapName);
         miniMapGraphics->sprite = sprite;
         // No picture: the marks over the plain back rather than an empty white box.
         miniMapGraphics->SetEnabled(sprite != nullptr);
@@ -51,6 +54,11 @@ void SuperMinimap::SetupCamera(engine::Bounds mapBounds, const LinkController* u
     if (w > d && miniMapHolder) miniMapHolder->transform()->SetLocalEulerAngles({0, 0, -90});
     engine::Transform* camTr = cameraTr ? cameraTr.get() : (mapCamera ? mapCamera->transform() : nullptr);
     if (camTr) {
+        // Out of the HUD's tree: the UI's layout would carry the camera off with its parent.
+        if (camTr->parent()) {
+            camTr->SetParent(nullptr, false);
+            _ownedCamera = camTr->gameObject();
+        }
         camTr->SetPosition(mapBounds.center + engine::Vector3::up() * 50.0f);
         camTr->SetEulerAngles({90, 0, 0});
     }
@@ -70,6 +78,10 @@ void SuperMinimap::SetupCamera(engine::Bounds mapBounds, const LinkController* u
         });
     }
     StartCoroutine(PlaceFinishLine());
+}
+
+void SuperMinimap::OnDestroy() {
+    if (_ownedCamera) engine::Object::Destroy(_ownedCamera.get());
 }
 
 void SuperMinimap::RemoveBot(engine::Transform* bot) {

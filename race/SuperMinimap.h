@@ -14,6 +14,7 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 class Image;
 class RectTransform;
 class Sprite;
@@ -51,8 +52,10 @@ public:
     void RemoveBot(engine::Transform* bot);
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    engine::Ref<engine::GameObject> _ownedCamera;  // a camera taken out of the HUD goes with the map
     engine::Routine PlaceFinishLine();
     void Place(engine::RectTransform* marker, engine::Vector3 worldPosition) const;
 };

@@ -10,5 +10,7 @@ class RodezeData {
 public:
     // Reports the session milestone for sessions 1, 3, 5, 7, 8, 9, 10 and 11; other sessions have none.
     static void TrackSession(int session);
+    // Reports the level milestone of a campaign level index (0-based); recorded like the session.
+    static void TrackLevel(int levelIndex);
     static CallHistory& requests();
 };

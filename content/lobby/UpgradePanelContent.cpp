@@ -16,11 +16,11 @@
 #include "lobby/MotorUpgradeStats.h"
 #include "lobby/TheToast.h"
 #include "lobby/UIAnimationBase.h"
+#include "lobby/ZoreButton.h"
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_upgrade_panel.h"
 #include "lobby/ui_upgrade_warning.h"
 #include "race/LobbyCameraController.h"
-#include "services/InternetConnectionManager.h"
 #include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <array>
@@ -156,10 +156,6 @@ void EnsurePowerWarning(VeskManager* manager) {
     manager->powerWarning = warning;
 }
 
-void EnsureConnectionPopup(VeskManager* manager) {
-    if (manager && !manager->internetRequire) manager->internetRequire = InternetConnectionManager::CreatePopup(manager->transform());
-}
-
 // The run's toast; one built on a later visit removes itself.
 void BuildToast() {
     engine::Canvas* canvas = UIFactory::NewCanvas("The Toast");
@@ -187,9 +183,11 @@ void BuildToast() {
 }  // namespace
 
 engine::GameObject* BuildUpgradePanel(engine::Transform* parent) {
+    // While the lobby scene is being built its new objects are not awake yet: the run's manager may
+    // not have named itself.
     VeskManager* manager = VeskManager::Instance.get();
+    if (!manager) manager = engine::FindObjectOfType<VeskManager>();
     EnsurePowerWarning(manager);
-    EnsureConnectionPopup(manager);
     BuildToast();
 
     engine::GameObject* panel = UIFactory::NewNode("UpgradePanel", parent, UIPlace::Fill())->gameObject();
@@ -284,6 +282,10 @@ engine::GameObject* BuildUpgradePanel(engine::Transform* parent) {
     p->raceImage = race->GetComponent<engine::Image>();
     p->raceBase = std::make_shared<engine::Sprite>("btn_race", nullptr, engine::Rect{});
     p->raceUnderpower = std::make_shared<engine::Sprite>("btn_race_underpower", nullptr, engine::Rect{});
+    auto* raceLook = race->gameObject()->AddComponent<ZoreButton>();
+    raceLook->image = p->raceImage;
+    raceLook->normalSprite = p->raceBase;
+    raceLook->touchSprite = std::make_shared<engine::Sprite>("btn_race_pressed", nullptr, engine::Rect{});
 
     // The card slides in from the left and the statistics from the right.
     for (auto [rect, dx] : {std::pair{card, -700.0f}, std::pair{stats, 900.0f}}) {

@@ -68,9 +68,13 @@ void BuildInitialize() {
 
 // The run-long game manager with its overlays on a canvas of their own (kept with the manager).
 VeskManager* BuildGameManager() {
+    // Objects made while a scene is built wake once it is loaded, so the manager made here may not
+    // have named itself yet: only a manager that exists already makes this one a duplicate.
+    VeskManager* first = VeskManager::Instance.get();
     auto* go = engine::GameObject::Create("VeskManager");
     auto* manager = go->AddComponent<VeskManager>();
-    if (!manager->alive() || VeskManager::Instance.get() != manager) return VeskManager::Instance.get();  // the run has its manager
+    if (first && first != manager) return first;  // the run has its manager; this one removes itself
+    if (!manager->alive()) return nullptr;
     engine::Canvas* canvas = UIFactory::NewCanvas("Manager Overlays");
     canvas->sortingOrder = 500;
     canvas->transform()->SetParent(go->transform(), false);

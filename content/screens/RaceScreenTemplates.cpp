@@ -1,6 +1,9 @@
 #include "content/screens/RaceScreenTemplates.h"
 
+#include "content/screens/ResultPanelTemplates.h"
+#include "content/screens/ResultScreenTemplates.h"
 #include "content/tracks/MinimapPictures.h"
+#include "engine/camerapath/CameraPathAnimator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -9,16 +12,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Masks.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "screens/UI.h"
-#include "engine/camerapath/CameraPathAnimator.h"
-#include "screens/UI_InGame_Intro.h"
 #include "race/LeaderboardController.h"
 #include "race/SuperMinimap.h"
+#include "screens/UI.h"
+#include "screens/UI_InGame_Intro.h"
 #include "screens/UI_InGame_Main.h"
 
 #include <string>
@@ -292,9 +294,11 @@ engine::GameObject* BuildStandings() {
 
 void RegisterRaceScreenTemplates() {
     MinimapPictures::Register();
+    LeaderboardController::logoSource = &SponsorLogo;
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Intro", BuildIntro);
     engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_InGame_Main", BuildHud);
     engine::Resources::RegisterTemplate(LeaderboardController::TEMPLATE_PATH, BuildStandings);
+    RegisterResultScreenTemplates();
 }
 
 }  // namespace content

@@ -21,7 +21,9 @@
 #include "lobby/MotorUpgradeStats.h"
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_upgrade_panel.h"
+#include "lobby/ZoreButton.h"
 #include "lobby/ui_upgrade_warning.h"
+#include "screens/UI_Top.h"
 #include "race/LobbyCameraController.h"
 #include "engine/render/Camera.h"
 #include "platform/network/Reachability.h"
@@ -343,6 +345,8 @@ TEST_F(PowerBands, BoundariesOfTheRecommendationAndOfTheRaceCheck) {
         EXPECT_EQ(panel->mapPowerFrame->color, panel->recommendColors[static_cast<std::size_t>(c.band)]);
         EXPECT_EQ(panel->mapPowerFrame->gameObject()->activeSelf(), c.band == 2);
         EXPECT_EQ(panel->raceImage->sprite, c.band == 2 ? panel->raceUnderpower : panel->raceBase);
+        // The pressed look comes back to the band's sprite.
+        EXPECT_EQ(panelGO->transform()->Find("Body/Race")->GetComponent<ZoreButton>()->normalSprite, panel->raceImage->sprite);
         Press("UpgradePanel/Body/Race");
         EXPECT_EQ(openMap.payloads, c.toMap ? std::vector<int>{-1} : std::vector<int>{});
         EXPECT_EQ(LobbyMonitor::instance()->requestAdsBeforeRace, c.toMap);
@@ -380,6 +384,21 @@ TEST_F(PowerBands, PlayAnywayGoesThroughTheMapAndAFullBikeIsOfferedAnother) {
     Press("Power Warning/Root/Box/Unlock Body/Get New Bike");
     EXPECT_EQ(newBike.plain, 1);
     EXPECT_EQ(manager->motoIDShow, 1);
+}
+
+TEST_F(PowerBands, TheTopBarStepsAsideWhileTheWarningShows) {
+    engine::GameObject* bar = engine::GameObject::Create("UI_Top", canvas->transform());
+    bar->AddComponent<UI_Top>();
+    world.Step();
+    ASSERT_NE(UI_Top::Instance.get(), nullptr);
+    level->power = 400;
+    level->powerMin = 350;
+    Open();
+    Press("UpgradePanel/Body/Race");
+    ASSERT_TRUE(manager->powerWarning->isOpen());
+    EXPECT_FALSE(bar->activeSelf());
+    Press("Power Warning/Root/Box/Upgrade Body/Upgrade");
+    EXPECT_TRUE(bar->activeSelf());
 }
 
 TEST_F(PowerBands, TheWarningClosesWithItsPanelAndCallsNothingBack) {

@@ -1,0 +1,7 @@
+#pragma once
+// The pause and result screens' templates under "Prefab/UI/".
+namespace content {
+
+void RegisterResultScreenTemplates();
+
+}  // namespace content
