@@ -8,5 +8,5 @@ void ShowLockToast(const std::string& title, const std::string& content) {
         toast->ShowToast(title, content, "GO");
         return;
     }
-    engine::Debug::LogWarningFormat("[Toast] no message box for \"{}: {}\"", title, content);
+    engine::Debug::LogWarningFormat("[Toast] no lobby toast to show {}: {}", title, content);
 }
