@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/EventDispatcher.h"
+#include "lobby/ClickBinding.h"
 #include "lobby/LockToast.h"
 #include "lobby/MapBanners.h"
 #include "services/AppEventTracker.h"
@@ -33,10 +34,7 @@ constexpr int LEVELS_PER_SEGMENT = ChapterPanel::CHAPTERS_PER_PANEL * Constant::
 void ChapterButton::Awake() {
     if (_bound || !button) return;
     _bound = true;
-    engine::Ref<ChapterButton> self(this);
-    button->onClick += [self] {
-        if (self) self->OpenChapter();
-    };
+    BindClick<ChapterButton>(button.get(), this, [](ChapterButton& b) { b.OpenChapter(); });
 }
 
 bool ChapterButton::IsDecalAvailable() {
@@ -123,15 +121,8 @@ bool ChapterPanel::IsSegmentUnlocked(int segment) {
 void ChapterPanel::Awake() {
     if (_bound) return;
     _bound = true;
-    engine::Ref<ChapterPanel> self(this);
-    if (nextSegment)
-        nextSegment->onClick += [self] {
-            if (self) self->NextSegment();
-        };
-    if (prevSegment)
-        prevSegment->onClick += [self] {
-            if (self) self->PrevSegment();
-        };
+    BindClick<ChapterPanel>(nextSegment.get(), this, [](ChapterPanel& p) { p.NextSegment(); });
+    BindClick<ChapterPanel>(prevSegment.get(), this, [](ChapterPanel& p) { p.PrevSegment(); });
 }
 
 void ChapterPanel::OnEnable() {

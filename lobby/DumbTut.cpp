@@ -29,6 +29,7 @@ void DumbTut::OnEnable() {
 void DumbTut::OnDisable() {
     if (engine::GameObject* h = hand.get()) h->SetActive(false);
     if (isShowTut) {
+        // Counted once: the hint hiding itself when shown again must not skip the next one.
         isShowTut = false;
         TutIndex = TutIndex.get() + 1;
     }

@@ -1,8 +1,12 @@
 #include "lobby/LockToast.h"
 
 #include "engine/core/Debug.h"
+#include "lobby/TheToast.h"
 
 void ShowLockToast(const std::string& title, const std::string& content) {
-    // Until the lobby's message box exists the message goes to the log.
-    engine::Debug::LogFormat("[Toast] {}: {} (GO)", title, content);
+    if (TheToast* toast = TheToast::Instance.get()) {
+        toast->ShowToast(title, content, "GO");
+        return;
+    }
+    engine::Debug::LogWarningFormat("[Toast] no lobby toast to show {}: {}", title, content);
 }

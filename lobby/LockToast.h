@@ -1,5 +1,6 @@
 #pragma once
-// The message box that explains a locked season, page or level (its one button reads "GO").
+// The lobby toast explains a locked season, page or level (its one button reads "GO"); without a
+// toast, a log line.
 #include <string>
 
 void ShowLockToast(const std::string& title, const std::string& content);

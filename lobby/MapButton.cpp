@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "lobby/CampaignLaunch.h"
+#include "lobby/ClickBinding.h"
 #include "lobby/MapBanners.h"
 #include "services/AppEventTracker.h"
 
@@ -23,10 +24,7 @@ void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
 void MapButton::Awake() {
     if (_bound || !button) return;
     _bound = true;
-    engine::Ref<MapButton> self(this);
-    button->onClick += [self] {
-        if (self) self->Play();
-    };
+    BindClick<MapButton>(button.get(), this, [](MapButton& b) { b.Play(); });
 }
 
 void MapButton::InitData(GameData::CampaignData* data) {

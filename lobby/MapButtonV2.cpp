@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "lobby/CampaignLaunch.h"
 #include "lobby/ChapterPanel.h"
+#include "lobby/ClickBinding.h"
 #include "lobby/LobbyMonitor.h"
 #include "lobby/LockToast.h"
 #include "lobby/MapBanners.h"
@@ -32,10 +33,7 @@ void FitWidth(const engine::Ref<engine::RectTransform>& frame, const engine::Ref
 void MapButtonV2::Awake() {
     if (_bound || !button) return;
     _bound = true;
-    engine::Ref<MapButtonV2> self(this);
-    button->onClick += [self] {
-        if (self) self->TryPlay();
-    };
+    BindClick<MapButtonV2>(button.get(), this, [](MapButtonV2& b) { b.TryPlay(); });
 }
 
 void MapButtonV2::InitData(GameData::CampaignData* data) { InitBase(data); }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "lobby/ClickBinding.h"
 #include "lobby/LobbyMonitor.h"
 #include "lobby/LockToast.h"
 #include "lobby/MapButtonV2.h"
@@ -28,15 +29,8 @@ constexpr int LAST_SEASON = Constant::TOTAL_CHAPTER - 1;
 void MapPanelV2::Awake() {
     if (!_bound) {
         _bound = true;
-        engine::Ref<MapPanelV2> self(this);
-        if (nextChapter)
-            nextChapter->onClick += [self] {
-                if (self) self->NextChapter();
-            };
-        if (prevChapter)
-            prevChapter->onClick += [self] {
-                if (self) self->PrevChapter();
-            };
+        BindClick<MapPanelV2>(nextChapter.get(), this, [](MapPanelV2& p) { p.NextChapter(); });
+        BindClick<MapPanelV2>(prevChapter.get(), this, [](MapPanelV2& p) { p.PrevChapter(); });
     }
     SetChapter(currentChapter);
 }

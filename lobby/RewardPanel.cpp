@@ -18,14 +18,13 @@
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/ResultPanelLeave.h"
 #include "lobby/TournamentItemRewardPopup.h"
-#include "lobby/UIAnimationBase.h"
+#include "lobby/UIAnimationAnchoredPos.h"
+#include "lobby/UIAnimationCanvasGroup.h"
 #include "race/InGameManager.h"
 #include "screens/UI_InGame_Result.h"
 #include "services/AppEventTracker.h"
 #include "services/IAAController.h"
 #include "services/RemoteConfigControl.h"
-#include "lobby/UIAnimationCanvasGroup.h"
-#include "lobby/UIAnimationAnchoredPos.h"
 
 #include <cmath>
 #include <cstdint>

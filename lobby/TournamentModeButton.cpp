@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "lobby/ClickBinding.h"
 
 void TournamentModeButton::TournamentChildFrame::SetActive(bool active) {
     if (root) root->SetActive(active);
@@ -13,10 +14,7 @@ bool TournamentModeButton::TournamentChildFrame::IsActiveSelf() const { return r
 void TournamentModeButton::Awake() {
     if (_bound || !button) return;
     _bound = true;
-    engine::Ref<TournamentModeButton> self(this);
-    button->onClick += [self] {
-        if (self) self->OnClickPlayTournament();
-    };
+    BindClick<TournamentModeButton>(button.get(), this, [](TournamentModeButton& b) { b.OnClickPlayTournament(); });
 }
 
 void TournamentModeButton::OnClickPlayTournament() {

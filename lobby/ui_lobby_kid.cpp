@@ -1,14 +1,12 @@
 #include "lobby/ui_lobby_kid.h"
 
-#include "lobby/UIAnimationBase.h"
-
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 #include "services/IAAController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
-#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -65,9 +65,12 @@ void MountCamera(engine::Camera* camera, engine::Transform* mount) {
 
 // The connect-to-the-internet popup; the game manager keeps it for the run.
 InternetConnectionManager* ConnectionPopup() {
-    if (auto* popup = engine::FindObjectOfType<InternetConnectionManager>(true)) return popup;
     VeskManager* vesk = VeskManager::Instance.get();
-    return InternetConnectionManager::CreatePopup(vesk ? vesk->transform() : nullptr);
+    if (vesk && vesk->internetRequire) return vesk->internetRequire.get();
+    if (auto* popup = engine::FindObjectOfType<InternetConnectionManager>(true)) return popup;
+    InternetConnectionManager* popup = InternetConnectionManager::CreatePopup(vesk ? vesk->transform() : nullptr);
+    if (vesk) vesk->internetRequire = popup;
+    return popup;
 }
 
 void LoadLobby() { engine::SceneManager::LoadScene(LOBBY_SCENE); }
@@ -369,7 +372,9 @@ void UI_InGame_Result::PauseSceneAudio() {
 }
 
 void UI_InGame_Result::FadeIn() {
-    if (Fade* fade = engine::FindObjectOfType<Fade>()) fade->FadeIn();
+    VeskManager* vesk = VeskManager::Instance.get();
+    Fade* fade = vesk && vesk->fade ? vesk->fade.get() : engine::FindObjectOfType<Fade>();
+    if (fade) fade->FadeIn();
 }
 
 // ---- leaving -------------------------------------------------------------------------------------

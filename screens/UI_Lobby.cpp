@@ -27,7 +27,6 @@
 
 #include <algorithm>
 
-
 using engine::Vector3;
 
 bool UI_Lobby::ui_RaceLoad = false;

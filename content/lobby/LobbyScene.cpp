@@ -22,7 +22,7 @@
 #include "lobby/DailyRewardPopup.h"
 #include "lobby/MapPanelV2.h"
 #include "lobby/TournamentNewModePanel.h"
-#include "lobby/UIAnimationBase.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_lobby_processor.h"
 #include "race/LobbyCameraController.h"
@@ -33,7 +33,6 @@
 #include "screens/UI_Setting.h"
 #include "services/AdManager.h"
 #include "services/TrackerController.h"
-#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <memory>
 #include <string>

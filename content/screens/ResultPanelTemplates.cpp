@@ -17,9 +17,8 @@
 #include "lobby/ChapterCompletePanel.h"
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/RewardPanel.h"
-#include "lobby/UIAnimationBase.h"
-#include "lobby/UIAnimationCanvasGroup.h"
 #include "lobby/UIAnimationAnchoredPos.h"
+#include "lobby/UIAnimationCanvasGroup.h"
 
 #include <cmath>
 #include <cstdint>

@@ -14,7 +14,11 @@
 #include "engine/testing/UIDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "lobby/LobbyMonitor.h"
+#include "lobby/TheToast.h"
 #include "platform/network/Reachability.h"
 #include "screens/ZoreLoadingScreen.h"
 
@@ -42,6 +46,7 @@ protected:
         // and loads nothing, so the lobby objects stay.
         auto* loading = engine::GameObject::Create("ZoreLoadingScreen")->AddComponent<ZoreLoadingScreen>();
         loading->SetEnabled(false);
+        MakeToast();
         world().Step();
     }
     void TearDown() override {
@@ -55,6 +60,35 @@ protected:
     }
 
     engine::testing::TestWorld& world() { return rig->world; }
+
+    // The lobby's message box, as the lobby builds it: a canvas over the panels.
+    void MakeToast() {
+        engine::Canvas* canvas = engine::UIFactory::NewCanvas("The Toast");
+        canvas->sortingOrder = 450;
+        engine::GameObject* go = canvas->gameObject();
+        go->SetActive(false);
+        engine::RectTransform* body = engine::UIFactory::NewNode("Body", canvas->transform(), engine::UIPlace::Fill());
+        engine::UIFactory::NewImage("Dim", body->transform(), engine::UIPlace::Fill(), engine::Color(0, 0, 0, 0.6f));
+        auto* toast = go->AddComponent<TheToast>();
+        toast->toastBody = body->gameObject();
+        toast->toastMainFrame = body->transform();
+        toast->title = engine::UIFactory::NewText("Title", body->transform(), engine::UIPlace::At({0.5f, 0.8f}, {}, {800, 60}), "");
+        toast->content = engine::UIFactory::NewText("Content", body->transform(), engine::UIPlace::At({0.5f, 0.5f}, {}, {800, 160}), "");
+        engine::Button* ok = engine::UIFactory::NewButton("OK", body->transform(), engine::UIPlace::At({0.5f, 0.2f}, {}, {300, 90}), "");
+        toast->okBtn = ok;
+        toast->btnText = ok->GetComponentInChildren<engine::Text>(true);
+        go->SetActive(true);
+    }
+    // The shown message box as "title: content (button)", closed by its button; "" when none shows.
+    std::string TakeToast() {
+        TheToast* toast = TheToast::Instance.get();
+        if (!toast || !toast->isShown()) return "";
+        std::string text = toast->title->text + ": " + toast->content->text + " (" + toast->btnText->text + ")";
+        world().StepSeconds(TheToast::SHOW_TIME + 0.05f);  // it scales in first
+        EXPECT_TRUE(driver->press("The Toast/Body/OK"));
+        EXPECT_FALSE(toast->isShown());
+        return text;
+    }
 
     // The first n levels open, all but the last won.
     void SetUnlocked(int n) {

@@ -3,7 +3,7 @@
 #include "lobby/LobbyMonitor.h"
 #include "lobby/MapPanelV2.h"
 #include "lobby/TournamentNewModePanel.h"
-#include "lobby/UIAnimationBase.h"
+#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 #include "lobby/ui_lobby_kid.h"
 #include "lobby/ui_lobby_processor.h"
 
@@ -22,7 +22,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "lobby/UIAnimationAnchoredPosTwoWay.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "lobby/DumbTut.h"
+#include "lobby/LockToast.h"
 #include "lobby/PlayerTotalStartText.h"
 #include "lobby/StupidTimer.h"
 #include "lobby/TheToast.h"
@@ -85,6 +86,20 @@ TEST_F(LobbyWidgets, TheToastScalesInShowsItsTextsAndClosesFromEitherButton) {
     }
 }
 
+TEST_F(LobbyWidgets, LockedLevelsAndSeasonsAreExplainedByTheToast) {
+    {
+        engine::testing::LogCapture log;
+        ShowLockToast("LEVEL LOCKED", "COMPLETE PREVIOUS MAP TO UNLOCK");  // no toast yet: only a log line
+        EXPECT_TRUE(log.Contains("LEVEL LOCKED: COMPLETE PREVIOUS MAP TO UNLOCK"));
+    }
+    content::BuildUpgradePanel(canvas->transform());
+    world.Step();
+    ShowLockToast("SEASON LOCKED", "COMPLETE ALL LEVELS TO UNLOCK\nNEW SEASON");
+    EXPECT_TRUE(TheToast::Instance->isShown());
+    EXPECT_EQ(ui.text("The Toast/Body/Frame/Title"), "SEASON LOCKED");
+    EXPECT_EQ(ui.text("The Toast/Body/Frame/OK"), "GO");
+}
+
 TEST_F(LobbyWidgets, TheToastOutlivesTheLobbyScene) {
     engine::SceneManager::RegisterScene("Widget Scene A", [](engine::Scene) {});
     content::BuildUpgradePanel(canvas->transform());
@@ -145,6 +160,10 @@ TEST_F(Hints, ANewPlayerSeesTheChainOnceAndNeverInTheNextRun) {
     EXPECT_EQ(platform::PlayerPrefs::GetInt(DumbTut::SHOWN_KEY, 0), 1);
     first->gameObject()->SetActive(false);  // the player moved on
     EXPECT_FALSE(first->hand->activeSelf());
+    EXPECT_EQ(DumbTut::TutIndex.get(), 1);
+    // The first hint shown again stays hidden and does not count twice, so the next one still shows.
+    first->gameObject()->SetActive(true);
+    EXPECT_FALSE(first->gameObject()->activeSelf());
     EXPECT_EQ(DumbTut::TutIndex.get(), 1);
     DumbTut* again = Hint(1);
     EXPECT_TRUE(again->gameObject()->activeSelf());

@@ -104,18 +104,16 @@ TEST_F(SeasonPanelTest, SeasonButtonsAskForTheirMapAndLockedOnesExplain) {
     EventDispatcherExtension::AddEvent(listener, 2000, EventDispatcherDelegate(listener, &Listener::OnMap));
     ASSERT_TRUE(driver->press("ChapterPanel/Content/Chapter1"));
     EXPECT_EQ(asked, std::vector<int>{1});
-    engine::testing::LogCapture log;
     ASSERT_TRUE(driver->press("ChapterPanel/Content/Chapter2"));
-    EXPECT_TRUE(log.Contains("SEASON LOCKED: COMPLETE PREVIOUS SEASON TO UNLOCK"));
+    EXPECT_EQ(TakeToast(), "SEASON LOCKED: COMPLETE PREVIOUS SEASON TO UNLOCK (GO)");
     EXPECT_EQ(asked, std::vector<int>{1});
     EXPECT_EQ(CountClick("select_chapter/chapter_2"), 1);
     EXPECT_EQ(CountClick("select_chapter/chapter_3"), 1);
 
     // The next page is locked until the shown page's last season is complete.
-    log.Clear();
     world().StepSeconds(0.5f);
     ASSERT_TRUE(driver->press("ChapterPanel/Next/NextButton"));
-    EXPECT_TRUE(log.Contains("COMPLETE <color=#C2FB12>SPEED LEGEND</color> TO UNLOCK\nNEW SEASON"));
+    EXPECT_EQ(TakeToast(), "SEASON LOCKED: COMPLETE <color=#C2FB12>SPEED LEGEND</color> TO UNLOCK\nNEW SEASON (GO)");
     EXPECT_EQ(root->GetComponent<ChapterPanel>()->currentSegment, 0);
     EXPECT_EQ(CountClick("select_chapter/next"), 1);
 }
@@ -288,9 +286,8 @@ TEST_F(SeasonMapTest, SeasonArrowsOpenAvailableSeasonsOnly) {
     auto* panel = root->GetComponent<MapPanelV2>();
     ASSERT_EQ(panel->currentChapter, 1);
     EXPECT_TRUE(panel->nextLockGO->activeSelf());
-    engine::testing::LogCapture log;
     ASSERT_TRUE(driver->press("MapPanel/Next/NextButton"));
-    EXPECT_TRUE(log.Contains("SEASON LOCKED: COMPLETE ALL LEVELS TO UNLOCK\nNEW SEASON"));
+    EXPECT_EQ(TakeToast(), "SEASON LOCKED: COMPLETE ALL LEVELS TO UNLOCK\nNEW SEASON (GO)");
     EXPECT_EQ(panel->currentChapter, 1);
     ASSERT_TRUE(driver->press("MapPanel/Prev/PrevButton"));
     EXPECT_EQ(panel->currentChapter, 0);
@@ -339,11 +336,11 @@ TEST_F(LevelLaunchTest, LaunchTable) {
         NetworkReachability network;
         bool adsFirst;
         bool starts;
-        const char* message;  // a log line, or the connection popup's text
+        const char* message;  // the message box's text, or the connection popup's
     };
     const Case cases[] = {
         {"locked", 1, 2, NetworkReachability::ReachableViaLocalAreaNetwork, false, false,
-         "LEVEL LOCKED: COMPLETE PREVIOUS MAP TO UNLOCK"},
+         "LEVEL LOCKED: COMPLETE PREVIOUS MAP TO UNLOCK (GO)"},
         {"offline, 3 levels", 3, 3, NetworkReachability::NotReachable, false, true, ""},
         {"offline, 4 levels", 4, 4, NetworkReachability::NotReachable, false, false,
          "\"Please connect to the internet to save your progress!\""},
@@ -358,7 +355,6 @@ TEST_F(LevelLaunchTest, LaunchTable) {
         const int level = panel->mapBtns[static_cast<std::size_t>(c.slot - 1)]->campaignData->level;
         const std::string click = "select_map/map_" + std::to_string(level);
         const int clicks = CountClick(click);
-        engine::testing::LogCapture log;
         ASSERT_TRUE(driver->press(Level(c.slot)));
         EXPECT_EQ(Started(level), c.starts);
         auto* popup = manager->internetRequire.get();
@@ -366,8 +362,9 @@ TEST_F(LevelLaunchTest, LaunchTable) {
             EXPECT_TRUE(popup->isShowPopup);
             EXPECT_EQ(popup->contentText->text, c.message);
             EXPECT_FALSE(popup->retryGO->activeSelf());
-        } else if (*c.message) {
-            EXPECT_TRUE(log.Contains(c.message));
+            EXPECT_EQ(TakeToast(), "");
+        } else {
+            EXPECT_EQ(TakeToast(), c.message);
         }
         EXPECT_EQ(CountClick(click), clicks + 1);
         engine::Object::DestroyImmediate(panel->gameObject());

@@ -33,6 +33,7 @@ namespace {
 class UpgradeInLobby : public ::testing::Test {
 protected:
     void SetUp() override {
+        Vor::PlayerPrefs::Restart();  // the store of this test's data folder
         platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
         content::RegisterAudioControllerTemplate();
         content::RegisterScreenTemplates();

@@ -1,6 +1,6 @@
 // The race HUD drawn in a real window (llvmpipe under Xvfb in CI): a screenshot with the wrong-way
-// warning up, its pixels checked where the warning and the speedometer are laid out. Skipped only
-// when no display can be opened at all.
+// warning up, its pixels checked where the warning and the speedometer are laid out; and the HUD
+// over a race scene, its minimap and standings checked. Skipped only when no display can be opened.
 #include "content/screens/ScreenTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -9,8 +9,14 @@
 #include "engine/render/Texture.h"
 #include "engine/app/Window.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/CTime.h"
+#include "race/InGameManager.h"
+#include "race/LeaderboardController.h"
+#include "race/SuperMinimap.h"
 #include "screens/UI_InGame_Main.h"
+#include "support/RaceFixture.h"
+#include "vehicle/MotorbikeController.h"
 
 #include <gtest/gtest.h>
 
@@ -67,16 +73,6 @@ TEST(RaceHudWindow, ScreenshotShowsTheWarningAndTheGauge) {
 }
 
 }  // namespace
-
-#include "race/InGameManager.h"
-#include "race/LeaderboardController.h"
-#include "race/SuperMinimap.h"
-#include "engine/ui/RectTransform.h"
-#include "support/RaceFixture.h"
-#include "race/RoadData.h"
-#include "vehicle/LinkController.h"
-#include "vehicle/MotorbikeModel.h"
-#include "vehicle/MotorbikeController.h"
 
 namespace {
 
