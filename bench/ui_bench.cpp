@@ -1,9 +1,12 @@
 // Cost of the UI per frame: a 1280 x 720 screen of 500 widgets (250 tiles, 200 fixed labels on
 // them, 50 labels whose numbers change every frame) laid out, batched and drawn. Through OpenGL
 // in a hidden window (Mesa's llvmpipe in CI; the GPU is waited for, so the time is the whole
-// frame's UI work), and headless for the layout and draw list alone.
+// frame's UI work), and headless for the layout and draw list alone. And the race's floating tags:
+// world-space canvases projected through a moving camera each frame.
 #include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
@@ -96,5 +99,35 @@ void BM_UIScreenLayoutOnly(benchmark::State& state) {
     state.counters["graphics"] = UISystem::lastDrawList().graphicCount;
 }
 BENCHMARK(BM_UIScreenLayoutOnly)->Unit(benchmark::kMillisecond);
+
+// `state.range(0)` name tags (a plate, a logo, a name and a place) standing along a road ahead of
+// a camera that drives down it, laid out and batched headless.
+void BM_UIWorldTags(benchmark::State& state) {
+    engine::testing::TestWorld tw;
+    Screen::Reset();
+    Screen::SetResolution(1280, 720, false);
+    auto* camGo = GameObject::Create("Camera");
+    camGo->SetTag("MainCamera");
+    camGo->AddComponent<Camera>();
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* go = GameObject::Create(fmt::format("Tag{}", i));
+        go->transform()->SetPosition({static_cast<float>(i % 3 - 1) * 2.5f, 2, 8 + 4.0f * static_cast<float>(i)});
+        go->transform()->SetLocalScale({0.008f, 0.008f, 0.008f});
+        go->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+        EnsureRect(go)->SetSizeDelta({320, 110});
+        Image* plate = UIFactory::NewImage("Plate", go->transform(), {{0, 0}, {1, 0}, {}, {0, 56}, {0.5f, 0}}, Color(0.1f, 0.1f, 0.12f, 0.75f));
+        UIFactory::NewImage("Flag", plate->transform(), {{0, 0.5f}, {0, 0.5f}, {30, 0}, {44, 44}, {0.5f, 0.5f}});
+        UIFactory::NewText("Name", plate->transform(), UIPlace::Fill(), fmt::format("Rider {}", i), 30);
+        UIFactory::NewText("Place", go->transform(), UIPlace::At({0.5f, 1}, {0, -27}, {70, 54}), fmt::format("{}", i + 1), 40);
+    }
+    UISystem::BuildDrawList();
+    long long frame = 0;
+    for (auto _ : state) {
+        camGo->transform()->SetPosition({0, 1.5f, static_cast<float>(++frame % 100) * 0.05f});
+        benchmark::DoNotOptimize(UISystem::BuildDrawList().indices.data());
+    }
+    state.counters["graphics"] = UISystem::lastDrawList().graphicCount;
+}
+BENCHMARK(BM_UIWorldTags)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
