@@ -101,10 +101,10 @@ engine::Routine RateGamePopup::StartTheReview() {
         answers->requestError = code;
         answers->info = info;
     });
+    // Frame by frame: a wait holding a capturing predicate across the suspension is what the
+    // sanitizer build's compiler gets wrong.
     const float giveUp = engine::Time::realtimeSinceStartup() + REQUEST_TIMEOUT;
-    co_await engine::WaitUntil([answers, giveUp] {
-        return answers->requested || engine::Time::realtimeSinceStartup() >= giveUp;
-    });
+    while (!answers->requested && engine::Time::realtimeSinceStartup() < giveUp) co_await engine::WaitForNextFrame();
     if (!answers->requested || answers->requestError != platform::ReviewErrorCode::NoError) {
         engine::Debug::LogWarning(std::string("[RateGamePopup] review flow refused: ") +
                                   (answers->requested ? platform::ToString(answers->requestError) : "no answer"));
@@ -116,7 +116,7 @@ engine::Routine RateGamePopup::StartTheReview() {
         answers->launched = true;
         answers->launchError = code;
     });
-    co_await engine::WaitUntil([answers] { return answers->launched; });
+    while (!answers->launched) co_await engine::WaitForNextFrame();
     if (answers->launchError != platform::ReviewErrorCode::NoError) {
         engine::Debug::LogWarning(std::string("[RateGamePopup] review flow failed: ") +
                                   platform::ToString(answers->launchError));
