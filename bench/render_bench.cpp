@@ -3,6 +3,8 @@
 // the null renderer for the engine's own share of a frame (culling, sorting, particles). And a
 // race scene: a circuit with ten bikes and riders on the grid under way, seen through the chase
 // camera with the race camera's culling distances.
+#include "BenchWindow.h"
+
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTemplates.h"
 #include "content/rider/RiderTemplate.h"
@@ -17,7 +19,6 @@
 #include "vehicle/RiderController.h"
 
 #include "engine/Engine.h"
-#include "engine/app/Window.h"
 #include "engine/devtools/DemoScenes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -102,29 +103,6 @@ void RunFrames(benchmark::State& state, Window* window, std::optional<bool> skid
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = f.drawCallCount();
     state.counters["triangles"] = f.triangleCount();
-}
-
-// A hidden 1280 x 720 window, or none with the reason given to the benchmark.
-std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
-    std::string why;
-    if (!Window::DisplayAvailable(&why)) {
-        state.SkipWithError(("no display: " + why).c_str());
-        return nullptr;
-    }
-    Screen::Reset();
-    Screen::SetResolution(1280, 720, false);
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    std::string error;
-    auto window = Window::Open(o, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return nullptr;
-    }
-    state.SetLabel(window->rendererName());
-    return window;
 }
 
 void InWindow(benchmark::State& state, std::optional<bool> skidsInPlace) {

@@ -3,7 +3,8 @@
 // in a hidden window (Mesa's llvmpipe in CI; the GPU is waited for, so the time is the whole
 // frame's UI work), and headless for the layout and draw list alone. And the race's floating tags:
 // world-space canvases projected through a moving camera each frame.
-#include "engine/app/Window.h"
+#include "BenchWindow.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
@@ -48,25 +49,9 @@ void Change(std::vector<Text*>& labels, long long frame) {
 }
 
 void BM_UIScreenOpenGL(benchmark::State& state) {
-    std::string why;
-    if (!Window::DisplayAvailable(&why)) {
-        state.SkipWithError(("no display: " + why).c_str());
-        return;
-    }
     engine::testing::TestWorld tw;
-    Screen::Reset();
-    Screen::SetResolution(1280, 720, false);
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    std::string error;
-    auto window = Window::Open(o, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    state.SetLabel(window->rendererName());
+    auto window = OpenBenchWindow(state);
+    if (!window) return;
     auto labels = BuildScreen();
     long long frame = 0;
     UIGLRenderer::Draw(1280, 720);  // glyphs into the atlas once

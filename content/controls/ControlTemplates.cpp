@@ -1,4 +1,5 @@
 #include "content/controls/ControlTemplates.h"
+#include "content/ui/UiBits.h"
 
 #include "data/GameEnvironment.h"
 #include "data/GameSetting.h"
@@ -16,10 +17,6 @@ namespace content {
 
 namespace {
 
-using engine::Color;
-using engine::UIFactory;
-using engine::UIPlace;
-using engine::Vector2;
 using Code = InputController::InputCode;
 
 engine::GameObject* MakeUserInputController() {
@@ -41,9 +38,7 @@ void Button(engine::Transform* parent, const char* name, const char* sign, Code 
     button->colors.pressedColor = Color(0.35f, 0.8f, 1.0f, 1);
     button->inputCode = code;
     button->value = value;
-    engine::Text* label = UIFactory::NewText("Label", image->transform(), UIPlace::Fill(), sign, 44);
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
+    Caption("Label", image->transform(), UIPlace::Fill(), sign, 44);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "content/scenes/BootScenes.h"
+#include "content/ui/UiBits.h"
 
 #include "content/ads/AdLayer.h"
 #include "content/lobby/LobbyScene.h"
@@ -26,11 +27,6 @@ namespace content {
 
 namespace {
 
-using engine::Color;
-using engine::UIFactory;
-using engine::UIPlace;
-using engine::Vector2;
-
 void BuildBoot() {
     auto* go = engine::GameObject::Create("PreInitialize");
     auto* pre = go->AddComponent<PreInitialize>();
@@ -46,9 +42,7 @@ void BuildLoadingOverlay() {
     canvas->sortingOrder = 100;
     auto* loading = canvas->gameObject()->AddComponent<ZoreLoadingScreen>();
     engine::Image* bg = UIFactory::NewImage("RootBG", canvas->transform(), UIPlace::Fill(), Color(0.05f, 0.06f, 0.09f, 1));
-    engine::Text* text = UIFactory::NewText("LoadingText", bg->transform(), UIPlace::At({0.5f, 0.5f}, {0, -80}, {900, 90}),
-                                            "LOADING", 56);
-    text->alignment = engine::TextAnchor::MiddleCenter;
+    engine::Text* text = Label("LoadingText", bg->transform(), UIPlace::At({0.5f, 0.5f}, {0, -80}, {900, 90}), "LOADING", 56);
     engine::Image* circle = UIFactory::NewImage("LoadingCircle", bg->transform(),
                                                 UIPlace::At({0.5f, 0.5f}, {0, 60}, {90, 90}), Color(0.95f, 0.55f, 0.1f, 1));
     UIFactory::NewImage("Notch", circle->transform(), UIPlace::At({0.5f, 1.0f}, {0, -12}, {18, 24}), Color::white());
@@ -86,15 +80,11 @@ VeskManager* BuildGameManager() {
     engine::RectTransform* wait = UIFactory::NewNode("Waiting", canvas->transform(), UIPlace::Fill());
     manager->waitCG = wait->gameObject()->AddComponent<engine::CanvasGroup>();
     UIFactory::NewImage("Dim", wait->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.5f));
-    UIFactory::NewText("Label", wait->transform(), UIPlace::At({0.5f, 0.5f}, {}, {600, 80}), "PLEASE WAIT...", 44)
-        ->alignment = engine::TextAnchor::MiddleCenter;
+    Label("Label", wait->transform(), UIPlace::At({0.5f, 0.5f}, {}, {600, 80}), "PLEASE WAIT...", 44);
     wait->gameObject()->SetActive(false);
     manager->waitGO = wait->gameObject();
 
-    engine::Text* text = UIFactory::NewText("Floating Text", canvas->transform(),
-                                            UIPlace::At({0.5f, 0.62f}, {}, {1400, 90}), "", 54);
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
+    engine::Text* text = Caption("Floating Text", canvas->transform(), UIPlace::At({0.5f, 0.62f}, {}, {1400, 90}), "", 54);
     text->color = Color(1, 1, 1, 0);
     text->gameObject()->AddComponent<engine::Outline>()->effectDistance = Vector2(2, -2);
     manager->tempText = text->gameObject();

@@ -3,6 +3,7 @@
 #include "content/screens/ResultPanelTemplates.h"
 #include "content/screens/ResultScreenTemplates.h"
 #include "content/tracks/MinimapPictures.h"
+#include "content/ui/UiBits.h"
 #include "engine/camerapath/CameraPathAnimator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -28,18 +29,6 @@
 namespace content {
 
 namespace {
-
-using engine::Color;
-using engine::UIFactory;
-using engine::UIPlace;
-using engine::Vector2;
-
-engine::Text* Label(const char* name, engine::Transform* parent, UIPlace place, const char* text, float size,
-                    Color color = Color::white()) {
-    engine::Text* label = UIFactory::NewText(name, parent, place, text, size, color);
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    return label;
-}
 
 // A hidden prompt or warning: a tinted plate with its text.
 engine::GameObject* Sign(const char* name, engine::Transform* parent, UIPlace place, const char* text, Color color) {

@@ -1,4 +1,5 @@
 #include "content/screens/ResultPanelTemplates.h"
+#include "content/ui/UiBits.h"
 
 #include "data/GameData.h"
 #include "engine/core/GameObject.h"
@@ -29,22 +30,16 @@ namespace content {
 
 namespace {
 
-using engine::Color;
-using engine::UIFactory;
-using engine::UIPlace;
-using engine::Vector2;
-
 const Color kPlate(0.07f, 0.08f, 0.11f, 0.94f);
 const Color kGold(1.0f, 0.8f, 0.2f, 1);
 const Color kWin(1.0f, 0.78f, 0.15f, 1);
 const Color kLose(0.85f, 0.25f, 0.2f, 1);
 
-engine::Text* Label(const char* name, engine::Transform* parent, UIPlace place, const std::string& text, float size,
-                    Color color = Color::white(), engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    engine::Text* label = UIFactory::NewText(name, parent, place, text, size, color);
-    label->alignment = align;
+// The panels' labels: one line each, for show only.
+engine::Text* OneLine(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
+                      float size, Color color = Color::white(), engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    engine::Text* label = Caption(name, parent, place, text, size, color, align);
     label->wrap = false;
-    label->raycastTarget = false;
     return label;
 }
 
@@ -130,8 +125,8 @@ void BuildBar(RewardPanel* panel, engine::Transform* parent) {
                                                    {{0, 0}, {0, 1}, {from + 0.5f * width, 0}, {width - 0.6f, 0}, {0.5f, 0.5f}},
                                                    zoneColors[tier]);
         plate->raycastTarget = false;
-        Label("Factor", plate->transform(), UIPlace::Fill(), "x" + std::to_string(static_cast<int>(zone.y)), 12);
-        engine::Image* gray = UIFactory::NewImage("Gray", plate->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.6f));
+        OneLine("Factor", plate->transform(), UIPlace::Fill(), "x" + std::to_string(static_cast<int>(zone.y)), 12);
+        engine::Image* gray = UIFactory::NewImage("Gray", plate->transform(), UIPlace::Fill(), kDimBackdrop);
         gray->raycastTarget = false;
         bar->grays.emplace_back(Hidden(gray->gameObject()));
         from = zone.x;
@@ -148,19 +143,19 @@ void BuildChapterComplete(RewardPanel* panel, engine::Transform* parent) {
     go->SetActive(false);
     auto* chapter = go->AddComponent<ChapterCompletePanel>();
     chapter->mainGroup = go->AddComponent<engine::CanvasGroup>();
-    Label("Title", plate->transform(), UIPlace::At({0.5f, 1}, {0, -160}, {1200, 120}), "SEASON COMPLETE", 86, kGold);
+    OneLine("Title", plate->transform(), UIPlace::At({0.5f, 1}, {0, -160}, {1200, 120}), "SEASON COMPLETE", 86, kGold);
     engine::RectTransform* holder = UIFactory::NewNode("RewardHolder", plate->transform(), UIPlace::At({0.5f, 0.5f}, {0, 20}, {700, 380}));
     chapter->rewardHolder = holder;
     engine::Image* cash = UIFactory::NewImage("CashReward", holder->transform(), UIPlace::Fill(), Color(0.12f, 0.14f, 0.2f, 1));
-    Label("Caption", cash->transform(), UIPlace::At({0.5f, 1}, {0, -60}, {600, 60}), "SEASON CASH", 40);
-    chapter->cashText = Label("CashText", cash->transform(), UIPlace::At({0.5f, 0.5f}, {0, -30}, {600, 120}), "0", 96, kGold);
+    OneLine("Caption", cash->transform(), UIPlace::At({0.5f, 1}, {0, -60}, {600, 60}), "SEASON CASH", 40);
+    chapter->cashText = OneLine("CashText", cash->transform(), UIPlace::At({0.5f, 0.5f}, {0, -30}, {600, 120}), "0", 96, kGold);
     chapter->cashRewardGO = Hidden(cash->gameObject());
     engine::Image* decal = UIFactory::NewImage("DecalReward", holder->transform(), UIPlace::Fill(), Color(0.12f, 0.14f, 0.2f, 1));
-    Label("Caption", decal->transform(), UIPlace::At({0.5f, 1}, {0, -60}, {600, 60}), "NEW DECAL", 40);
+    OneLine("Caption", decal->transform(), UIPlace::At({0.5f, 1}, {0, -60}, {600, 60}), "NEW DECAL", 40);
     chapter->decalImg = UIFactory::NewImage("DecalImage", decal->transform(), UIPlace::At({0.5f, 0.5f}, {0, -30}, {520, 220}));
     chapter->decalRewardGO = Hidden(decal->gameObject());
     chapter->toNewSeasonBtn =
-        Button("ToNewSeason", plate->transform(), UIPlace::At({0.5f, 0}, {0, 150}, {480, 110}), "NEXT SEASON", Color(0.2f, 0.65f, 0.3f, 1));
+        Button("ToNewSeason", plate->transform(), UIPlace::At({0.5f, 0}, {0, 150}, {480, 110}), "NEXT SEASON", kGoButton);
     panel->chapterCompletePanel = chapter;
 }
 
@@ -220,11 +215,11 @@ engine::GameObject* BuildRewardPanel(engine::Transform* parent) {
     engine::Transform* frame = plate->transform();
 
     // Title: the outcome, the place on its pennant and a line beneath.
-    panel->isWinText = Label("IsWinText", frame, UIPlace::At({0.5f, 1}, {0, -80}, {900, 110}), "VICTORY", 92, kWin);
+    panel->isWinText = OneLine("IsWinText", frame, UIPlace::At({0.5f, 1}, {0, -80}, {900, 110}), "VICTORY", 92, kWin);
     engine::Image* positionFrame = UIFactory::NewImage("PlayerPositionFrame", frame, UIPlace::At({0, 1}, {120, -80}, {150, 110}));
     positionFrame->sprite = panel->winFrameSprite;
     panel->playerPositionFrame = positionFrame;
-    panel->playerPositionText = Label("PlayerPositionText", positionFrame->transform(), UIPlace::Fill(), "1st", 46, Color(0, 0, 0, 1));
+    panel->playerPositionText = OneLine("PlayerPositionText", positionFrame->transform(), UIPlace::Fill(), "1st", 46, Color(0, 0, 0, 1));
     panel->titleLineFrame = UIFactory::NewImage("TitleLine", frame, UIPlace::At({0.5f, 1}, {0, -145}, {900, 6}), kWin);
     panel->titleLineFrame->raycastTarget = false;
     panel->flagGO = Hidden(UIFactory::NewImage("Flag", frame, UIPlace::At({1, 1}, {-110, -80}, {120, 100}))->gameObject());
@@ -248,17 +243,17 @@ engine::GameObject* BuildRewardPanel(engine::Transform* parent) {
                           {"Position", "POSITION", &RewardPanel::positionText}};
     float y = 120;
     for (const Line& line : lines) {
-        Label(line.name, table->transform(), UIPlace::At({0, 0.5f}, {200, y}, {400, 50}), line.caption, 34,
-              Color(0.8f, 0.82f, 0.9f, 1), engine::TextAnchor::MiddleLeft);
-        panel->*line.slot = Label((std::string(line.name) + "Text").c_str(), table->transform(),
-                                  UIPlace::At({1, 0.5f}, {-200, y}, {400, 50}), "0", 34, Color::white(),
-                                  engine::TextAnchor::MiddleRight);
+        OneLine(line.name, table->transform(), UIPlace::At({0, 0.5f}, {200, y}, {400, 50}), line.caption, 34,
+                Color(0.8f, 0.82f, 0.9f, 1), engine::TextAnchor::MiddleLeft);
+        panel->*line.slot = OneLine((std::string(line.name) + "Text").c_str(), table->transform(),
+                                    UIPlace::At({1, 0.5f}, {-200, y}, {400, 50}), "0", 34, Color::white(),
+                                    engine::TextAnchor::MiddleRight);
         y -= 55;
     }
-    Label("Total", table->transform(), UIPlace::At({0, 0.5f}, {200, -110}, {400, 60}), "TOTAL", 42, kGold,
-          engine::TextAnchor::MiddleLeft);
-    panel->totalRewardText = Label("TotalRewardText", table->transform(), UIPlace::At({1, 0.5f}, {-200, -110}, {400, 60}),
-                                   "0", 48, kGold, engine::TextAnchor::MiddleRight);
+    OneLine("Total", table->transform(), UIPlace::At({0, 0.5f}, {200, -110}, {400, 60}), "TOTAL", 42, kGold,
+            engine::TextAnchor::MiddleLeft);
+    panel->totalRewardText = OneLine("TotalRewardText", table->transform(), UIPlace::At({1, 0.5f}, {-200, -110}, {400, 60}),
+                                     "0", 48, kGold, engine::TextAnchor::MiddleRight);
 
     BuildBar(panel, frame);
 
@@ -267,9 +262,9 @@ engine::GameObject* BuildRewardPanel(engine::Transform* parent) {
     panel->normalBottomGO = normal->gameObject();
     panel->claimRewardBtn = Button("ClaimMultiplier", normal->transform(), UIPlace::At({0.5f, 0.5f}, {-220, 20}, {460, 120}),
                                    "", Color(0.95f, 0.6f, 0.1f, 1));
-    Label("Caption", panel->claimRewardBtn->transform(), UIPlace::At({0.5f, 1}, {0, -30}, {440, 44}), "CLAIM WITH AD", 30);
+    OneLine("Caption", panel->claimRewardBtn->transform(), UIPlace::At({0.5f, 1}, {0, -30}, {440, 44}), "CLAIM WITH AD", 30);
     panel->multiplierClaimText =
-        Label("MultiplierClaimText", panel->claimRewardBtn->transform(), UIPlace::At({0.5f, 0}, {0, 36}, {440, 56}), "0", 46);
+        OneLine("MultiplierClaimText", panel->claimRewardBtn->transform(), UIPlace::At({0.5f, 0}, {0, 36}, {440, 56}), "0", 46);
     panel->claimBtnAnimation = SlideIn(normal->gameObject(), {0, -400}, 0.4f, 1);
     panel->claimbtn = Button("MissOut", normal->transform(), UIPlace::At({0.5f, 0.5f}, {260, 20}, {360, 100}), "NO, THANKS",
                              Color(0.3f, 0.33f, 0.4f, 1));
@@ -277,12 +272,12 @@ engine::GameObject* BuildRewardPanel(engine::Transform* parent) {
     engine::RectTransform* claimed = UIFactory::NewNode("ClaimRewardBottom", frame, UIPlace::At({0.5f, 0}, {0, 130}, {1000, 200}));
     panel->claimRewardBottomGO = Hidden(claimed->gameObject());
     panel->totalEarningStupidText =
-        Label("TotalEarningText", claimed->transform(), UIPlace::At({0.5f, 1}, {0, -30}, {900, 60}), "TOTAL EARNINGS X1", 44, kGold);
+        OneLine("TotalEarningText", claimed->transform(), UIPlace::At({0.5f, 1}, {0, -30}, {900, 60}), "TOTAL EARNINGS X1", 44, kGold);
     panel->claimCloseBtn = Button("Claim", claimed->transform(), UIPlace::At({0.5f, 0}, {0, 60}, {420, 100}), "CLAIM",
-                                  Color(0.2f, 0.65f, 0.3f, 1));
+                                  kGoButton);
 
     panel->fullResultBtn = Button("FullResult", go->transform(), UIPlace::At({1, 0}, {-220, 90}, {340, 90}), "FULL RESULT",
-                                  Color(0.25f, 0.45f, 0.85f, 1));
+                                  kPlainButton);
     BuildChapterComplete(panel, go->transform());
     go->SetActive(true);
     return go;
@@ -305,16 +300,16 @@ LeaderboardTag* BuildRow(engine::Transform* content, const std::shared_ptr<engin
     tag->unevenSprite = uneven;
     tag->canvasGroup = go->AddComponent<engine::CanvasGroup>();
     engine::Transform* t = frame->transform();
-    tag->positionText = Label("Position", t, UIPlace::At({0, 0.5f}, {50, 0}, {80, 60}), "1", 38);
+    tag->positionText = OneLine("Position", t, UIPlace::At({0, 0.5f}, {50, 0}, {80, 60}), "1", 38);
     tag->sponsorLogo = UIFactory::NewImage("Sponsor", t, UIPlace::At({0, 0.5f}, {130, 0}, {56, 56}));
     tag->sponsorLogo->raycastTarget = false;
-    tag->nameText = Label("Name", t, UIPlace::At({0, 0.5f}, {370, 0}, {380, 60}), "", 34, Color::white(), engine::TextAnchor::MiddleLeft);
-    tag->timeText = Label("Time", t, UIPlace::At({0.5f, 0.5f}, {110, 0}, {230, 60}), "00:00.000", 34);
-    tag->powerText = Label("Power", t, UIPlace::At({1, 0.5f}, {-280, 0}, {160, 60}), "PR 0", 32);
-    tag->cashText = Label("Cash", t, UIPlace::At({1, 0.5f}, {-100, 0}, {180, 60}), "0", 34, kGold);
+    tag->nameText = OneLine("Name", t, UIPlace::At({0, 0.5f}, {370, 0}, {380, 60}), "", 34, Color::white(), engine::TextAnchor::MiddleLeft);
+    tag->timeText = OneLine("Time", t, UIPlace::At({0.5f, 0.5f}, {110, 0}, {230, 60}), "00:00.000", 34);
+    tag->powerText = OneLine("Power", t, UIPlace::At({1, 0.5f}, {-280, 0}, {160, 60}), "PR 0", 32);
+    tag->cashText = OneLine("Cash", t, UIPlace::At({1, 0.5f}, {-100, 0}, {180, 60}), "0", 34, kGold);
     engine::Image* stamp = UIFactory::NewImage("Out", t, UIPlace::At({0.5f, 0.5f}, {300, 0}, {200, 64}), Color(0.8f, 0.1f, 0.1f, 0.9f));
     stamp->raycastTarget = false;
-    Label("Text", stamp->transform(), UIPlace::Fill(), "OUT", 44);
+    OneLine("Text", stamp->transform(), UIPlace::Fill(), "OUT", 44);
     tag->outRT = stamp->rectTransform();
     tag->outGO = Hidden(stamp->gameObject());
     return tag;
@@ -323,18 +318,18 @@ LeaderboardTag* BuildRow(engine::Transform* content, const std::shared_ptr<engin
 }  // namespace
 
 engine::GameObject* BuildLeaderboardPanel(engine::Transform* parent) {
-    engine::Image* backdrop = UIFactory::NewImage("LeaderboardPanel", parent, UIPlace::Fill(), Color(0, 0, 0, 0.6f));
+    engine::Image* backdrop = UIFactory::NewImage("LeaderboardPanel", parent, UIPlace::Fill(), kDimBackdrop);
     engine::GameObject* go = backdrop->gameObject();
     go->SetActive(false);
     auto* panel = go->AddComponent<LeaderboardPanel>();
     engine::Transform* root = go->transform();
 
-    panel->titleText = Label("TitleText", root, UIPlace::At({0.5f, 1}, {0, -70}, {1000, 100}), "RESULT", 72, kGold);
+    panel->titleText = OneLine("TitleText", root, UIPlace::At({0.5f, 1}, {0, -70}, {1000, 100}), "RESULT", 72, kGold);
     engine::Image* flag = UIFactory::NewImage("TagFlag", root, UIPlace::At({0.5f, 1}, {-330, -70}, {110, 90}));
     flag->sprite = Pennant("result_flag_win", kWin);
     panel->tagFlag = flag;
     panel->loseFlag = Pennant("result_flag_lose", kLose);
-    panel->playerFinishPositionText = Label("PlayerFinishPositionText", root, UIPlace::At({0.5f, 1}, {330, -70}, {200, 90}), "1st", 60);
+    panel->playerFinishPositionText = OneLine("PlayerFinishPositionText", root, UIPlace::At({0.5f, 1}, {330, -70}, {200, 90}), "1st", 60);
 
     engine::ScrollRect* view = UIFactory::NewScrollView("LeaderboardView", root, UIPlace::At({0.5f, 0.5f}, {0, 10}, {1240, 700}), 700);
     view->movementType = engine::ScrollRect::MovementType::Clamped;
@@ -351,14 +346,14 @@ engine::GameObject* BuildLeaderboardPanel(engine::Transform* parent) {
     engine::RectTransform* bottom = UIFactory::NewNode("Buttons", root, UIPlace::At({0.5f, 0}, {0, 80}, {1200, 120}));
     // The hint under the title, gone while the player's row climbs to its place.
     panel->continueGO =
-        Label("Continue", root, UIPlace::At({0.5f, 1}, {0, -140}, {900, 44}), "YOUR RACE", 30, Color(0.8f, 0.82f, 0.9f, 1))
-            ->gameObject();
+        OneLine("Continue", root, UIPlace::At({0.5f, 1}, {0, -140}, {900, 44}), "YOUR RACE", 30, Color(0.8f, 0.82f, 0.9f, 1))
+              ->gameObject();
     panel->homeBtn = Button("Home", bottom->transform(), UIPlace::At({0.5f, 0.5f}, {-260, 0}, {380, 100}), "HOME", Color(0.3f, 0.33f, 0.4f, 1));
     panel->nextBtn = Button("Next", bottom->transform(), UIPlace::At({0.5f, 0.5f}, {260, 0}, {380, 100}), "NEXT MAP",
-                            Color(0.2f, 0.65f, 0.3f, 1));
+                            kGoButton);
     panel->nextBtnText = panel->nextBtn->GetComponentInChildren<engine::Text>(true);
     engine::RectTransform* hide = UIFactory::NewNode("HideGO", root, UIPlace::At({1, 0}, {-200, 80}, {300, 100}));
-    panel->hideBtn = Button("Hide", hide->transform(), UIPlace::Fill(), "BACK", Color(0.25f, 0.45f, 0.85f, 1));
+    panel->hideBtn = Button("Hide", hide->transform(), UIPlace::Fill(), "BACK", kPlainButton);
     panel->hideGO = hide->gameObject();
 
     if (const GameData* data = GameData::instance())

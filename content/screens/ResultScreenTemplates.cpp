@@ -1,4 +1,5 @@
 #include "content/screens/ResultScreenTemplates.h"
+#include "content/ui/UiBits.h"
 
 #include "content/screens/ResultPanelTemplates.h"
 #include "engine/core/GameObject.h"
@@ -24,26 +25,16 @@ namespace content {
 
 namespace {
 
-using engine::Color;
-using engine::UIFactory;
-using engine::UIPlace;
-
-engine::Text* Title(engine::Transform* parent, UIPlace place, const char* text, float size) {
-    engine::Text* label = UIFactory::NewText("Title", parent, place, text, size);
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    return label;
-}
-
 engine::GameObject* BuildPause() {
     engine::RectTransform* rootRect = UIFactory::NewNode("UI_InGame_Pause", nullptr, UIPlace::Fill());
     engine::GameObject* go = rootRect->gameObject();
     go->AddComponent<engine::UIPanel>()->depth = 30;
     auto* pause = go->AddComponent<UI_InGame_Pause>();
     // The dim backdrop takes the presses meant for the frozen race under it.
-    UIFactory::NewImage("Backdrop", go->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.6f))->raycastTarget = true;
+    UIFactory::NewImage("Backdrop", go->transform(), UIPlace::Fill(), kDimBackdrop)->raycastTarget = true;
     engine::Image* frame = UIFactory::NewImage("Frame", go->transform(), UIPlace::At({0.5f, 0.5f}, {}, {720, 620}),
-                                               Color(0.08f, 0.09f, 0.12f, 0.95f));
-    Title(frame->transform(), UIPlace::At({0.5f, 1}, {0, -80}, {600, 100}), "PAUSED", 72);
+                                               kPopupFrame);
+    Label("Title", frame->transform(), UIPlace::At({0.5f, 1}, {0, -80}, {600, 100}), "PAUSED", 72);
     const engine::Ref<UI_InGame_Pause> self(pause);
     struct Choice {
         const char* name;
@@ -51,8 +42,8 @@ engine::GameObject* BuildPause() {
         int key;
         Color color;
     };
-    const Choice choices[] = {{"Continue", "CONTINUE", 2, Color(0.2f, 0.65f, 0.3f, 1)},
-                              {"Restart", "RESTART", 1, Color(0.25f, 0.45f, 0.85f, 1)},
+    const Choice choices[] = {{"Continue", "CONTINUE", 2, kGoButton},
+                              {"Restart", "RESTART", 1, kPlainButton},
                               {"Quit", "QUIT", 3, Color(0.75f, 0.2f, 0.2f, 1)}};
     float y = 70;
     for (const Choice& c : choices) {
@@ -70,8 +61,8 @@ engine::GameObject* BuildPause() {
 template <class T>
 T* HiddenPanel(const char* name, engine::Transform* parent, const char* text) {
     engine::Image* plate = UIFactory::NewImage(name, parent, UIPlace::At({0.5f, 0.5f}, {}, {900, 500}),
-                                               Color(0.08f, 0.09f, 0.12f, 0.95f));
-    Title(plate->transform(), UIPlace::Fill(), text, 48);
+                                               kPopupFrame);
+    Label("Title", plate->transform(), UIPlace::Fill(), text, 48);
     T* component = plate->gameObject()->template AddComponent<T>();
     plate->gameObject()->SetActive(false);
     return component;

@@ -1,4 +1,5 @@
 #include "content/screens/ScreenTemplates.h"
+#include "content/ui/UiBits.h"
 
 #include "content/lobby/TopBarContent.h"
 #include "content/screens/RaceScreenTemplates.h"
@@ -20,11 +21,6 @@
 namespace content {
 
 namespace {
-
-using engine::Color;
-using engine::UIFactory;
-using engine::UIPlace;
-using engine::Vector2;
 
 std::string PathOf(const char* name) { return std::string(UI::ASSET_PATH) + name; }
 
@@ -59,9 +55,7 @@ void RegisterScreenTemplates() {
     Resources::RegisterTemplate(PathOf("UI_Wait"), [] {
         engine::GameObject* go = ScreenRoot("UI_Wait");
         UIFactory::NewImage("Dim", go->transform(), UIPlace::Fill(), Color(0, 0, 0, 0.45f));
-        engine::Text* spinner = UIFactory::NewText("Progress", go->transform(),
-                                                   UIPlace::At({0.5f, 0.5f}, {}, {400, 80}), "PLEASE WAIT...", 40);
-        spinner->alignment = engine::TextAnchor::MiddleCenter;
+        engine::Text* spinner = Label("Progress", go->transform(), UIPlace::At({0.5f, 0.5f}, {}, {400, 80}), "PLEASE WAIT...", 40);
         spinner->gameObject()->SetActive(false);
         go->AddComponent<UI_Wait>()->UI_androidProgressbar = spinner->gameObject();
         return go;
@@ -71,8 +65,7 @@ void RegisterScreenTemplates() {
         engine::GameObject* go = ScreenRoot("UI_Toast", 50);
         engine::Image* frame = UIFactory::NewImage("Frame", go->transform(), UIPlace::At({0.5f, 0.3f}, {}, {400, 80}),
                                                    Color(0.08f, 0.08f, 0.1f, 0.9f));
-        engine::Text* label = UIFactory::NewText("Contents", frame->transform(), UIPlace::Fill(), "", 32);
-        label->alignment = engine::TextAnchor::MiddleCenter;
+        engine::Text* label = Label("Contents", frame->transform(), UIPlace::Fill(), "", 32);
         auto* toast = go->AddComponent<UI_Toast>();
         toast->UI_frame = frame;
         toast->UI_contents = label;

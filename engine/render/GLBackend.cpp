@@ -1,6 +1,7 @@
 #include "engine/render/GLBackend.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayPass.h"
@@ -136,40 +137,6 @@ void main() { fragColor = vec4(vColor, 1.0); }
 // Rows and columns of the sky grid; rows are dense, the gradient changes fastest near the horizon.
 constexpr int kSkyColumns = 16, kSkyRows = 64;
 
-GLuint Compile(GLenum type, const char* src, std::string& log) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        log += buf;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& log) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, log), f = Compile(GL_FRAGMENT_SHADER, fs, log);
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
-        log += buf;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 struct Vertex {
     float pos[3], normal[3], color[4], uv[2];
 };
@@ -236,7 +203,7 @@ class GLBackend final : public GLRenderBackend {
 public:
     bool Init(std::string& error) {
         std::string log;
-        sky_ = Link(kSkyVertex, kSkyFragment, log);
+        sky_ = LinkGLProgram(kSkyVertex, kSkyFragment, log);
         // The plainest variant is built now, so a context that cannot build it is refused at once.
         if (!sky_ || !ProgramFor(0, &log)) {
             error = "shader build failed: " + log;
@@ -563,7 +530,7 @@ private:
                               std::to_string(key & kAdditive ? 1 : 0) + "\n#define FOG_MODE " +
                               std::to_string(key >> kFogShift) + "\n";
         std::string vs = defines + kVertex, fs = defines + kFragment, log;
-        pr.id = Link(vs.c_str(), fs.c_str(), log);
+        pr.id = LinkGLProgram(vs.c_str(), fs.c_str(), log);
         if (!pr.id) {
             pr.failed = true;
             Debug::LogError("Renderer: shader variant " + std::to_string(key) + " failed: " + log);

@@ -1,6 +1,7 @@
 #include "engine/ui/UIGLRenderer.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/GLProgram.h"
 #include "engine/render/OverlayPass.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UISystem.h"
@@ -66,34 +67,10 @@ GLState& gl() {
     return s;
 }
 
-GLuint Compile(GLenum type, const char* src) {
-    GLuint sh = glCreateShader(type);
-    glShaderSource(sh, 1, &src, nullptr);
-    glCompileShader(sh);
-    GLint ok = 0;
-    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
-        Debug::LogError(std::string("UI shader: ") + log);
-    }
-    return sh;
-}
-
 GLuint Link(const char* fragment) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(p);
-        return 0;
-    }
+    std::string log;
+    GLuint p = LinkGLProgram(kVertex, fragment, log);
+    if (!log.empty()) Debug::LogError("UI shader: " + log);
     return p;
 }
 

@@ -5,12 +5,11 @@
 #include "content/tracks/TrackScenes.h"
 
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/app/Window.h"
 #include "engine/scene/SceneManager.h"
+#include "support/HiddenWindow.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,35 +20,22 @@ using namespace engine;
 
 namespace {
 
-class ChaseView : public ::testing::Test {
+class ChaseView : public testsupport::HiddenWindowTest {
 protected:
+    ChaseView() : HiddenWindowTest(640, 360) {}
     void SetUp() override {
-        std::string why;
-        if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "no display can be opened: " << why;
-        Screen::Reset();
         RenderSettings::Reset();
-        WindowOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.hidden = true;
-        std::string error;
-        window = Window::Open(o, &error);
-        ASSERT_NE(window, nullptr) << error;
+        HiddenWindowTest::SetUp();
     }
     std::shared_ptr<Texture> Shoot(const std::string& name) {
         tw.Step(1);
         window->Present();
-        std::string path = dir.path() + "/" + name;
-        EXPECT_TRUE(RenderSystem::instance().SaveScreenshot(path));
-        if (const char* keep = std::getenv("CHASE_VIEW_KEEP")) std::filesystem::copy_file(path, std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
-        auto tex = Texture::Load(path);
-        EXPECT_NE(tex, nullptr) << "no PNG at " << path;
+        auto tex = HiddenWindowTest::Shoot(name);
+        if (const char* keep = std::getenv("CHASE_VIEW_KEEP"))
+            std::filesystem::copy_file(dir.path() + "/" + name, std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
         return tex;
     }
-
-    engine::testing::TestWorld tw;
-    engine::testing::TempDir dir;
-    std::unique_ptr<Window> window;
 };
 
 // The bike's own renderers: its object, its race model and the detached render.

@@ -16,6 +16,7 @@
 #include "race/InGameCameraEffect.h"
 #include "race/InGameManager.h"
 #include "race/LeaderboardController.h"
+#include "support/HiddenWindow.h"
 #include "support/RaceFixture.h"
 #include "vehicle/MotorbikeController.h"
 
@@ -47,9 +48,9 @@ TEST(FloatingTagWindow, TheComputerRidersTagsAreDrawnAboveTheirBikes) {
     ASSERT_TRUE(race.Load());
     race.StartSignal();  // headless so far: the window joins for the last frames
     engine::testing::TempDir dir;
-    std::string error;
-    std::unique_ptr<Window> window = racefixture::OpenScreenshotWindow(&error);
-    ASSERT_NE(window, nullptr) << error;
+    std::unique_ptr<Window> window = testsupport::OpenHiddenWindow(960, 540);
+    ASSERT_NE(window, nullptr);
+    Screen::SetResolution(1280, 720, false);
     race.world().StepSeconds(1.5f);
     auto* standings = engine::As<LeaderboardController>(race.manager()->leaderboardController.get());
     ASSERT_NE(standings, nullptr);

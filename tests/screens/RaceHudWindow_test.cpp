@@ -1,20 +1,15 @@
 // The race HUD drawn in a real window (llvmpipe under Xvfb in CI): a screenshot with the wrong-way
 // warning up, its pixels checked where the warning and the speedometer are laid out; and the HUD
 // over a race scene, its minimap and standings checked. Skipped only when no display can be opened.
-#include "content/screens/ScreenTemplates.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
-#include "engine/app/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/CTime.h"
 #include "race/InGameManager.h"
 #include "race/LeaderboardController.h"
 #include "race/SuperMinimap.h"
 #include "screens/UI_InGame_Main.h"
+#include "support/HiddenWindow.h"
 #include "support/RaceFixture.h"
 #include "vehicle/MotorbikeController.h"
 
@@ -27,39 +22,21 @@ namespace {
 using namespace engine;
 
 TEST(RaceHudWindow, ScreenshotShowsTheWarningAndTheGauge) {
-    std::string why;
-    if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "no display can be opened: " << why;
+    SKIP_WITHOUT_DISPLAY();
     engine::testing::TestWorld tw;
     engine::testing::TempDir dir;
     Screen::Reset();
-    WindowOptions o;
-    o.width = 960;
-    o.height = 540;
-    o.hidden = true;
-    std::string error;
-    std::unique_ptr<Window> window = Window::Open(o, &error);
-    ASSERT_NE(window, nullptr) << error;
-    Screen::SetResolution(1280, 720, false);
-    CTime::instance();
-    content::RegisterScreenTemplates();
-    auto* camGo = GameObject::Create("Main Camera");
-    camGo->SetTag("MainCamera");
-    auto* cam = camGo->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = Color(0.2f, 0.5f, 0.2f, 1);
+    std::unique_ptr<Window> window = testsupport::OpenHiddenWindow(960, 540);
+    ASSERT_NE(window, nullptr);
+    testsupport::ShowScreensOverGreenScene();
 
     UI_InGame_Main* hud = UI::Show<UI_InGame_Main>();
     ASSERT_NE(hud, nullptr);
     hud->UI_Default_wrongWay->SetActive(true);
     tw.Step(3);
-    std::string path = dir.path() + "/hud.png";
-    ASSERT_TRUE(RenderSystem::instance().SaveScreenshot(path));
-    auto img = Texture::Load(path);
+    auto img = testsupport::Screenshot(dir.path() + "/hud.png");
     ASSERT_NE(img, nullptr);
-    // Design units (1920 x 1080, origin bottom left) to the 1280 x 720 screen.
-    auto at = [&](Vector2 design) {
-        return img->GetPixel(static_cast<int>(design.x * 2 / 3), static_cast<int>(design.y * 2 / 3));
-    };
+    auto at = [&](Vector2 design) { return testsupport::DesignPixel(*img, design); };
     // The red warning plate beside its text, above the middle.
     Color warning = at({960 - 230, 540 + 300});
     EXPECT_GT(warning.r, 0.6f);
@@ -79,8 +56,7 @@ namespace {
 using namespace engine;
 
 TEST(RaceHudWindow, InARaceSceneTheMinimapAndTheStandingsAreDrawn) {
-    std::string why;
-    if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "no display can be opened: " << why;
+    SKIP_WITHOUT_DISPLAY();
     racefixture::Options o;
     o.racers = 4;
     o.screens = true;
@@ -90,13 +66,11 @@ TEST(RaceHudWindow, InARaceSceneTheMinimapAndTheStandingsAreDrawn) {
     UI_InGame_Main* hud = UI_InGame_Main::Instance();
     ASSERT_NE(hud, nullptr);
     engine::testing::TempDir dir;
-    std::string error;
-    std::unique_ptr<Window> window = racefixture::OpenScreenshotWindow(&error);
-    ASSERT_NE(window, nullptr) << error;
+    std::unique_ptr<Window> window = testsupport::OpenHiddenWindow(960, 540);
+    ASSERT_NE(window, nullptr);
+    Screen::SetResolution(1280, 720, false);
     race.world().StepSeconds(2);  // the minimap has faded in
-    const std::string path = dir.path() + "/race-hud.png";
-    ASSERT_TRUE(RenderSystem::instance().SaveScreenshot(path));
-    auto img = Texture::Load(path);
+    auto img = testsupport::Screenshot(dir.path() + "/race-hud.png");
     ASSERT_NE(img, nullptr);
     auto at = [&](Vector2 screen) { return img->GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y)); };
 

@@ -7,9 +7,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "content/tracks/TrackScenes.h"
 #include "data/GamePlaying.h"
-#include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
@@ -191,16 +189,6 @@ Result RaceFixture::Collect() const {
     for (std::size_t i = 0; i < r.bikes.size(); ++i) r.bikes[i].place = static_cast<int>(i) + 1;
     r.allFinished = !r.bikes.empty() && std::all_of(r.bikes.begin(), r.bikes.end(), [](const BikeResult& b) { return b.finished; });
     return r;
-}
-
-std::unique_ptr<engine::Window> OpenScreenshotWindow(std::string* error) {
-    engine::WindowOptions options;
-    options.width = 960;
-    options.height = 540;
-    options.hidden = true;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(options, error);
-    if (window) engine::Screen::SetResolution(1280, 720, false);
-    return window;
 }
 
 }  // namespace racefixture

@@ -14,10 +14,6 @@
 class InGameManager;
 class MotorbikeController;
 
-namespace engine {
-class Window;
-}
-
 namespace racefixture {
 
 struct Options {
@@ -88,9 +84,5 @@ private:
     float _goTime = 0;
     std::vector<float> _finishTimes;
 };
-
-// A hidden window for screenshots of a race run headless so far (960 x 540, the game drawing at
-// 1280 x 720 in it); null, with the reason, when none opens.
-std::unique_ptr<engine::Window> OpenScreenshotWindow(std::string* error);
 
 }  // namespace racefixture

@@ -1,11 +1,10 @@
 // The developer overlay in a real window: made only once something draws on it, its receivers'
 // buttons then drawn with Dear ImGui on every shown frame. Skipped only when no display can be
 // opened at all.
-#include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/render/Camera.h"
-#include "engine/testing/TestWorld.h"
+#include "support/HiddenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +26,18 @@ public:
     }
 };
 
-TEST(ImGuiOverlay, DrawsItsReceiversOnEveryShownFrameAndNothingWithoutThem) {
-    std::string why;
-    if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "no display can be opened: " << why;
-    engine::testing::TestWorld world;
-    WindowOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.hidden = true;
-    std::string error;
-    std::unique_ptr<Window> window = Window::Open(options, &error);
-    ASSERT_NE(window, nullptr) << error;
+class ImGuiOverlay : public testsupport::HiddenWindowTest {
+protected:
+    ImGuiOverlay() : HiddenWindowTest(640, 360) {}
+};
+
+TEST_F(ImGuiOverlay, DrawsItsReceiversOnEveryShownFrameAndNothingWithoutThem) {
     GameObject::Create("Main Camera")->AddComponent<Camera>();
 
     auto* buttons = GameObject::Create("Developer")->AddComponent<Buttons>();
     auto frame = [&] {
         window->PumpEvents();
-        world.Step();
+        tw.Step();
         window->Present();
     };
     frame();

@@ -2,7 +2,6 @@
 // rendered to PNG and its pixels checked where the camera's projection puts things. Skipped only
 // when no display can be opened at all.
 #include "engine/Engine.h"
-#include "engine/app/Window.h"
 #include "engine/devtools/DemoScenes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -13,10 +12,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/testing/TestWorld.h"
+#include "support/HiddenWindow.h"
 
 #include <gtest/gtest.h>
-#include "engine/render/Texture.h"
 
 #include <memory>
 
@@ -33,37 +31,24 @@ struct Image {
     }
 };
 
-class WindowRender : public ::testing::Test {
+class WindowRender : public testsupport::HiddenWindowTest {
 protected:
+    WindowRender() : HiddenWindowTest(640, 360) {}
     void SetUp() override {
-        std::string why;
-        if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "no display can be opened: " << why;
-        Screen::Reset();
         RenderSettings::Reset();
-        WindowOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.hidden = true;
-        std::string error;
-        window = Window::Open(o, &error);
-        ASSERT_NE(window, nullptr) << error;
+        HiddenWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_FALSE(RenderSystem::instance().isNull());
     }
     Image Shoot() {
-        std::string path = dir.path() + "/shot.png";
-        EXPECT_TRUE(RenderSystem::instance().SaveScreenshot(path));
         Image img;
-        img.tex = Texture::Load(path);
-        EXPECT_NE(img.tex, nullptr) << "no PNG at " << path;
+        img.tex = HiddenWindowTest::Shoot("shot.png");
         if (img.tex) {
             img.w = img.tex->width();
             img.h = img.tex->height();
         }
         return img;
     }
-    engine::testing::TestWorld tw;
-    engine::testing::TempDir dir;
-    std::unique_ptr<Window> window;
 };
 
 TEST_F(WindowRender, KnownSceneLandsWhereTheProjectionPutsIt) {

@@ -1,18 +1,15 @@
 // The UI drawn by OpenGL over the scene in a real window (llvmpipe under Xvfb in CI): the
 // "UITest" scene rendered to PNG, its pixels checked where the widgets are, and a press on its
 // button through the window's input path. Skipped only when no display can be opened at all.
-#include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/testing/TestWorld.h"
 #include "engine/testing/UIDriver.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UITestScene.h"
 #include "engine/ui/UISystem.h"
+#include "support/HiddenWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -20,52 +17,36 @@ using namespace engine;
 
 namespace {
 
-class UIWindow : public ::testing::Test {
+class UIWindow : public testsupport::HiddenWindowTest {
 protected:
+    UIWindow() : HiddenWindowTest(960, 540) {}
     void SetUp() override {
-        std::string why;
-        if (!Window::DisplayAvailable(&why)) GTEST_SKIP() << "no display can be opened: " << why;
-        Screen::Reset();
-        WindowOptions o;
-        o.width = 960;
-        o.height = 540;
-        o.hidden = true;
-        std::string error;
-        window = Window::Open(o, &error);
-        ASSERT_NE(window, nullptr) << error;
+        HiddenWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Screen::SetResolution(1280, 720, false);
         UITestScene::Register();
         SceneManager::LoadScene("UITest");
         tw.Step(3);
     }
-    std::shared_ptr<Texture> Shoot() {
-        std::string path = dir.path() + "/ui.png";
-        EXPECT_TRUE(RenderSystem::instance().SaveScreenshot(path));
-        return Texture::Load(path);
-    }
-    // Design units (1920 x 1080) to the 1280 x 720 screen.
-    static Color At(const Texture& t, Vector2 design) {
-        return t.GetPixel(static_cast<int>(design.x * 2 / 3), static_cast<int>(design.y * 2 / 3));
-    }
-    engine::testing::TestWorld tw;
-    engine::testing::TempDir dir;
-    std::unique_ptr<Window> window;
+    std::shared_ptr<Texture> Shoot() { return HiddenWindowTest::Shoot("ui.png"); }
 };
+
+using testsupport::DesignPixel;
 
 TEST_F(UIWindow, WidgetsDrawOverTheSceneWhereTheyAreLaidOut) {
     auto img = Shoot();
     ASSERT_NE(img, nullptr);
     ASSERT_EQ(img->width(), 1280);
     // The button's colour beside its label.
-    Color b = At(*img, UITestScene::kButtonCentre + Vector2(-130, 0));
+    Color b = DesignPixel(*img, UITestScene::kButtonCentre + Vector2(-130, 0));
     EXPECT_NEAR(b.r, UITestScene::kButtonColor.r, 0.03f);
     EXPECT_NEAR(b.g, UITestScene::kButtonColor.g, 0.03f);
     EXPECT_NEAR(b.b, UITestScene::kButtonColor.b, 0.03f);
-    Color red = At(*img, UITestScene::kRedSwatchCentre);
+    Color red = DesignPixel(*img, UITestScene::kRedSwatchCentre);
     EXPECT_GT(red.r, 0.8f);
     EXPECT_LT(red.g, 0.2f);
     // Where no widget is, the camera's background shows.
-    Color bg = At(*img, {1150, 980});
+    Color bg = DesignPixel(*img, {1150, 980});
     EXPECT_NEAR(bg.r, UITestScene::kBackground.r, 0.03f);
     EXPECT_NEAR(bg.b, UITestScene::kBackground.b, 0.03f);
     // The title's glyphs: white strokes over the background somewhere along its line.
