@@ -95,11 +95,20 @@ TEST(RaceToResult, TheFinishSettlesTheLevelAndReachesThePanels) {
     race.world().StepSeconds(4);  // the panel's appearance
     ASSERT_TRUE(ui.shown("RewardPanel/Frame/NormalBottom/MissOut")) << ui.dump();
     EXPECT_FALSE(ui.shown("LeaderboardPanel"));
-    ASSERT_TRUE(ui.press("RewardPanel/Frame/NormalBottom/MissOut")) << ui.press("RewardPanel/Frame/NormalBottom/MissOut").describe();
-    ui.press("RewardPanel/Frame/NormalBottom/MissOut");
+    // Where a lobby scene is registered the switch goes ahead and takes the result with it.
+    engine::Ref<UI_InGame_Result> held(result);
+    const auto first = ui.press("RewardPanel/Frame/NormalBottom/MissOut");
+    ASSERT_TRUE(first) << first.describe();
+    if (held) {
+        EXPECT_TRUE(held->leaving());
+        ui.press("RewardPanel/Frame/NormalBottom/MissOut");
+    }
     race.world().StepSeconds(0.5f);
-    EXPECT_TRUE(result->leaving());
-    EXPECT_EQ(vesk->currentTrackID, 2);
+    if (held) {
+        EXPECT_TRUE(held->leaving());
+    }
+    ASSERT_NE(VeskManager::Instance.get(), nullptr);
+    EXPECT_EQ(VeskManager::Instance->currentTrackID, 2);
     EXPECT_EQ(GamePlaying::instance()->raceData.level, 3);
 }
 
