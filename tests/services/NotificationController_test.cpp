@@ -40,6 +40,9 @@ protected:
     void SetUp() override {
         world.clock().SetOffset(OFFSET);
         AtLocal(0, 10 * HOUR);
+        // A fresh installation.
+        platform::PlayerPrefs::DeleteKey(NotificationController::DATE_KEY);
+        platform::PlayerPrefs::DeleteKey(NotificationController::REQUEST_KEY);
         platform::DesktopNotifications::Options options;
         options.folder = world.dataDir();
         options.watcherThread = false;
