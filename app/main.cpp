@@ -16,6 +16,7 @@
 #include "foundation/CTime.h"
 #include "foundation/RunOnGameThread.h"
 #include "foundation/floatRandomBox.h"
+#include "platform/bridge/Bridge.h"
 #include "race/InGameCameraEffect.h"
 #include "race/MotorbikeCamera.h"
 #include "vehicle/MotorbikeController.h"
@@ -31,10 +32,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -245,6 +249,14 @@ int main(int argc, char** argv) {
 
     int rc = engine::Runner::Run(world, run);
     if (!world.isShutDown()) world.Shutdown();
+    if (platform::Bridge::restartRequested()) {
+        // The quit above saved everything; the game starts again as it was started.
+        engine::Debug::Log("Restarting");
+        engine::Debug::SetLogFile("");
+        execv("/proc/self/exe", argv);
+        engine::Debug::LogError(std::string("the restart failed: ") + std::strerror(errno));
+        return 1;
+    }
     engine::Debug::SetLogFile("");
     return rc;
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -111,7 +112,7 @@ public:
         bool newProduct = false;
         std::string googlePlayGamesID;
         std::string appleGameCenterID;
-        LeaderboardHelper::Leaderboard* leaderboard = nullptr;  // set by the game service
+        std::shared_ptr<LeaderboardHelper::Leaderboard> leaderboard;  // set by the game service
         const std::string& gameServiceID() const { return googlePlayGamesID; }
         void Deserialize(const engine::Json& json, const std::string& where) override;
     };

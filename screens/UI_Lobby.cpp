@@ -1,5 +1,7 @@
 #include "screens/UI_Lobby.h"
 
+#include "services/GameServiceHelper.h"
+
 #include "data/GameData.h"
 #include "data/GameEnvironment.h"
 #include "data/GameSetting.h"
@@ -200,6 +202,13 @@ void UI_Lobby::LoadLevel(const std::string& name, AudioHandle bgm) {
 }
 
 std::string UI_Lobby::GetExplainMessage(int index) {
-    // The game-service names of message 8 come with the online game service; the desktop has none.
-    return "Explain" + std::to_string(index);
+    std::string key = "Explain" + std::to_string(index);
+    if (index == 8) {
+        switch (GameServiceHelper::gameServiceType()) {
+            case GameServiceHelper::GameServiceType::TestGameCenter:
+            case GameServiceHelper::GameServiceType::GooglePlayGames: key += " Google"; break;
+            case GameServiceHelper::GameServiceType::ApplGameCenter: key += " Apple"; break;
+        }
+    }
+    return key;
 }

@@ -32,6 +32,7 @@
 #include "screens/UI_Lobby.h"
 #include "screens/UI_Setting.h"
 #include "services/AdManager.h"
+#include "services/NotificationController.h"
 #include "services/TrackerController.h"
 
 #include <memory>
@@ -343,6 +344,7 @@ void BuildLobbyScene() {
     BuildGameManager();
     GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
     AdManager::AddToScene();
+    NotificationController::AddToScene();
 
     engine::Transform* stand = nullptr;
     engine::Light* light = BuildShowroom(stand);

@@ -4,7 +4,7 @@
 
 #include "screens/UI_Initialize.h"
 #include "screens/UI_Lobby.h"
-#include "services/RodezeData.h"
+#include "platform/attribution/Attribution.h"
 
 #include <algorithm>
 
@@ -13,6 +13,8 @@ namespace {
 using Vor::PlayerPrefs;
 
 TEST_F(PlayerStateTest, AFreshPlayerHasTheDefaults) {
+    auto attribution = std::make_shared<platform::RecordingAttribution>();
+    platform::Attribution::SetInstance(attribution);
     data->Load();
     EXPECT_TRUE(data->loaded());
     ASSERT_EQ(data->_purchaseMotorbikes.size(), 1u);
@@ -49,7 +51,8 @@ TEST_F(PlayerStateTest, AFreshPlayerHasTheDefaults) {
     EXPECT_EQ(data->level.value(), 1);
     EXPECT_EQ(data->helmet.value(), 5);
     EXPECT_EQ(data->listMotoDatas.size(), data->motorbikeDatas.size());
-    EXPECT_EQ(RodezeData::requests().back(), "TrackSession|1");
+    EXPECT_EQ(attribution->tokens(), std::vector<std::string>{"kl03wp"});  // the first session's milestone
+    platform::Attribution::SetInstance(nullptr);
     // Loading reads only: nothing reaches the file until a save.
     EXPECT_EQ(writes(), 0);
 }

@@ -29,7 +29,7 @@
 #include "race/TournamentController.h"
 #include "screens/UI_InGame_Result.h"
 #include "services/InternetConnectionManager.h"
-#include "services/RodezeData.h"
+#include "platform/attribution/Attribution.h"
 #include "support/AnalyticsCapture.h"
 #include "support/ScriptedAdNetwork.h"
 #include "vehicle/LinkController.h"
@@ -106,9 +106,10 @@ protected:
             SceneObjectTool::KeepAcrossScenes(link->motorbike->model->root->gameObject());
         }
         SceneObjectTool::KeepAcrossScenes(UI::root()->gameObject());
-        RodezeData::requests().clear();
+        platform::Attribution::SetInstance(attribution);
     }
     void TearDown() override {
+        platform::Attribution::SetInstance(nullptr);
         CTime::SetTimeScale(1);
         platform::Reachability::Clear();
     }
@@ -170,6 +171,7 @@ protected:
     UI_InGame_Result* result = nullptr;
     int lobbyLoads = 0;
     int raceLoads = 0;  // level 2's race scene
+    std::shared_ptr<platform::RecordingAttribution> attribution = std::make_shared<platform::RecordingAttribution>();
 };
 
 struct CampaignCase {
@@ -182,6 +184,7 @@ struct CampaignCase {
     int wantStars;
     bool wantWon;
     bool wantUnlock;     // this race opens the next level
+    const char* wantToken = nullptr;  // the attribution milestone the unlock sends
 };
 
 class CampaignSettlement : public ResultScreen, public ::testing::WithParamInterface<CampaignCase> {};
@@ -214,11 +217,11 @@ TEST_P(CampaignSettlement, StarsCashUnlockAndEventsInOneWrite) {
     EXPECT_EQ(next->star >= 0, c.nextOpen || c.wantUnlock);
     EXPECT_EQ(data->numLevelUnlock, unlockedBefore + (c.wantUnlock ? 1 : 0));
 
-    const std::vector<std::string> milestones(RodezeData::requests().begin(), RodezeData::requests().end());
-    if (c.wantUnlock)
-        EXPECT_EQ(milestones, std::vector<std::string>{"TrackLevel|" + std::to_string(c.level - 1)});
+    // The level milestone goes out with the unlock, for the level index the result passes.
+    if (c.wantToken)
+        EXPECT_EQ(attribution->tokens(), std::vector<std::string>{c.wantToken});
     else
-        EXPECT_TRUE(milestones.empty());
+        EXPECT_TRUE(attribution->tokens().empty());
 
     // What the store holds after a restart: the stars string and the cash.
     const std::string stars = data->CampaignSaveString();
@@ -247,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CampaignCase{"FirstTryFirst", 2, 0, false, 1, false, 3, true, true},
                       CampaignCase{"FirstTryThird", 2, 0, false, 3, false, 1, true, true},
                       CampaignCase{"FirstTryFourth", 2, 0, false, 4, false, 0, false, false},
+                      CampaignCase{"FourthLevelFirstTry", 4, 0, false, 2, false, 2, true, true, "kl03wp"},
+                      CampaignCase{"EleventhLevelFirstTry", 11, 0, false, 1, false, 3, true, true, "kl03wp"},
                       CampaignCase{"ReplayFirst", 5, 2, true, 1, true, 3, true, false},
                       CampaignCase{"LaterWinAfterThird", 5, 1, true, 1, false, 3, true, false},
                       CampaignCase{"LaterFourthKeepsStars", 5, 3, true, 4, false, 3, false, false},

@@ -13,7 +13,6 @@
 #include "services/AdMainThreadScheduler.h"
 #include "services/AdManager.h"
 #include "services/IAAController.h"
-#include "services/RodezeData.h"
 #include "services/SimulatedNetworkManager.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +78,6 @@ TEST(AdBoot, ABootToTheLobbyWithDefaultSettingsMakesNoAdRequest) {
     EXPECT_EQ(engine::FindObjectsOfType<AdManager>(true).size(), 1u);
     IAAController::ResetForNewRun();
     platform::Settings::Reload();
-    RodezeData::requests().clear();  // the boot's session record, for tests run after this one
 }
 
 }  // namespace

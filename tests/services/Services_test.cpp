@@ -6,7 +6,6 @@
 #include "platform/settings/Settings.h"
 #include "services/InternetConnectionManager.h"
 #include "services/RemoteConfigControl.h"
-#include "services/RodezeData.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +62,6 @@ TEST(RemoteConfigControl, CachedValuesReachTheGameData) {
     EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.min, -5);
     EXPECT_FLOAT_EQ(data.mapAIPositionBalanceDatas[1].upgrade.max, -4);
     EXPECT_EQ(RemoteConfigControl::rateLevels, (std::vector<int>{6, 12, 16}));
-}
-
-TEST(RodezeData, RecordsTheSessionMilestone) {
-    RodezeData::TrackSession(3);
-    EXPECT_EQ(RodezeData::requests(), (std::vector<std::string>{"TrackSession|3"}));
 }
 
 TEST(InternetConnectionManager, ConnectionRuleByLevelAndNetwork) {
