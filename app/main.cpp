@@ -3,6 +3,7 @@
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/bikes/BikeTestScene.h"
 #include "content/controls/ControlTemplates.h"
+#include "content/devtools/DevToolsContent.h"
 #include "content/scenes/BootScenes.h"
 #include "content/screens/ScreenTemplates.h"
 #include "content/rider/RiderTemplate.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
     content::RegisterAudioControllerTemplate();
     content::RegisterScreenTemplates();
     content::RegisterBootScenes();
+    content::RegisterDeveloperTools();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);

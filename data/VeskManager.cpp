@@ -1,5 +1,8 @@
 #include "data/VeskManager.h"
 
+#include "engine/gui/Console.h"
+#include "engine/gui/ImmediateGui.h"
+
 #include "data/GameDesignerDataContainer.h"
 #include "data/ReadGameDesignerData.h"
 #include "engine/core/Application.h"
@@ -183,14 +186,20 @@ void VeskManager::Update() {
     if (!UpdateDesignerReload()) return;
     RunDeferredCalls();
     if (consoleEnable && isGestureDone()) {
+        if (engine::gui::Console* console = engine::gui::Console::instance()) console->Show(true);
         consoleVisible = true;
         engine::Debug::Log("[VeskManager] developer console opened");
+    }
+    if (consoleVisible) {
+        engine::gui::Console* console = engine::gui::Console::instance();
+        consoleVisible = console && console->visible();
     }
     UpdateConnectivity();
 }
 
 void VeskManager::UpdateFrameRate() {
     if (!showFPS) return;
+    engine::gui::AddReceiver(this);  // the label; adding again does nothing
     const double now = engine::Time::realtimeSinceStartup();
     if (isFirstTime) {
         isFirstTime = false;
@@ -204,6 +213,13 @@ void VeskManager::UpdateFrameRate() {
         frameCount = 1;
     }
     ++frameCount;
+}
+
+void VeskManager::OnGUI() {
+    if (!showFPS) return;
+    const int shown = static_cast<int>(fps + 0.5);
+    engine::gui::Label("FPS: " + std::to_string(shown), engine::Rect(12, 12, 200, 30),
+                       shown >= 50 ? engine::Color(0.4f, 1, 0.4f) : engine::Color(1, 0.8f, 0.3f), 24);
 }
 
 bool VeskManager::UpdateDesignerReload() {

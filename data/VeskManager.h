@@ -49,7 +49,7 @@ public:
     std::string popupRate = "Prefab/UI/RateGamePopup";  // template of the rating prompt (opened by the lobby)
     bool BUILD_CREATIVE_VERSION = false;
     std::string freeCam;              // template of the creative build's free camera
-    std::string cheatKeypad;          // template of the cheat keypad (added by the options screen)
+    std::string cheatKeypad = "Prefab/UI/CheatKeypad";  // template of the cheat keypad (opened by the options screen)
     std::string leaderboardTemplate;  // template of the in-race standings (added by the race manager)
     std::string fx_wind_speed = "Prefab/FX/fx_wind_speed";  // template of the race camera's wind effect
     std::string popupOfferCash = "Prefab/UI/PopupOfferCash";  // template of the not-enough-cash offer
@@ -152,6 +152,8 @@ public:
     bool isGestureDone();
 
     void Awake() override;
+    // The frame-rate label, once the keypad switched it on.
+    void OnGUI() override;
     void Update() override;
 
     // The calls waiting for the next frame, in the order added.

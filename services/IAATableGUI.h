@@ -1,9 +1,9 @@
 #pragma once
 // The developer table of the ad layer: each network's slot states, the time until the next
-// full-screen ad may show, buttons that ask for each format, and a log. It keeps the table's
-// content and geometry; drawing it needs the immediate-mode overlay, which the game does not have
-// yet, so nothing is drawn.
+// full-screen ad may show, buttons that ask for each format, and a log, drawn on the developer
+// overlay.
 #include "engine/core/Component.h"
+#include "engine/math/Rect.h"
 #include "services/AdsNetworkManager.h"
 
 #include <string>
@@ -56,8 +56,18 @@ public:
     void PressButton(int column);
     int smallTextSize() const { return (2 * textSize) / 3; }
 
+    // A cell's rectangle, and a button's inside it.
+    engine::Rect Cell(int column, int row) const;
+    engine::Rect ButtonRect(int column, int row) const;
+
     void Awake() override;
+    void OnDestroy() override;
     void OnGUI() override;
+
+private:
+    float _scrollY = 0;
+    bool _dragging = false;
+    float _dragX = 0;
 };
 
 }  // namespace InAppAdvertising

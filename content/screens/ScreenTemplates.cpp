@@ -1,6 +1,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "content/ui/UiBits.h"
 
+#include "content/devtools/DevToolsContent.h"
 #include "content/lobby/TopBarContent.h"
 #include "content/screens/RaceScreenTemplates.h"
 
@@ -74,6 +75,7 @@ void RegisterScreenTemplates() {
 
     RegisterRaceScreenTemplates();
     RegisterTopBarTemplates();
+    RegisterCheatKeypadTemplate();
 }
 
 }  // namespace content

@@ -83,6 +83,17 @@ KeyCode MapKey(SDL_Keycode k) {
     }
 }
 
+SDL_Keycode UnmapKey(KeyCode key) {
+    for (SDL_Keycode k = SDLK_a; k <= SDLK_z; ++k)
+        if (MapKey(k) == key) return k;
+    for (SDL_Keycode k = SDLK_0; k <= SDLK_9; ++k)
+        if (MapKey(k) == key) return k;
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_RETURN, SDLK_BACKSPACE, SDLK_SPACE, SDLK_TAB, SDLK_UP, SDLK_DOWN, SDLK_LEFT,
+                          SDLK_RIGHT, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT})
+        if (MapKey(k) == key) return k;
+    return SDLK_UNKNOWN;
+}
+
 int MapPadButton(Uint8 b) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: return static_cast<int>(GamepadButton::A);
@@ -207,6 +218,22 @@ Window::~Window() {
 int Window::drawableWidth() const { return Screen::windowWidth(); }
 int Window::drawableHeight() const { return Screen::windowHeight(); }
 std::string Window::rendererName() const { return impl_->backend ? impl_->backend->rendererName() : ""; }
+
+void Window::PushKeyEvent(KeyCode key, bool down) {
+    SDL_Event ev{};
+    ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = UnmapKey(key);
+    ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
+    SDL_PushEvent(&ev);
+}
+
+void Window::PushTextEvent(const std::string& text) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    SDL_strlcpy(ev.text.text, text.c_str(), sizeof(ev.text.text));
+    SDL_PushEvent(&ev);
+}
 
 void Window::PumpEvents() {
     Impl& im = *impl_;

@@ -2,6 +2,8 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context, resizable, vsync off unless the
 // quality settings ask for it. It installs the OpenGL renderer while it lives, turns SDL's events
 // into input events, focus and pause notifications (focus lost, minimised) and quit requests.
+#include "engine/input/KeyCode.h"
+
 #include <memory>
 #include <string>
 
@@ -27,6 +29,9 @@ public:
 
     // Reads every pending window event and posts what it means.
     void PumpEvents();
+    // Queues a key or typed text as the desktop sends it, for the next PumpEvents (tests).
+    void PushKeyEvent(KeyCode key, bool down);
+    void PushTextEvent(const std::string& text);
     // Shows the last rendered frame.
     void Present();
     int drawableWidth() const;

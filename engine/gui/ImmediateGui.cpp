@@ -16,7 +16,17 @@ std::vector<Ref<Behaviour>>& receivers() {
     return list.get();
 }
 
-const ButtonDraw* g_draw = nullptr;  // set while a pass runs
+Drawer* g_drawer = nullptr;  // set while a pass runs
+bool g_wantsKeyboard = false;
+
+class ButtonsOnly : public Drawer {
+public:
+    explicit ButtonsOnly(const ButtonDraw& draw) : _draw(draw) {}
+    bool Button(const std::string& text, const Rect& rect) override { return _draw && _draw(text, rect); }
+
+private:
+    const ButtonDraw& _draw;
+};
 
 void DropGone() {
     auto& list = receivers();
@@ -45,19 +55,48 @@ int receiverCount() {
     return static_cast<int>(receivers().size());
 }
 
-void RunPass(const ButtonDraw& draw) {
+void RunPass(Drawer& drawer) {
     DropGone();
-    if (receivers().empty() || g_draw) return;
+    if (receivers().empty() || g_drawer) return;
     // A receiver may register or leave from its own OnGUI: walk a copy.
     const std::vector<Ref<Behaviour>> now = receivers();
-    g_draw = &draw;
+    g_drawer = &drawer;
     for (const Ref<Behaviour>& r : now) {
         Behaviour* b = r.get();
         if (b && b->enabled() && b->gameObject()->activeInHierarchy()) b->OnGUI();
     }
-    g_draw = nullptr;
+    g_drawer = nullptr;
 }
 
-bool Button(const std::string& text, const Rect& rect) { return g_draw && *g_draw && (*g_draw)(text, rect); }
+void RunPass(const ButtonDraw& draw) {
+    ButtonsOnly drawer(draw);
+    RunPass(drawer);
+}
+
+bool Button(const std::string& text, const Rect& rect) { return g_drawer && g_drawer->Button(text, rect); }
+
+void Label(const std::string& text, const Rect& rect, const Color& color, int fontSize) {
+    if (g_drawer) g_drawer->Label(text, rect, color, fontSize);
+}
+
+void Box(const std::string& text, const Rect& rect) {
+    if (g_drawer) g_drawer->Box(text, rect);
+}
+
+void BeginScrollView(const std::string& id, const Rect& rect, float contentHeight, float& scrollY) {
+    if (g_drawer) g_drawer->BeginScrollView(id, rect, contentHeight, scrollY);
+}
+
+void EndScrollView() {
+    if (g_drawer) g_drawer->EndScrollView();
+}
+
+bool TextField(const std::string& id, std::string& text, const Rect& rect, bool focus) {
+    return g_drawer && g_drawer->TextField(id, text, rect, focus);
+}
+
+bool WantsKeyboard() { return g_wantsKeyboard; }
+
+void SetWantsKeyboard(bool wants) { g_wantsKeyboard = wants; }
 
 }  // namespace engine::gui

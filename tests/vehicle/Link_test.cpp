@@ -3,6 +3,7 @@
 
 #include "data/GameEnvironment.h"
 #include "devtools/CheatManager.h"
+#include "devtools/ZoreConsoleUtility.h"
 #include "engine/scene/Resources.h"
 #include "foundation/EventDispatcher.h"
 #include "foundation/EventKey.h"
@@ -183,10 +184,10 @@ TEST_F(RacerLink, ThePlayersBikeListensForTheDeveloperRequests) {
     EXPECT_EQ(bus->NonParamsListenerCount(EventKey::RequestAutoDriveOn), 1u);
     EXPECT_EQ(bus->NonParamsListenerCount(EventKey::RequestAutoDriveOff), 1u);
     engine::testing::LogCapture log;
-    CheatManager::GamePlay(0);
+    ZoreConsoleUtility::GamePlay().Execute({"auto_drive_on"});
     EXPECT_TRUE(CheatManager::isAutoPlay);
     EXPECT_TRUE(log.Contains("SupportAutoDriving(true)"));
-    CheatManager::GamePlay(1);
+    ZoreConsoleUtility::GamePlay().Execute({"auto_drive_off"});
     EXPECT_FALSE(CheatManager::isAutoPlay);
     EXPECT_TRUE(log.Contains("SupportAutoDriving(false)"));
 
