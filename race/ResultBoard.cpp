@@ -125,6 +125,7 @@ void ResultBoard::Reset() {
     _checkBeginTime = 0;
     _checkCourse.x = 10;
     _lastPassTime = 0;
+    finished = false;
 }
 
 void ResultBoard::Start() {
@@ -163,6 +164,10 @@ void ResultBoard::CheckFinish(engine::Vector3 lineForward, engine::Vector3 hitNo
         --wrongLap;
         return;
     }
+    if (finished) {
+        ++lap;
+        return;
+    }
 
     // The pass itself lies inside this frame, where the ray met the line.
     const float share = checkDistance > 0 ? hitDistance / checkDistance : 1.0f;
@@ -189,8 +194,16 @@ void ResultBoard::CheckFinish(engine::Vector3 lineForward, engine::Vector3 hitNo
 
     const GamePlaying* playing = GamePlaying::instance();
     const bool classic = !playing || playing->raceData.raceMode == GameData::RaceMode::CLASSIC;
+    const int laps = playing ? playing->raceData.lapCount : 0;
     // The event runs before the lap count moves on: a listener reads the lap just finished.
     if (classic) onFinish.Invoke(motorbike.get(), newBest, hadBest);
     lastLapTime.Copy(thisLap);
+    if (laps > 0 && lap >= laps) finished = true;
     ++lap;
+}
+
+bool ResultBoard::RanksAhead(const ResultBoard& a, float aPositionValue, const ResultBoard& b, float bPositionValue) {
+    if (a.finished != b.finished) return a.finished;
+    if (a.finished) return a.totalLapTime.time() < b.totalLapTime.time();
+    return aPositionValue > bPositionValue;
 }
