@@ -171,6 +171,21 @@ TEST_F(ComputerRider, AZeroFollowDistanceFallsBackWithALogLine) {
     EXPECT_TRUE(log.Contains("is not positive"));
 }
 
+TEST_F(ComputerRider, ASteeringRatioOfZeroFallsBackWithALogLine) {
+    Load(2, 2);
+    engine::testing::LogCapture log;
+    ai->drivingPointAngleToHandleAngle = 0;
+    ai->Initialize(0, bike);
+    EXPECT_FLOAT_EQ(ai->drivingPointAngleToHandleAngle, AIController::DEFAULT_DRIVING_POINT_ANGLE_TO_HANDLE_ANGLE);
+    EXPECT_TRUE(log.Contains("drivingPointAngleToHandleAngle"));
+    ai->ready = true;
+    for (int i = 0; i < 30; ++i) {
+        race->world().Step();
+        ASSERT_TRUE(std::isfinite(ai->handle())) << "frame " << i;
+        ASSERT_TRUE(std::isfinite(bike->handle.target)) << "frame " << i;
+    }
+}
+
 TEST_F(ComputerRider, TheRubberBandFollowsTheDistanceToThePlayer) {
     Load(2, 2);
     ai->ready = true;
