@@ -145,7 +145,7 @@ Result RaceFixture::Run(const std::function<void()>& eachFrame) {
             MotorbikeController* bike = link ? link->motorbike.get() : nullptr;
             return !bike || bike->resultBoard.finished;
         });
-        if (all) break;
+        if (all || stop) break;
     }
     Result collected = Collect();
     collected.frames = result.frames;
