@@ -112,11 +112,6 @@ TEST_P(OffRoad, ABikeSteeredOffTheRoadStaysInside) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, OffRoad, ::testing::ValuesIn(kTrackNames), [](const auto& info) {
-    std::string s;
-    for (char c : info.param)
-        if (std::isalnum(static_cast<unsigned char>(c))) s += c;
-    return s;
-});
+INSTANTIATE_TEST_SUITE_P(Tracks, OffRoad, ::testing::ValuesIn(kTrackNames), TrackTestName());
 
 }  // namespace
