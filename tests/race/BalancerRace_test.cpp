@@ -132,9 +132,11 @@ TEST_P(BalancerRace, ModifiersStayInTheirBoundsAgainstAHumanPlayer) {
             } else if (override && timers < b.timersBefore) {
                 b.overrideTime += CTime::deltaTime();
             }
+            // The frame whose keep part ended the override still ran at the override's value.
+            const bool overrideFrame = override || b.timersBefore > 0;
             b.timersBefore = timers;
             b.inOverride = override;
-            if (override) {
+            if (overrideFrame) {
                 b.overrideWall += dt;
                 f.longestOverrideWall = std::max(f.longestOverrideWall, b.overrideWall);
                 f.highestInOverride = std::max(f.highestInOverride, u.modifyValue);
