@@ -136,7 +136,8 @@ void ResultBoard::Start() {
 ResultBoard::LapTime ResultBoard::CalculateNowLapTime() { return CalculateNowLapTime(CTime::realtimeSinceStartup()); }
 
 ResultBoard::LapTime ResultBoard::CalculateNowLapTime(float realtimeSinceStartup) {
-    if (start) nowLapTime.time(realtimeSinceStartup - beginLapTime.time());
+    // After the finish the running time stays at the finishing pass.
+    if (start && !finished) nowLapTime.time(realtimeSinceStartup - beginLapTime.time());
     return nowLapTime;
 }
 

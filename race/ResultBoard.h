@@ -102,7 +102,8 @@ public:
     void Reset();
     // The start signal: the clock starts now.
     void Start();
-    // The running time since the start signal; unchanged before it.
+    // The running time since the start signal; unchanged before it, and after the finish the time
+    // of the finishing pass.
     LapTime CalculateNowLapTime();
     LapTime CalculateNowLapTime(float realtimeSinceStartup);
     // A hit of the bike's forward movement ray on the finish line (layer 20, or the tutorial

@@ -106,6 +106,8 @@ TEST_F(LapBoard, TheFinishIsRecordedAndLaterPassesOnlyMoveTheLapOn) {
     EXPECT_NEAR(board.lastLapTime.time(), 65, 1e-3);
     EXPECT_NEAR(board.totalLapTime.time(), 190, 1e-3);
     EXPECT_EQ(events.size(), 3u) << "no finish event after the finish";
+    At(330);
+    EXPECT_NEAR(board.CalculateNowLapTime().time(), 190, 1e-3) << "the race time shown after the finish";
     board.Reset();
     EXPECT_FALSE(board.finished);
 }
