@@ -76,6 +76,12 @@ void AIController::Initialize(int motorbikePositionIndex, MotorbikeController* m
     }
     DeriveOffsets(followFrontData, *motorbike, "front");
     DeriveOffsets(followBackwardData, *motorbike, "backward");
+    // The steering divides the angle by it: 0 would steer by infinity (NaN straight ahead).
+    if (!(drivingPointAngleToHandleAngle > 0) || !std::isfinite(drivingPointAngleToHandleAngle)) {
+        engine::Debug::LogWarningFormat("[AIController] drivingPointAngleToHandleAngle {} is not a positive number; {} is used",
+                                        drivingPointAngleToHandleAngle, DEFAULT_DRIVING_POINT_ANGLE_TO_HANDLE_ANGLE);
+        drivingPointAngleToHandleAngle = DEFAULT_DRIVING_POINT_ANGLE_TO_HANDLE_ANGLE;
+    }
 
     _motorbike = motorbike;
     _topSpeed = motorbike->speed.totalTop();

@@ -42,6 +42,8 @@ public:
     static constexpr float CURVE_CONFIG_VALUE = 500;
     // A follow distance that is not positive is replaced by this.
     static constexpr float DEFAULT_FOLLOW_DISTANCE = 100;
+    // A steering ratio that is not a positive number is replaced by this.
+    static constexpr float DEFAULT_DRIVING_POINT_ANGLE_TO_HANDLE_ANGLE = 10;
 
     // ---- tuning (the template may override) ----
     float ACCELERATOR_FADE_TIME = 0.333f;

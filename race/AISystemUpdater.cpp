@@ -10,6 +10,7 @@
 #include "foundation/CTime.h"
 #include "race/AIController.h"
 #include "race/InGameManager.h"
+#include "race/RoadData.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
 
@@ -44,6 +45,12 @@ std::string AISystemUpdater::Stats::ToString() const {
 void AISystemUpdater::LoadData(int index) { statsModifier = &AIData::Instance()->GetModifier(index); }
 
 void AISystemUpdater::SetController(AIController* controller) { aiController = controller; }
+
+float AISystemUpdater::Progress(const MotorbikeController& bike, int lineCount) {
+    const int laps = bike.resultBoard.lap - bike.resultBoard.wrongLap;
+    return static_cast<float>(laps) * 100.0f * static_cast<float>(lineCount) +
+           static_cast<float>(bike.roadLineIndex) * 100.0f + bike.roadDistanceFromLine;
+}
 
 engine::Routine AISystemUpdater::Init(MotorbikeController* controller) {
     co_await engine::WaitForSeconds(1);
@@ -117,11 +124,19 @@ void AISystemUpdater::Update() {
         return;
     }
 
-    const float p = player->positionValue;
-    const float v = bot->positionValue;
+    const RoadData* road = manager->roadData.get();
+    const int lines = road ? road->count : 0;
+    const float p = Progress(*player, lines);
+    const float v = Progress(*bot, lines);
+    if (!gridProgressTaken && bot->resultBoard.start) {
+        gridProgress = v;
+        gridProgressTaken = true;
+    }
     extraValue = 0;
     modifyValue = 1;
-    if (v < startStats.x) {
+    // The boost runs off the grid until the bot has come its distance from its own place.
+    const float sinceGrid = gridProgressTaken ? v - gridProgress : 0.0f;
+    if (sinceGrid < startStats.x) {
         modifyValue = startStats.y;
     } else {
         const PhaseKind kind = ShouldWeUpdate();
@@ -130,19 +145,22 @@ void AISystemUpdater::Update() {
         } else if (kind == PhaseKind::Normal) {
             UpdatePhase();
             const AIData* data = AIData::Instance();
-            if (v > p) {
-                modifyValue *= data->GetAheadModifier(v - p);
-            } else if (v < p) {
+            if (v < p) {
                 modifyValue *= data->GetFollowModifier(p - v);
                 extraValue = followSpeedExtra;
                 if (!InTournament()) isJustBehindBefore = true;
-            } else if (isJustBehindBefore && statsModifier) {
-                isJustBehindBefore = false;
-                overrider.Override(data->OverrideMin(), data->OverrideMax(), statsModifier->time_change,
-                                   statsModifier->time_keep);
-                modifierOverrideTimeChange = statsModifier->time_change;
-                modifierOverrideTimeKeep = statsModifier->time_keep;
-                phaseIndex = 0;
+            } else {
+                // Caught up with the player (reached or passed him since last behind): the
+                // override phase starts.
+                if (isJustBehindBefore && statsModifier) {
+                    isJustBehindBefore = false;
+                    overrider.Override(data->OverrideMin(), data->OverrideMax(), statsModifier->time_change,
+                                       statsModifier->time_keep);
+                    modifierOverrideTimeChange = statsModifier->time_change;
+                    modifierOverrideTimeKeep = statsModifier->time_keep;
+                    phaseIndex = 0;
+                }
+                if (v > p) modifyValue *= data->GetAheadModifier(v - p);
             }
         }
     }
@@ -199,13 +217,13 @@ void AISystemUpdater::Apply() {
 void AISystemUpdater::UpdatePhase() {
     if (modifierOverrideTimeChange + modifierOverrideTimeKeep > 0) {
         extraValue = followSpeedExtra * AIData::Instance()->OvertakeExtraModifier();
-        UpdatePhaseStats(overrider, modifierOverrideTimeChange, modifierOverrideTimeKeep);
+        UpdatePhaseStats(overrider, modifierOverrideTimeChange, modifierOverrideTimeKeep, false);
     } else if (statsModifier) {
         UpdatePhaseStats(*statsModifier, timeChange, timeKeep);
     }
 }
 
-void AISystemUpdater::UpdatePhaseStats(const AIStatsModifier& m, float& change, float& keep) {
+void AISystemUpdater::UpdatePhaseStats(const AIStatsModifier& m, float& change, float& keep, bool rearm) {
     const float dt = CTime::deltaTime();
     if (change > 0) {
         const float t = m.time_change > 0 ? change / m.time_change : 0.0f;
@@ -217,8 +235,8 @@ void AISystemUpdater::UpdatePhaseStats(const AIStatsModifier& m, float& change, 
         keep -= dt;
         if (keep < 0) {
             ++phaseIndex;
-            change = m.time_change;
-            keep = m.time_keep;
+            change = rearm ? m.time_change : 0.0f;
+            keep = rearm ? m.time_keep : 0.0f;
         }
     } else if (phaseIndex % 2 == 0) {
         NextInterval();

@@ -40,6 +40,14 @@ public:
     int phaseIndex = 0;
     int intervalCount = 0;
     float timeKeep = 0, timeChange = 0;
+    // The bot's progress at the start signal, where the start boost is measured from.
+    float gridProgress = 0;
+    bool gridProgressTaken = false;
+
+    // How far a bike has come in the race, in order-key units (100 per line plus metres past it),
+    // without the lap jump of the order key: it grows smoothly across line 0, so the difference
+    // of two bikes' progress is the gap between them.
+    static float Progress(const MotorbikeController& bike, int lineCount);
 
     void LoadData(int index);
     engine::Routine Init(MotorbikeController* controller);
@@ -54,7 +62,9 @@ public:
     // The knockout phases that keep the player in contention once few participants remain.
     void CheckKnockoutPhase(float distance);
     void UpdatePhase();
-    void UpdatePhaseStats(const AIStatsModifier& m, float& change, float& keep);
+    // `rearm`: at the end of the keep part both timers start over (the normal phases); without
+    // it they are spent and the phase is over (the override phase).
+    void UpdatePhaseStats(const AIStatsModifier& m, float& change, float& keep, bool rearm = true);
     void NextInterval();
 
 private:

@@ -163,7 +163,7 @@ engine::Routine InGameManager::ProcessAtStart() {
 
     userLink = CreateUserMotorbike(AILinkCount, slots[static_cast<std::size_t>(AILinkCount)], f);
     allLinks[static_cast<std::size_t>(AILinkCount)] = userLink;
-    // The player's rider view joins with the rider's own code.
+    if (RiderController* rider = userLink ? userLink->rider.get() : nullptr) rider->InitPlayerView();
 
     MotorbikeController* userBike = userLink ? userLink->motorbike.get() : nullptr;
     if (userBike) timeScale = data->GetTimeScale(userBike->TotalTorque(0));

@@ -57,10 +57,15 @@ void MotorbikeLeaderboardInfo::SetInfo(const std::string& name, std::shared_ptr<
 }
 
 int MotorbikeLeaderboardInfo::CompareTo(const MotorbikeLeaderboardInfo& other) const {
-    const float mine = motorbike ? motorbike->positionValue : 0.0f;
-    const float theirs = other.motorbike ? other.motorbike->positionValue : 0.0f;
-    if (theirs < mine) return -1;
-    if (theirs > mine) return 1;
+    const MotorbikeController* mine = motorbike.get();
+    const MotorbikeController* theirs = other.motorbike.get();
+    if (!mine || !theirs) {
+        const float a = mine ? mine->positionValue : 0.0f, b = theirs ? theirs->positionValue : 0.0f;
+        return b < a ? -1 : b > a ? 1 : 0;
+    }
+    // Finished racers keep the places of their finish, whatever they do after it.
+    if (ResultBoard::RanksAhead(mine->resultBoard, mine->positionValue, theirs->resultBoard, theirs->positionValue)) return -1;
+    if (ResultBoard::RanksAhead(theirs->resultBoard, theirs->positionValue, mine->resultBoard, mine->positionValue)) return 1;
     return 0;
 }
 

@@ -125,6 +125,7 @@ void ResultBoard::Reset() {
     _checkBeginTime = 0;
     _checkCourse.x = 10;
     _lastPassTime = 0;
+    finished = false;
 }
 
 void ResultBoard::Start() {
@@ -135,7 +136,8 @@ void ResultBoard::Start() {
 ResultBoard::LapTime ResultBoard::CalculateNowLapTime() { return CalculateNowLapTime(CTime::realtimeSinceStartup()); }
 
 ResultBoard::LapTime ResultBoard::CalculateNowLapTime(float realtimeSinceStartup) {
-    if (start) nowLapTime.time(realtimeSinceStartup - beginLapTime.time());
+    // After the finish the running time stays at the finishing pass.
+    if (start && !finished) nowLapTime.time(realtimeSinceStartup - beginLapTime.time());
     return nowLapTime;
 }
 
@@ -161,6 +163,10 @@ void ResultBoard::CheckFinish(engine::Vector3 lineForward, engine::Vector3 hitNo
     }
     if (wrongLap > 0) {
         --wrongLap;
+        return;
+    }
+    if (finished) {
+        ++lap;
         return;
     }
 
@@ -189,8 +195,16 @@ void ResultBoard::CheckFinish(engine::Vector3 lineForward, engine::Vector3 hitNo
 
     const GamePlaying* playing = GamePlaying::instance();
     const bool classic = !playing || playing->raceData.raceMode == GameData::RaceMode::CLASSIC;
+    const int laps = playing ? playing->raceData.lapCount : 0;
     // The event runs before the lap count moves on: a listener reads the lap just finished.
     if (classic) onFinish.Invoke(motorbike.get(), newBest, hadBest);
     lastLapTime.Copy(thisLap);
+    if (laps > 0 && lap >= laps) finished = true;
     ++lap;
+}
+
+bool ResultBoard::RanksAhead(const ResultBoard& a, float aPositionValue, const ResultBoard& b, float bPositionValue) {
+    if (a.finished != b.finished) return a.finished;
+    if (a.finished) return a.totalLapTime.time() < b.totalLapTime.time();
+    return aPositionValue > bPositionValue;
 }

@@ -94,12 +94,16 @@ public:
     std::vector<LapTime> lapTimes;
     // Raised when a lap completes in a classic race: the bike, a new best, a best existed before.
     engine::Event<MotorbikeController*, bool, bool> onFinish;
+    // The race's last lap is done: the lap times, best, last and total times hold what they were
+    // at the finishing pass, and later passes only move `lap` on (the order key keeps counting).
+    bool finished = false;
 
     // Back to the state of a bike on the grid.
     void Reset();
     // The start signal: the clock starts now.
     void Start();
-    // The running time since the start signal; unchanged before it.
+    // The running time since the start signal; unchanged before it, and after the finish the time
+    // of the finishing pass.
     LapTime CalculateNowLapTime();
     LapTime CalculateNowLapTime(float realtimeSinceStartup);
     // A hit of the bike's forward movement ray on the finish line (layer 20, or the tutorial
@@ -108,6 +112,10 @@ public:
     // The same with the struck line's forward direction given (what the hit's object supplies).
     void CheckFinish(engine::Vector3 lineForward, engine::Vector3 hitNormal, float hitDistance, float checkDistance,
                      float checkDeltaTime, bool isFinishTut);
+
+    // Race order of two bikes for whatever shows or sorts racers: a finished bike ahead of one
+    // still racing, two finished ones by their finishing pass, the others by their order keys.
+    static bool RanksAhead(const ResultBoard& a, float aPositionValue, const ResultBoard& b, float bPositionValue);
 
     float _checkBeginTime = 0;
     engine::Vector3 _checkCourse{10, 0, 0};

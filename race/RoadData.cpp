@@ -264,13 +264,19 @@ void RoadData::GetPositionAndDirectionFromBike(Vector3 bikePosition, Vector3& ro
             best = i;
         }
     }
-    if (best < 0) return;
-    const Data& a = datas[static_cast<size_t>(best)];
-    const Data& b = datas[static_cast<size_t>(best + 1 < count ? best + 1 : 0)];
+    if (best >= 0) GetPositionAndDirectionOfLine(best, roadPosition, roadDirection);
+}
+
+bool RoadData::GetPositionAndDirectionOfLine(int lineIndex, Vector3& roadPosition, Vector3& roadDirection) const {
+    if (lineIndex < 0 || lineIndex >= count || lineIndex >= static_cast<int>(datas.size())) return false;
+    const Data& a = datas[static_cast<size_t>(lineIndex)];
+    const Data& b = datas[static_cast<size_t>(lineIndex + 1 < count ? lineIndex + 1 : 0)];
+    if (a.drivings.empty() || b.drivings.empty()) return false;
     Vector3 p = a.drivings[static_cast<size_t>(Middle(a))].point;
     Vector3 q = b.drivings[static_cast<size_t>(Middle(b))].point;
     roadPosition = p + Vector3(0, 1.5f, 0);
     roadDirection = Unit(q - p);
+    return true;
 }
 
 float RoadData::TotalRoadDistance(int lapCount) const {

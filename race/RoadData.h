@@ -85,6 +85,9 @@ public:
     const Data& GetData(float distance, int startLineIndex);
     void GetPositionAndDirectionFromBike(engine::Vector3 bikePosition, engine::Vector3& roadPosition,
                                          engine::Vector3& roadDirection) const;
+    // The respawn pose on a given line: its middle-lane point 1.5 m up, facing the next line's
+    // (false, nothing written, when there is no such line).
+    bool GetPositionAndDirectionOfLine(int lineIndex, engine::Vector3& roadPosition, engine::Vector3& roadDirection) const;
     float TotalRoadDistance(int lapCount) const;
     float TotalRoadDistanceMapTutorial() const;
     void CalculateRoadDistance() const;

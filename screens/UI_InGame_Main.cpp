@@ -478,7 +478,9 @@ int UI_InGame_Main::LapPositionProcess() const {
     if (!_motorbike) return position;
     for (auto& link : manager->allLinks) {
         if (!link || !link->motorbike || link->motorbike.get() == _motorbike.get()) continue;
-        if (link->motorbike->positionValue < _motorbike->positionValue) --position;
+        const MotorbikeController& other = *link->motorbike;
+        if (ResultBoard::RanksAhead(_motorbike->resultBoard, _motorbike->positionValue, other.resultBoard, other.positionValue))
+            --position;
     }
     return position;
 }

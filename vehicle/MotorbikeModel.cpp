@@ -52,6 +52,14 @@ LinkController* MotorbikeModel::PlayerLink() {
     return manager ? manager->userLink.get() : nullptr;
 }
 
+LinkController* MotorbikeModel::OwnLink() const {
+    InGameManager* manager = InGameManager::instance();
+    if (!manager || !motorbike) return nullptr;
+    for (const auto& link : manager->allLinks)
+        if (link && link->motorbike.get() == motorbike.get()) return link.get();
+    return nullptr;
+}
+
 bool MotorbikeModel::HasComputerDriver() const { return _AIController.get() != nullptr; }
 
 void MotorbikeModel::OnCollisionEnter(const engine::Collision& collision) {
@@ -138,7 +146,7 @@ engine::Routine MotorbikeModel::CrashRecovery() {
     if (RagdollController* ragdoll = RagdollOf(link)) ragdoll->EnableRagdoll(false);
     isCrashed = false;
     if (InputController* d = driver.get()) d->SetEnabled(true);
-    Respawn();
+    Respawn(false);
     co_await RespawnProcess(link);
 }
 
@@ -148,19 +156,24 @@ void MotorbikeModel::FallRecovery() {
     _recovering = true;
     canCrash = false;
     bike->gravity = 0;
-    Respawn();
-    StartCoroutine(RespawnProcess(PlayerLink()));
+    Respawn(true);
+    StartCoroutine(RespawnProcess(OwnLink()));
 }
 
-void MotorbikeModel::Respawn() {
+void MotorbikeModel::Respawn(bool fell) {
     MotorbikeController* bike = motorbike.get();
     if (!bike) return;
     engine::Transform* t = transform();
     Vector3 position = t->position();
     Vector3 direction;
     // The race manager's track; the scene's track while no race manager runs.
-    if (RoadData* road = engine::FindObjectOfType<RoadData>()) road->GetPositionAndDirectionFromBike(position, position, direction);
-    else if (bike->v->g_hasGround) position = bike->v->g_lastGroundPoint + Vector3(0, 1.5f, 0);
+    if (RoadData* road = engine::FindObjectOfType<RoadData>()) {
+        road->GetPositionAndDirectionFromBike(position, position, direction);
+        // A bike that left the road over a drop is far from every line by now: it goes back to
+        // the last line it passed.
+        if (fell && direction.sqrMagnitude() <= 1e-10f)
+            road->GetPositionAndDirectionOfLine(bike->roadLineIndex, position, direction);
+    } else if (bike->v->g_hasGround) position = bike->v->g_lastGroundPoint + Vector3(0, 1.5f, 0);
     t->SetPosition(position);
     // No line ahead: the bike keeps its heading.
     if (direction.sqrMagnitude() > 1e-10f) t->SetRotation(engine::Quaternion::LookRotation(direction));

@@ -99,8 +99,11 @@ private:
     std::vector<std::pair<engine::Ref<engine::GameObject>, int>> _immuneLayers;
     // The player's link from the race manager; none while no race manager runs.
     static LinkController* PlayerLink();
+    // This bike's own racer; none while no race manager runs.
+    LinkController* OwnLink() const;
     bool HasComputerDriver() const;
-    void Respawn();
+    // Back on the track near the bike; after a fall with no line near, on its last passed line.
+    void Respawn(bool fell);
     void SetImmune(bool immune, LinkController* link);
     engine::Routine RespawnProcess(LinkController* link);
 };

@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "foundation/CTime.h"
 #include "foundation/SceneObjectTool.h"
+#include "race/InGameManager.h"
 #include "vehicle/BipController.h"
 #include "vehicle/BipDatas.h"
 #include "vehicle/MotorbikeController.h"
@@ -78,6 +79,7 @@ void RiderController::InitializePlayModel(MotorbikeController* motorbike) {
         GameObject* copy = SceneObjectTool::Instantiate(source, false);
         copy->SetName("<Model> " + gameObject()->name());
         model = copy->GetComponent<RiderModel>();
+        if (InGameManager* manager = InGameManager::instance()) manager->listRiders.emplace_back(copy);
     }
 
     RiderModel* m = model.get();

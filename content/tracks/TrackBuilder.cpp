@@ -201,13 +201,20 @@ TrackGeometry TrackBuilder::Build(const TrackDefinition& def) {
                                                              : std::string("Ground ") + TrackLayers::SurfaceName(layer);
         g.pieces.push_back({pieceName, layer, editor.BuildMesh()});
     }
-    // Walls: one continuous strip along each side, closed at the start, facing the road.
+    // Walls: one continuous strip along each side, closed at the start, facing the road. On the
+    // raised side of a banked stretch the road edge is a ramp onto the flat run-off: a bike that
+    // runs off there leaves it climbing at the bank's slope, so the wall stands taller by what that
+    // climb gains over the run-off, with room to spare.
     for (int side = 0; side < 2; ++side) {
         HeightPlaneGenerator wall(side == 0);
-        wall.height = def.wallHeight + 0.5f;
         wall.heightUV = {0, 1};
         for (int j = 0; j <= M; ++j) {
             const auto& sec = g.sections[static_cast<size_t>(j % M)];
+            const Vector3 edge = side == 0 ? sec.left : sec.right;
+            const float across = Vector3::Distance(Vector3(edge.x, 0, edge.z), Vector3(sec.centre.x, 0, sec.centre.z));
+            const float slope = across > 0.01f ? std::max(0.0f, edge.y - sec.centre.y) / across : 0.0f;
+            const float climb = slope > 0 ? (def.kerbWidth + def.runoff) * slope * BANK_WALL_CLIMB_FACTOR + 0.5f : 0.0f;
+            wall.height = def.wallHeight + 0.5f + climb;
             Vector3 base = side == 0 ? sec.leftWall : sec.rightWall;
             base.y -= 0.5f;  // reach a little below the run-off so nothing slips under
             wall.AddVertices(base);

@@ -10,6 +10,8 @@ public:
     static constexpr float FINISH_HEIGHT = 8;
     static constexpr float FINISH_DEPTH = 0.2f;
     static constexpr float GRID_LENGTH = 45;  // metres behind the start line kept straight and wide
+    // The raised side of a banked stretch: its wall gains this many times the climb over the run-off.
+    static constexpr float BANK_WALL_CLIMB_FACTOR = 1.5f;
     static constexpr int GRID_CHECK_SLOTS = 12;
     // Metres before the start line over which the wide grid stretch narrows to the track's width;
     // the first grid slot stands behind it.

@@ -1,5 +1,6 @@
 #include "content/tracks/TrackDefinition.h"
 #include "content/tracks/TrackLayers.h"
+#include "engine/core/LayerMask.h"
 
 #include <fmt/format.h>
 
@@ -23,6 +24,15 @@ const char* TrackLayers::SurfaceName(int layer) {
         case Grass: return "Grass";
         default: return "";
     }
+}
+
+void TrackLayers::RegisterNames() {
+    engine::LayerMask::SetLayerName(RespawnImmunity, "RespawnImmunity");
+    engine::LayerMask::SetLayerName(Motorbike, "Motorbike");
+    engine::LayerMask::SetLayerName(RoadLimit, "RoadLimit");
+    for (int layer : {Normal, NormalDirt, Curb, Dirt, Grass}) engine::LayerMask::SetLayerName(layer, SurfaceName(layer));
+    engine::LayerMask::SetLayerName(FinishLine, "FinishLine");
+    engine::LayerMask::SetLayerName(TutorialFinish, "TutorialFinish");
 }
 
 namespace {

@@ -269,6 +269,7 @@ TrackScenes::BuiltTrack TrackScenes::Build(const std::string& track, const std::
 }
 
 void TrackScenes::RegisterAll() {
+    TrackLayers::RegisterNames();
     for (const auto& [track, file] : TrackFiles())
         for (const auto& mapType : MapLook::MapTypes()) {
             std::string name = SceneName(track, mapType);

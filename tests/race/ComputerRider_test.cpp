@@ -171,6 +171,21 @@ TEST_F(ComputerRider, AZeroFollowDistanceFallsBackWithALogLine) {
     EXPECT_TRUE(log.Contains("is not positive"));
 }
 
+TEST_F(ComputerRider, ASteeringRatioOfZeroFallsBackWithALogLine) {
+    Load(2, 2);
+    engine::testing::LogCapture log;
+    ai->drivingPointAngleToHandleAngle = 0;
+    ai->Initialize(0, bike);
+    EXPECT_FLOAT_EQ(ai->drivingPointAngleToHandleAngle, AIController::DEFAULT_DRIVING_POINT_ANGLE_TO_HANDLE_ANGLE);
+    EXPECT_TRUE(log.Contains("drivingPointAngleToHandleAngle"));
+    ai->ready = true;
+    for (int i = 0; i < 30; ++i) {
+        race->world().Step();
+        ASSERT_TRUE(std::isfinite(ai->handle())) << "frame " << i;
+        ASSERT_TRUE(std::isfinite(bike->handle.target)) << "frame " << i;
+    }
+}
+
 TEST_F(ComputerRider, TheRubberBandFollowsTheDistanceToThePlayer) {
     Load(2, 2);
     ai->ready = true;
@@ -196,10 +211,19 @@ protected:
         updater->startStats.x = -1;  // past the start boost
         player = m->userLink->motorbike.get();
     }
-    // One balancer frame with the two order keys given.
+    // Puts a bike `progress` order-key units into its first lap (before line 0's lap jump, so the
+    // order key and the progress agree).
+    static void Place(MotorbikeController& b, float progress) {
+        b.resultBoard.lap = 1;
+        b.resultBoard.wrongLap = 1;
+        b.roadLineIndex = static_cast<int>(progress / 100);
+        b.roadDistanceFromLine = progress - 100.0f * static_cast<float>(b.roadLineIndex);
+        b.positionValue = progress;
+    }
+    // One balancer frame with the two bikes' progress given.
     void Frame(float bot, float playerKey) {
-        bike->positionValue = bot;
-        player->positionValue = playerKey;
+        Place(*bike, bot);
+        Place(*player, playerKey);
         updater->Update();
     }
     AISystemUpdater* updater = nullptr;
@@ -215,7 +239,7 @@ TEST_F(Balancer, HoldsBackALeaderAndRaisesATrailer) {
         float factor;
         bool extra;
     };
-    const Case cases[] = {{450, 0.1f, false}, {1000, 0.1f, false}, {-450, 2.1f, true}, {200, 1, false}, {-250, 1, true}};
+    const Case cases[] = {{450, 0.1f, false}, {1000, 0.1f, false}, {200, 1, false}, {-450, 2.1f, true}, {-250, 1, true}};
     for (const Case& c : cases) {
         // The phase value of this frame is the modifier times the factor.
         Frame(5000 + c.lead, 5000);
@@ -261,6 +285,74 @@ TEST_F(Balancer, TheStartBoostRunsUntilItsDistance) {
     Frame(100, 5000);
     EXPECT_FLOAT_EQ(updater->modifyValue, 1.08f);
     EXPECT_FLOAT_EQ(updater->extraValue, 0);
+}
+
+TEST_F(Balancer, CrossingLineZeroIsNoLapsLead) {
+    Load(2, 2);
+    Ready();
+    const int n = m->roadData->count;
+    // The bot 5 m past line 0 (its first pass used up the grid's wrong-way lap), the player 20 m
+    // behind it, still on the last line: order keys a lap apart, progress 25 units apart.
+    Place(*bike, 5);
+    bike->resultBoard.wrongLap = 0;
+    bike->positionValue = 1'000'005;
+    Place(*player, 100.0f * static_cast<float>(n - 1) + 80);
+    EXPECT_NEAR(AISystemUpdater::Progress(*bike, n) - AISystemUpdater::Progress(*player, n), 25, 1e-3);
+    updater->Update();
+    EXPECT_GE(updater->modifyValue, updater->statsModifier->spd_min - 1e-4f) << "no crawl at the ahead factor";
+}
+
+TEST_F(Balancer, TheStartBoostRunsItsDistanceFromTheGridPlace) {
+    Load(2, 2);
+    Ready();
+    updater->startStats = engine::Vector2(250, 1.08f);
+    const float grid = 100.0f * static_cast<float>(m->roadData->count - 2) + 30;
+    bike->resultBoard.Start();  // the start signal: the grid place is taken now
+    Frame(grid, grid - 60);
+    EXPECT_FLOAT_EQ(updater->gridProgress, grid);
+    EXPECT_FLOAT_EQ(updater->modifyValue, 1.08f);
+    Frame(grid + 249, grid);
+    EXPECT_FLOAT_EQ(updater->modifyValue, 1.08f);
+    EXPECT_FLOAT_EQ(updater->extraValue, 0);
+    Frame(grid + 251, grid);
+    EXPECT_NE(updater->modifyValue, 1.08f) << "off the start the phases take over";
+    EXPECT_FLOAT_EQ(updater->gridProgress, grid) << "taken once";
+}
+
+TEST_F(Balancer, TheOverrideStartsOnCatchingThePlayerAndEndsAfterItsTimes) {
+    Load(2, 2);
+    Ready();
+    AIData* data = AIData::Instance();
+    const float dt = 1.0f / 60.0f;
+    auto step = [&](float botKey, float playerKey) {
+        race->world().Step();
+        Frame(botKey, playerKey);
+    };
+    step(4900, 5000);  // behind
+    ASSERT_TRUE(updater->isJustBehindBefore);
+    step(5003.7f, 5000);  // passed him: keys are never exactly equal
+    EXPECT_FALSE(updater->isJustBehindBefore);
+    const float change = updater->statsModifier->time_change, keep = updater->statsModifier->time_keep;
+    EXPECT_FLOAT_EQ(updater->modifierOverrideTimeChange, change);
+    EXPECT_FLOAT_EQ(updater->modifierOverrideTimeKeep, keep);
+    EXPECT_EQ(updater->phaseIndex, 0);
+    int frames = 0;
+    float highest = 0;
+    while (updater->modifierOverrideTimeChange + updater->modifierOverrideTimeKeep > 0 && frames < 100000) {
+        step(5010, 5000);
+        highest = std::max(highest, updater->modifyValue);
+        ++frames;
+    }
+    EXPECT_LE(static_cast<float>(frames) * dt, change + keep + 2 * dt) << "the override ends";
+    EXPECT_GE(static_cast<float>(frames) * dt, change + keep - 2 * dt);
+    EXPECT_NEAR(highest, data->OverrideMax(), 1e-3);
+    EXPECT_FLOAT_EQ(updater->modifierOverrideTimeChange, 0);
+    EXPECT_FLOAT_EQ(updater->modifierOverrideTimeKeep, 0);
+    EXPECT_EQ(updater->phaseIndex, 1);
+    // The normal phases go on from their own timers.
+    step(5010, 5000);
+    EXPECT_LE(updater->modifyValue, updater->statsModifier->spd_max + 1e-4f);
+    EXPECT_GE(updater->modifyValue, updater->statsModifier->spd_min - 1e-4f);
 }
 
 TEST_F(Balancer, ALevelWithAnUpgradeMapTakesThePlayersBaseStats) {

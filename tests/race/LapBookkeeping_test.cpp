@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         world = std::make_unique<engine::testing::TestWorld>();
         GamePlaying::instance()->raceData.raceMode = GameData::RaceMode::CLASSIC;
+        GamePlaying::instance()->raceData.lapCount = 3;
         board.Reset();
         board.onFinish.Add(engine::Delegate<void(MotorbikeController*, bool, bool)>(
             [this](MotorbikeController*, bool best, bool had) { events.push_back({best, had}); }));
@@ -80,6 +81,50 @@ TEST_F(LapBoard, EachLapIsTimedOnItsOwnAndALaterFasterLapIsANewBest) {
     EXPECT_TRUE(events[1].had);
     EXPECT_FALSE(events[2].best);
     EXPECT_TRUE(events[2].had);
+}
+
+TEST_F(LapBoard, TheFinishIsRecordedAndLaterPassesOnlyMoveTheLapOn) {
+    At(0);
+    board.Start();
+    Forward(1);
+    Forward(60);
+    Forward(125);
+    Forward(190);  // the third and last lap: finished at 190 s
+    ASSERT_TRUE(board.finished);
+    ASSERT_EQ(events.size(), 3u);
+    // A finished bike drives on: a faster lap after the finish is no lap of its race.
+    Forward(220);
+    Forward(250);
+    Backward(262);
+    Forward(263);
+    Forward(300);
+    EXPECT_EQ(board.lap, 7) << "the order key keeps counting";
+    EXPECT_EQ(board.wrongLap, 0);
+    ASSERT_EQ(board.lapTimes.size(), 3u);
+    EXPECT_NEAR(board.lapTimes[2].time(), 65, 1e-3);
+    EXPECT_NEAR(board.bestLapTime.time(), 60, 1e-3);
+    EXPECT_NEAR(board.lastLapTime.time(), 65, 1e-3);
+    EXPECT_NEAR(board.totalLapTime.time(), 190, 1e-3);
+    EXPECT_EQ(events.size(), 3u) << "no finish event after the finish";
+    At(330);
+    EXPECT_NEAR(board.CalculateNowLapTime().time(), 190, 1e-3) << "the race time shown after the finish";
+    board.Reset();
+    EXPECT_FALSE(board.finished);
+}
+
+TEST_F(LapBoard, FinishedRacersRankByTheirFinishWhateverTheirKeys) {
+    ResultBoard first, second, racing;
+    first.finished = second.finished = true;
+    first.totalLapTime.time(180);
+    second.totalLapTime.time(181);
+    // The first finisher slowed after the line; the racer still on its last lap has the largest key.
+    EXPECT_TRUE(ResultBoard::RanksAhead(first, 4'000'100, second, 4'000'900));
+    EXPECT_FALSE(ResultBoard::RanksAhead(second, 4'000'900, first, 4'000'100));
+    EXPECT_TRUE(ResultBoard::RanksAhead(second, 4'000'000, racing, 4'500'000));
+    EXPECT_FALSE(ResultBoard::RanksAhead(racing, 4'500'000, second, 4'000'000));
+    ResultBoard other;
+    EXPECT_TRUE(ResultBoard::RanksAhead(racing, 2'000'500, other, 2'000'400));
+    EXPECT_FALSE(ResultBoard::RanksAhead(racing, 2'000'500, other, 2'000'500));
 }
 
 TEST_F(LapBoard, ALapEqualToTheBestIsNotANewBest) {

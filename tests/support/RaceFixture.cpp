@@ -137,16 +137,15 @@ Result RaceFixture::Run(const std::function<void()>& eachFrame) {
     InGameManager* m = manager();
     Result result;
     if (!m) return result;
-    const int lapCount = m->lapCount;
     while (CTime::realtimeSinceStartup() - _goTime < _options.timeLimit) {
         _world->Step();
         ++result.frames;
         if (eachFrame) eachFrame();
-        const bool all = std::all_of(m->allLinks.begin(), m->allLinks.end(), [lapCount](const auto& link) {
+        const bool all = std::all_of(m->allLinks.begin(), m->allLinks.end(), [](const auto& link) {
             MotorbikeController* bike = link ? link->motorbike.get() : nullptr;
-            return !bike || bike->resultBoard.lap > lapCount;
+            return !bike || bike->resultBoard.finished;
         });
-        if (all) break;
+        if (all || stop) break;
     }
     Result collected = Collect();
     collected.frames = result.frames;
@@ -171,8 +170,9 @@ Result RaceFixture::Collect() const {
         BikeResult b;
         b.name = bike->gameObject()->name();
         b.user = bike->user;
-        b.laps = board.lap - 1;
-        b.finished = b.laps >= m->lapCount;
+        // The finish as the board recorded it; a finished bike keeps driving.
+        b.laps = static_cast<int>(board.lapTimes.size());
+        b.finished = board.finished;
         b.finishTime = board.totalLapTime.time();
         for (const auto& t : board.lapTimes) b.lapTimes.push_back(t.time());
         b.bestLap = board.bestLapTime.time();

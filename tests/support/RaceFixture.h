@@ -62,7 +62,9 @@ public:
     bool Load();
     // The countdown and "GO!".
     void StartSignal();
-    // Steps until every bike has finished or the limit passes; `eachFrame` runs after each frame.
+    // Steps until every bike has finished, the limit passes or `stop` is set (by `eachFrame`,
+    // which runs after each frame).
+    bool stop = false;
     Result Run(const std::function<void()>& eachFrame = {});
     // Load, start and run.
     Result RunRace();

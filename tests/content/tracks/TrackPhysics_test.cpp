@@ -125,12 +125,7 @@ TEST_P(TrackPhysics, EveryGridSlotFindsTheRoadBelowIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, TrackPhysics, ::testing::ValuesIn(kTrackNames), [](const auto& info) {
-    std::string s;
-    for (char c : info.param)
-        if (std::isalnum(static_cast<unsigned char>(c))) s += c;
-    return s;
-});
+INSTANTIATE_TEST_SUITE_P(Tracks, TrackPhysics, ::testing::ValuesIn(kTrackNames), TrackTestName());
 
 TEST(TutorialPhysics, TutorialFinishIsOnItsOwnLayer) {
     engine::testing::TestWorld tw;

@@ -224,11 +224,6 @@ TEST_P(EveryTrack, MeasuredHalfWidthIsTheRoadsTypicalHalfWidth) {
     EXPECT_LE(road->halfWidth, halves[halves.size() / 10] + 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, EveryTrack, ::testing::ValuesIn(kTrackNames), [](const auto& info) {
-    std::string s;
-    for (char c : info.param)
-        if (std::isalnum(static_cast<unsigned char>(c))) s += c;
-    return s;
-});
+INSTANTIATE_TEST_SUITE_P(Tracks, EveryTrack, ::testing::ValuesIn(kTrackNames), TrackTestName());
 
 }  // namespace
