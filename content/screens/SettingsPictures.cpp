@@ -145,19 +145,23 @@ void RegisterCountryFlags() {
 
 std::shared_ptr<engine::Sprite> MakeSchemePicture(SchemePicture picture) {
     const Color arrow = Rgb(255, 200, 40), gas = Rgb(60, 190, 90), brake = Rgb(220, 60, 50);
+    const Color clear(0, 0, 0, 0);
     if (picture == SchemePicture::Arrow) {
         auto texture = std::make_shared<engine::Texture>(32, 32, "Scheme arrow");
+        FillRect(*texture, 0, 0, 32, 32, clear);
         DrawArrow(*texture, 16, 16, 14, 1, arrow);
         return Finish(texture, "Scheme arrow");
     }
     if (picture == SchemePicture::Grip) {
         auto texture = std::make_shared<engine::Texture>(48, 48, "Scheme grip");
+        FillRect(*texture, 0, 0, 48, 48, clear);
         FillCircle(*texture, 24, 24, 20, Rgb(230, 230, 235), 6);
         FillRect(*texture, 21, 8, 27, 40, Rgb(230, 230, 235));
         return Finish(texture, "Scheme grip");
     }
     auto texture = std::make_shared<engine::Texture>(200, 120, "Scheme preview");
     engine::Texture& t = *texture;
+    FillRect(t, 0, 0, t.width(), t.height(), clear);
     const bool tilt = picture == SchemePicture::Tilt1 || picture == SchemePicture::Tilt2;
     DrawPhone(t, tilt ? 12.0f : 0.0f);
     switch (picture) {

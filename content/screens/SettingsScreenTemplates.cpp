@@ -118,12 +118,12 @@ void BuildDisplayPage(UI_Setting* s, Transform* page) {
 
 void BuildControllerPage(UI_Setting* s, Transform* page) {
     const engine::Ref<UI_Setting> self(s);
-    Caption("SchemeCaption", page, UIPlace::At({0.5f, 1}, {0, -40}, {900, 60}), "CONTROL SCHEME", 40, kTitle);
+    Caption("SchemeCaption", page, UIPlace::At({0.5f, 1}, {0, -34}, {900, 56}), "CONTROL SCHEME", 40, kTitle);
     const SchemePicture pictures[] = {SchemePicture::Buttons, SchemePicture::Tilt1, SchemePicture::Tilt2};
     const char* captions[] = {"BUTTONS", "TILT 1", "TILT 2"};
     engine::Ref<ControllerButton>* buttons[] = {&s->imgController1, &s->imgController2, &s->imgController3};
     for (int i = 0; i < 3; ++i) {
-        engine::Button* b = Button("Scheme" + std::to_string(i + 1), page, UIPlace::At({0.5f, 0.5f}, {-440.0f + 440 * i, 210}, {380, 220}),
+        engine::Button* b = Button("Scheme" + std::to_string(i + 1), page, UIPlace::At({0.5f, 0.5f}, {-440.0f + 440 * i, 192}, {380, 220}),
                                    "", kTile, [self, i] { if (self) self->OnClickController(i); });
         if (engine::Text* empty = b->GetComponentInChildren<engine::Text>(true)) empty->gameObject()->SetActive(false);
         engine::Image* selected = UIFactory::NewImage("Selected", b->transform(), UIPlace::Fill(), UI_Setting::selectColor);
@@ -397,8 +397,9 @@ GameObject* BuildSelectCountry() {
             box->color = Color(0.2f, 0.23f, 0.3f, 1);
         }
         if (engine::Graphic* mark = toggle->graphic.get()) {
-            mark->rectTransform()->Stretch(5, 5, 5, 5);
-            mark->color = UI_Setting::selectColor;
+            // A frame of the selection colour round the chosen flag, the label still readable.
+            mark->rectTransform()->Stretch(4, 4, 4, 4);
+            mark->color = Color(UI_Setting::selectColor.r, UI_Setting::selectColor.g, UI_Setting::selectColor.b, 0.45f);
         }
         engine::Image* image = UIFactory::NewImage("Image", toggle->transform(), UIPlace::At({0.5f, 0.5f}, {0, 18}, {108, 72}));
         image->raycastTarget = false;
