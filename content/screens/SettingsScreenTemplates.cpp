@@ -43,14 +43,6 @@ const char* const kLibraries[] = {"SDL2", "OpenGL 3.3 through libepoxy", "Bullet
                                   "nlohmann-json", "OpenSSL libcrypto", "fmt", "FreeType", "DejaVu and WenQuanYi fonts",
                                   "stb_image", "Dear ImGui", "libcurl"};
 
-template <class F>
-engine::Button* Button(const std::string& name, Transform* parent, const UIPlace& place, const std::string& text, Color color,
-                       F&& onClick) {
-    engine::Button* button = UIFactory::NewButton(name, parent, place, text, color);
-    button->onClick.Add(engine::Delegate<void()>(std::forward<F>(onClick)));
-    return button;
-}
-
 Transform* Node(const std::string& name, Transform* parent, const UIPlace& place) {
     return UIFactory::NewNode(name, parent, place)->transform();
 }
@@ -97,7 +89,7 @@ void BuildDisplayPage(UI_Setting* s, Transform* page) {
     engine::Ref<engine::Image>* images[] = {&s->imgGraphicLow, &s->imgGraphicMedium, &s->imgGraphicHigh};
     engine::Ref<engine::Text>* texts[] = {&s->textGraphicLow, &s->textGraphicMedium, &s->textGraphicHigh};
     for (int i = 0; i < 3; ++i) {
-        engine::Button* tile = Button(names[i], page, UIPlace::At({0.5f, 0.5f}, {-420.0f + 420 * i, 160}, {360, 200}), labels[i],
+        engine::Button* tile = ActionButton(names[i], page, UIPlace::At({0.5f, 0.5f}, {-420.0f + 420 * i, 160}, {360, 200}), labels[i],
                                       UI_Setting::nonSelectColor, [self, i] { if (self) self->OnClickGraphic(i); });
         *images[i] = tile->GetComponent<engine::Image>();
         engine::Text* text = tile->GetComponentInChildren<engine::Text>(true);
@@ -123,7 +115,7 @@ void BuildControllerPage(UI_Setting* s, Transform* page) {
     const char* captions[] = {"BUTTONS", "TILT 1", "TILT 2"};
     engine::Ref<ControllerButton>* buttons[] = {&s->imgController1, &s->imgController2, &s->imgController3};
     for (int i = 0; i < 3; ++i) {
-        engine::Button* b = Button("Scheme" + std::to_string(i + 1), page, UIPlace::At({0.5f, 0.5f}, {-440.0f + 440 * i, 192}, {380, 220}),
+        engine::Button* b = ActionButton("Scheme" + std::to_string(i + 1), page, UIPlace::At({0.5f, 0.5f}, {-440.0f + 440 * i, 192}, {380, 220}),
                                    "", kTile, [self, i] { if (self) self->OnClickController(i); });
         if (engine::Text* empty = b->GetComponentInChildren<engine::Text>(true)) empty->gameObject()->SetActive(false);
         engine::Image* selected = UIFactory::NewImage("Selected", b->transform(), UIPlace::Fill(), UI_Setting::selectColor);
@@ -259,18 +251,18 @@ void BuildUserPage(UI_Setting* s, Transform* page) {
     }
 
     Caption("CountryCaption", page, UIPlace::At({0.5f, 0.5f}, {-350, -20}, {400, 60}), "COUNTRY", 40, kTitle);
-    engine::Button* flag = Button("Flag", page, UIPlace::At({0.5f, 0.5f}, {-350, -120}, {144, 96}), "", Color::white(),
+    engine::Button* flag = ActionButton("Flag", page, UIPlace::At({0.5f, 0.5f}, {-350, -120}, {144, 96}), "", Color::white(),
                                   [self] { if (self) self->UI_OnFlagClick(); });
     if (engine::Text* empty = flag->GetComponentInChildren<engine::Text>(true)) empty->gameObject()->SetActive(false);
     s->UI_flag = flag->GetComponent<engine::Image>();
-    Button("ChangeCountry", page, UIPlace::At({0.5f, 0.5f}, {-350, -240}, {260, 80}), "CHANGE", kPlainButton,
+    ActionButton("ChangeCountry", page, UIPlace::At({0.5f, 0.5f}, {-350, -240}, {260, 80}), "CHANGE", kPlainButton,
            [self] { if (self) self->UI_OnFlagClick(); });
 
     Caption("LinksCaption", page, UIPlace::At({0.5f, 0.5f}, {300, -20}, {400, 60}), "HELP AND LINKS", 40, kTitle);
-    Button("Help", page, UIPlace::At({0.5f, 0.5f}, {300, -110}, {420, 76}), "HELP MAIL", kTab, [self] { if (self) self->UI_OnHelpMailClick(); });
-    Button("Privacy", page, UIPlace::At({0.5f, 0.5f}, {300, -200}, {420, 76}), "PRIVACY POLICY", kTab,
+    ActionButton("Help", page, UIPlace::At({0.5f, 0.5f}, {300, -110}, {420, 76}), "HELP MAIL", kTab, [self] { if (self) self->UI_OnHelpMailClick(); });
+    ActionButton("Privacy", page, UIPlace::At({0.5f, 0.5f}, {300, -200}, {420, 76}), "PRIVACY POLICY", kTab,
            [self] { if (self) self->UI_OnPrivacyPolicyClick(); });
-    Button("Facebook", page, UIPlace::At({0.5f, 0.5f}, {300, -290}, {420, 76}), "FACEBOOK", kTab,
+    ActionButton("Facebook", page, UIPlace::At({0.5f, 0.5f}, {300, -290}, {420, 76}), "FACEBOOK", kTab,
            [self] { if (self) self->UI_OnFacebookClick(); });
 }
 
@@ -303,8 +295,8 @@ GameObject* BuildSetting() {
     secret->gameObject()->AddComponent<engine::UIHitArea>();
     secret->gameObject()->AddComponent<engine::PointerListener>()->onClick.Add([self] { if (self) self->OnClickCheat(); });
 
-    Button("BACK", root, UIPlace::At({0, 1}, {130, -80}, {200, 90}), "BACK", kTab, [self] { if (self) self->OnBack(); });
-    Button("Close", root, UIPlace::At({0.5f, 0}, {170, 80}, {320, 100}), "CLOSE", kPlainButton, [self] { if (self) self->OnBack(); });
+    ActionButton("BACK", root, UIPlace::At({0, 1}, {130, -80}, {200, 90}), "BACK", kTab, [self] { if (self) self->OnBack(); });
+    ActionButton("Close", root, UIPlace::At({0.5f, 0}, {170, 80}, {320, 100}), "CLOSE", kPlainButton, [self] { if (self) self->OnBack(); });
 
     Transform* tabs = Node("Tabs", root, UIPlace::At({0, 0.5f}, {200, 0}, {300, 640}));
     struct Tab {
@@ -319,7 +311,7 @@ GameObject* BuildSetting() {
                            {"Credits", "CREDITS", &UI_Setting::UI_OnCreditsClick}};
     for (int i = 0; i < 5; ++i) {
         const Tab& tab = tabList[i];
-        Button(tab.name, tabs, UIPlace::At({0.5f, 1}, {0, -60.0f - 130 * i}, {280, 100}), tab.label, kTab,
+        ActionButton(tab.name, tabs, UIPlace::At({0.5f, 1}, {0, -60.0f - 130 * i}, {280, 100}), tab.label, kTab,
                [self, handler = tab.handler] { if (self) (self.get()->*handler)(); });
     }
 
@@ -366,7 +358,7 @@ GameObject* BuildSelectCountry() {
     engine::Image* titleFlag = UIFactory::NewImage("TitleFlag", f, UIPlace::At({0.5f, 1}, {-230, -70}, {108, 72}));
     titleFlag->raycastTarget = false;
     screen->UI_titleFlag = titleFlag;
-    Button("Close", f, UIPlace::At({0.5f, 0}, {0, 70}, {300, 90}), "CLOSE", kPlainButton, [self] { if (self) self->OnBack(); });
+    ActionButton("Close", f, UIPlace::At({0.5f, 0}, {0, 70}, {300, 90}), "CLOSE", kPlainButton, [self] { if (self) self->OnBack(); });
 
     // The list: a clipping panel that scrolls its content, and a row of flag cells as the template.
     const float width = kCellWidth * kFlagsPerRow;
