@@ -4,11 +4,11 @@
 #include "data/GameSetting.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "screens/BackKey.h"
 #include "screens/CountryFlags.h"
 
 #include <algorithm>
@@ -108,5 +108,5 @@ void UI_SelectCountry::OnBack() {
 void UI_SelectCountry::OnFocusUpdate() {
     UI_BasicMonitor::OnFocusUpdate();
     // The desktop's back key.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBack();
+    if (BackKey::Take()) OnBack();
 }

@@ -5,7 +5,6 @@
 #include "data/VeskManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "platform/url/Url.h"
 #include "screens/ControllerButton.h"
+#include "screens/BackKey.h"
 #include "screens/CountryFlags.h"
 #include "screens/UI_SelectCountry.h"
 #include "services/AppEventTracker.h"
@@ -63,7 +63,7 @@ void UI_Setting::Start() { LoadSetting(); }
 void UI_Setting::OnFocusUpdate() {
     UI_BasicMonitor::OnFocusUpdate();
     // The desktop's back key closes the screen as its buttons do.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBack();
+    if (BackKey::Take()) OnBack();
 }
 
 void UI_Setting::ShowVolumeText(engine::Text* text, float value) {

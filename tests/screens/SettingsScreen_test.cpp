@@ -163,6 +163,26 @@ TEST_F(SettingsScreen, VolumesReachTheStoreOnlyWhenTheScreenCloses) {
     }
 }
 
+TEST_F(SettingsScreen, OneBackKeyClosesOneScreen) {
+    UI_Setting* s = Open();
+    Press("Tabs/User");
+    Press("UserPage/Flag");
+    world.Step(2);
+    auto* picker = engine::FindObjectOfType<UI_SelectCountry>();
+    ASSERT_NE(picker, nullptr);
+    Key(engine::KeyCode::Escape, true);
+    world.Step();
+    Key(engine::KeyCode::Escape, false);
+    world.Step();
+    EXPECT_TRUE(picker->isClose);
+    EXPECT_FALSE(s->isClose) << "the options under the picker stay";
+    Key(engine::KeyCode::Escape, true);
+    world.Step();
+    Key(engine::KeyCode::Escape, false);
+    world.Step();
+    EXPECT_TRUE(s->isClose);
+}
+
 TEST_F(SettingsScreen, ALanguageBringsItsSpeedUnitAndTheUnitToggleSetsIt) {
     UI_Setting* s = Open();
     Press("Tabs/Display");
