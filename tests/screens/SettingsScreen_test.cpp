@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/url/Url.h"
 #include "screens/ControllerButton.h"
@@ -181,6 +182,38 @@ TEST_F(SettingsScreen, OneBackKeyClosesOneScreen) {
     Key(engine::KeyCode::Escape, false);
     world.Step();
     EXPECT_TRUE(s->isClose);
+}
+
+TEST_F(SettingsScreen, WhicheverVolumeControlsExistAreReadAndNoneIsNeeded) {
+    setting->BGM(0.3f);
+    setting->effect(0.7f);
+    // A screen with the toolkit's bars instead of sliders.
+    engine::GameObject* go = engine::GameObject::Create("UI_Setting", UI::root());
+    go->SetActive(false);
+    auto* bars = go->AddComponent<UI_Setting>();
+    engine::Scrollbar* music = engine::UIFactory::NewScrollbar("BGM", go->transform(), engine::UIPlace::Fill(), false);
+    engine::Scrollbar* effect = engine::UIFactory::NewScrollbar("Effect", go->transform(), engine::UIPlace::Fill(), false);
+    bars->UI_BGM = music;
+    bars->UI_effect = effect;
+    go->SetActive(true);
+    world.Step();
+    EXPECT_FLOAT_EQ(music->value(), 0.3f);
+    EXPECT_FLOAT_EQ(effect->value(), 0.7f);
+    music->SetValue(0.9f);
+    bars->UI_OnBGMVolumeValueChange();
+    EXPECT_FLOAT_EQ(setting->BGM(), 0.9f);
+    effect->SetValue(0.2f);
+    bars->OnBack();
+    EXPECT_FLOAT_EQ(setting->effect(), 0.2f) << "closing reads the bar";
+    EXPECT_FLOAT_EQ(Vor::PlayerPrefs::GetFloat("[GameSetting] BGM", -1), 0.9f);
+    // And one with no volume control at all keeps the volumes.
+    engine::GameObject* bare = engine::GameObject::Create("UI_Setting", UI::root());
+    auto* none = bare->AddComponent<UI_Setting>();
+    world.Step();
+    none->OnBack();
+    EXPECT_TRUE(none->isClose);
+    EXPECT_FLOAT_EQ(setting->BGM(), 0.9f);
+    EXPECT_FLOAT_EQ(setting->effect(), 0.2f);
 }
 
 TEST_F(SettingsScreen, ALanguageBringsItsSpeedUnitAndTheUnitToggleSetsIt) {
