@@ -2,6 +2,7 @@
 
 #include "content/lobby/LobbyPanels.h"
 #include "content/scenes/BootScenes.h"
+#include "content/screens/SettingsScreenTemplates.h"
 
 #include "data/GameData.h"
 #include "engine/anim/AnimationClip.h"
@@ -30,7 +31,6 @@
 #include "race/TouchRotationZoom.h"
 #include "screens/UI.h"
 #include "screens/UI_Lobby.h"
-#include "screens/UI_Setting.h"
 #include "services/AdManager.h"
 #include "services/NotificationController.h"
 #include "services/TrackerController.h"
@@ -320,21 +320,7 @@ void BuildLobbyScreen(LobbyCameraController* cameraController, engine::Transform
 
 }  // namespace
 
-void RegisterLobbyScreenTemplates() {
-    engine::Resources::RegisterTemplate(std::string(UI::ASSET_PATH) + "UI_Setting", [] {
-        engine::RectTransform* rect = UIFactory::NewNode("UI_Setting", nullptr, UIPlace::Fill());
-        GameObject* go = rect->gameObject();
-        go->AddComponent<engine::UIPanel>();
-        UIFactory::NewImage("Dim", rect->transform(), UIPlace::Fill(), kPanelColor);
-        Label("Title", rect->transform(), UIPlace::At({0.5f, 1}, {0, -120}, {900, 90}), "SETTINGS", 60);
-        engine::Button* close = UIFactory::NewButton("Close", rect->transform(), UIPlace::At({0.5f, 0}, {0, 140}, {300, 110}),
-                                                     "CLOSE", kButton);
-        go->SetActive(false);
-        go->AddComponent<UI_Setting>()->closeBtn = close;
-        go->SetActive(true);
-        return go;
-    });
-}
+void RegisterLobbyScreenTemplates() { RegisterSettingsScreenTemplates(); }
 
 void BuildLobbyScene() {
     RegisterLobbyScreenTemplates();

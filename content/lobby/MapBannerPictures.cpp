@@ -1,10 +1,10 @@
 #include "content/lobby/MapBannerPictures.h"
 
 #include "content/tracks/MapLook.h"
+#include "content/ui/PicturePainter.h"
 #include "data/GameData.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "lobby/MapBanners.h"
 
@@ -23,45 +23,6 @@ void FillRows(engine::Texture& t, int y0, int y1, Color bottom, Color top) {
         const float f = y1 > y0 + 1 ? static_cast<float>(y - y0) / static_cast<float>(y1 - y0 - 1) : 0;
         const Color c = Color::Lerp(bottom, top, f);
         for (int x = 0; x < t.width(); ++x) t.SetPixel(x, y, c);
-    }
-}
-
-void Blend(engine::Texture& t, int x, int y, Color c, float a) {
-    if (x < 0 || y < 0 || x >= t.width() || y >= t.height() || a <= 0) return;
-    t.SetPixel(x, y, Color::Lerp(t.GetPixel(x, y), Color(c.r, c.g, c.b, 1), a));
-}
-
-// The text centred on row `baseline`, shrunk to fit the banner's width.
-void DrawText(engine::Texture& t, const std::string& text, int baseline, Color color, Color shadow) {
-    std::shared_ptr<engine::Font> font = engine::Font::Default();
-    if (!font || font->faceCount() == 0) return;
-    const std::u32string chars = engine::DecodeUtf8(text);
-    int size = 30;
-    auto measure = [&](int px) {
-        float w = 0;
-        for (char32_t c : chars) w += font->Advance(c, static_cast<float>(px));
-        return w;
-    };
-    while (size > 10 && measure(size) > static_cast<float>(t.width() - 16)) --size;
-    const std::shared_ptr<engine::Texture>& atlas = font->atlas();
-    for (int pass = 0; pass < 2; ++pass) {
-        const int offset = pass == 0 ? 2 : 0;
-        const Color c = pass == 0 ? shadow : color;
-        float pen = (static_cast<float>(t.width()) - measure(size)) / 2;
-        for (char32_t ch : chars) {
-            const engine::AtlasGlyph& g = font->Glyph(ch, size, 0);
-            if (!g.empty && atlas) {
-                const int ax = static_cast<int>(std::lround(g.uv.x * static_cast<float>(atlas->width())));
-                const int ay = static_cast<int>(std::lround(g.uv.y * static_cast<float>(atlas->height())));
-                const int w = static_cast<int>(g.width), h = static_cast<int>(g.height);
-                const int left = static_cast<int>(std::lround(pen + g.left)) + offset;
-                const int bottom = baseline + static_cast<int>(g.top) - h - offset;
-                for (int row = 0; row < h; ++row)
-                    for (int col = 0; col < w; ++col)
-                        Blend(t, left + col, bottom + row, c, atlas->GetPixel(ax + col, ay + row).a);
-            }
-            pen += font->Advance(ch, static_cast<float>(size));
-        }
     }
 }
 
@@ -87,13 +48,13 @@ std::shared_ptr<engine::Sprite> MakeMapBanner(int mapID, int mapType) {
     FillRows(t, roadLow, roadHigh, look.road, look.road * 1.1f);
     for (int x = 0; x < w; ++x) {
         const Color kerb = (x / 12) % 2 == 0 ? look.kerb : Color::white();
-        for (int y : {roadLow - 3, roadLow - 2, roadLow - 1, roadHigh, roadHigh + 1, roadHigh + 2}) Blend(t, x, y, kerb, 1);
-        if ((x / 20) % 2 == 0) Blend(t, x, (roadLow + roadHigh) / 2, look.wall, 0.9f);
+        for (int y : {roadLow - 3, roadLow - 2, roadLow - 1, roadHigh, roadHigh + 1, roadHigh + 2}) BlendPixel(t, x, y, kerb, 1);
+        if ((x / 20) % 2 == 0) BlendPixel(t, x, (roadLow + roadHigh) / 2, look.wall, 0.9f);
         // Rolling scenery: one bump every 32 pixels.
         const float bump = 6 + 5 * std::sin(static_cast<float>(x) * 0.196f);
-        for (int y = horizon; y < horizon + static_cast<int>(bump); ++y) Blend(t, x, y, look.sceneryColor, 1);
+        for (int y = horizon; y < horizon + static_cast<int>(bump); ++y) BlendPixel(t, x, y, look.sceneryColor, 1);
     }
-    DrawText(t, tracks[static_cast<std::size_t>(mapID - 1)], h - 34, Color::white(), Color(0, 0, 0, 1));
+    DrawCentredText(t, tracks[static_cast<std::size_t>(mapID - 1)], h - 34, Color::white(), Color(0, 0, 0, 1));
     t.Apply();
     return std::make_shared<engine::Sprite>(name, texture, engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
 }

@@ -1,5 +1,7 @@
 #include "content/ui/UiBits.h"
 
+#include "engine/ui/Selectable.h"
+
 namespace content {
 
 engine::Text* Label(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
@@ -14,6 +16,13 @@ engine::Text* Caption(const std::string& name, engine::Transform* parent, const 
     engine::Text* label = Label(name, parent, place, text, size, color, align);
     label->raycastTarget = false;
     return label;
+}
+
+engine::Button* ActionButton(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
+                             Color color, std::function<void()> onClick) {
+    engine::Button* button = UIFactory::NewButton(name, parent, place, text, color);
+    button->onClick.Add(engine::Delegate<void()>(std::move(onClick)));
+    return button;
 }
 
 }  // namespace content

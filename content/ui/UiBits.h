@@ -6,7 +6,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 
+#include <functional>
 #include <string>
+
+namespace engine {
+class Button;
+}
 
 namespace content {
 
@@ -32,5 +37,9 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const UI
 engine::Text* Caption(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
                       float size, Color color = Color::white(),
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+
+// A button with its label that runs `onClick` when pressed.
+engine::Button* ActionButton(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
+                             Color color, std::function<void()> onClick);
 
 }  // namespace content
