@@ -93,7 +93,15 @@ void DailyRewardPopup::Awake() {
     if (engine::Button* b = buttonExtraImage.get()) b->onClick += [self] { if (self) self->RequestExtraDailyReward(); };
 }
 
-void DailyRewardPopup::Update() { RefreshCountdown(); }
+void DailyRewardPopup::Update() {
+    RefreshCountdown();
+    // Midnight passing while the popup is open opens the next day's claim.
+    const bool open = CanClaim();
+    if (open != _shownOpen) {
+        RefreshDailyReward();
+        UpdateState();
+    }
+}
 
 void DailyRewardPopup::RefreshCountdown() {
     engine::Text* text = countDownText.get();
@@ -188,6 +196,7 @@ void DailyRewardPopup::RefreshDailyReward() {
                 ->SetLoops(-1, engine::LoopType::Restart);
         }
     }
+    _shownOpen = CanClaim();
     if (data->receiveRewardIndex >= DAY_COUNT - 1) {
         Shown(buttonClaim.get(), false);
         Shown(buttonOffer.get(), false);

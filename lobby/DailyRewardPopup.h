@@ -117,4 +117,5 @@ private:
 
     bool _pending = false;
     bool _hiding = false;
+    bool _shownOpen = false;  // whether the buttons last shown offered a claim
 };

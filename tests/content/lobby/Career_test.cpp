@@ -130,6 +130,12 @@ protected:
             << "the result's reward panel after level " << level;
         // No multiplier: the panel goes on to the next level (through the season's reward after a finale).
         world.StepSeconds(4);  // the panel's appearance
+        // The lucky cards come over the panel after the qualifying wins: the free card, then CLAIM.
+        if (ui.shown("LuckyCardPanel")) {
+            Press("LuckyCardPanel/Cards/Card1/Buttons/Turn");
+            Press("LuckyCardPanel/Claim", 8);
+            world.StepSeconds(0.5f);
+        }
         Press("RewardPanel/Frame/NormalBottom/MissOut");
         if (level % 7 == 0) Press("ToNewSeason", 10);
         ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Lobby(); }, 30))
