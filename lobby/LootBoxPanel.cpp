@@ -200,7 +200,8 @@ void LootBoxPanel::OnDisable() {
 }
 
 void LootBoxPanel::Update() {
-    const bool busy = anyOpening();
+    // Closing with an ad on its way or a chest opening would lose what the player watched for.
+    const bool busy = anyOpening() || _requestPending;
     for (engine::Button* b : {closeBtn.get(), claimBtn.get()})
         if (b) b->interactable = !busy;
 }
@@ -209,6 +210,10 @@ bool LootBoxPanel::anyOpening() const {
     for (const auto& ref : boxes)
         if (const LootBoxUI* chest = ref.get(); chest && chest->opening()) return true;
     return false;
+}
+
+int LootBoxPanel::paidCount() const {
+    return static_cast<int>(std::count_if(_given.begin(), _given.end(), [](const Given& g) { return g.paid; }));
 }
 
 const LootBoxPanel::LootBoxReward* LootBoxPanel::RewardOf(const LootBoxUI& chest) const {
@@ -238,7 +243,7 @@ void LootBoxPanel::CheckForRewardAvailable() {
 void LootBoxPanel::PopulateRewards() { EnqueueRewards(rewards, REWARD_POOL[0], REWARD_POOL[1], REWARD_POOL[2]); }
 
 void LootBoxPanel::Close() {
-    if (anyOpening()) return;
+    if (anyOpening() || _requestPending) return;
     gameObject()->SetActive(false);
 }
 

@@ -136,6 +136,9 @@ public:
     engine::Routine CoOpenDecal(LootBoxReward reward);
 
     bool anyOpening() const;
+    bool requestPending() const { return _requestPending; }
+    // Chests whose reward has been granted.
+    int paidCount() const;
     // The reward each chest was given as it started to open.
     const LootBoxReward* RewardOf(const LootBoxUI& chest) const;
 

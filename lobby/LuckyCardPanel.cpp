@@ -138,9 +138,17 @@ void LuckyCardPanel::OnDisable() {
 }
 
 void LuckyCardPanel::Update() {
-    const bool busy = anyTurning();
+    // Closing with an ad on its way or a card turning would lose what the player watched for.
+    const bool busy = anyTurning() || _requestPending;
     if (engine::Button* b = claimBtn.get()) b->interactable = !busy;
     if (engine::Button* b = loseItBtn.get()) b->interactable = _loseItReady && !busy;
+}
+
+int LuckyCardPanel::paidCount() const {
+    int n = 0;
+    for (const auto& ref : luckyCards)
+        if (const LuckyCard* card = ref.get(); card && card->paid) ++n;
+    return n;
 }
 
 bool LuckyCardPanel::anyTurning() const {
@@ -345,7 +353,7 @@ void LuckyCardPanel::CrossFadeLoseIt() {
 }
 
 void LuckyCardPanel::Leave(const char* button) {
-    if (anyTurning()) return;
+    if (anyTurning() || _requestPending) return;
     gameObject()->SetActive(false);
     AppEventTracker::PushEvent_ClickButton("lucky_card", button);
 }

@@ -85,6 +85,8 @@ public:
     bool anyTurning() const;
     bool requestPending() const { return _requestPending; }
     int turnedCount() const { return _turned; }
+    // Cards whose reward has been granted.
+    int paidCount() const;
 
 private:
     void OnCardStartFlip(LuckyCard& card);
