@@ -160,8 +160,14 @@ TEST_F(LuckyCards, TwoTapsInOneFrameTurnOneFreeCard) {
     rig.ads.Tick(0.1f);
     EXPECT_TRUE(Turned(1));
     EXPECT_FALSE(Turned(2));  // not free any more: it asked for an ad instead
-    EXPECT_TRUE(panel->requestPending() || rig.RewardShows() == 1);
-    EXPECT_EQ(panel->turnedCount(), 1 + (Turned(2) ? 1 : 0));
+    EXPECT_TRUE(panel->requestPending());
+    EXPECT_EQ(panel->turnedCount(), 1);
+    EXPECT_EQ(RewardOf(1).amount, 240);
+    // The ad it asked for turns it, with the queue's next reward, not the free one.
+    rig.ads.Tick(10);
+    EXPECT_TRUE(Turned(2));
+    EXPECT_FALSE(RewardOf(2).free);
+    EXPECT_EQ(panel->paidCount(), 2);
 }
 
 TEST_F(LuckyCards, TheClosingButtonsWaitForTheTurnAndLoseItFadesInAfterTheFirst) {
