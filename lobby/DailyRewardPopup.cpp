@@ -213,7 +213,15 @@ void DailyRewardPopup::UpdateButtonsInteractable() {
     if (engine::Button* extra = buttonExtraImage.get()) {
         const bool canBuy = data && data->IsExtraDailyAvailable();
         extra->interactable = canBuy && !_pending;
-        if (auto* image = extra->GetComponent<engine::Image>()) image->color = canBuy ? engine::Color::white() : grayScale;
+        if (auto* image = extra->GetComponent<engine::Image>()) {
+            if (!_extraColorKept) {
+                _extraColor = image->color;
+                _extraColorKept = true;
+            }
+            image->color = canBuy ? _extraColor
+                                  : engine::Color(_extraColor.r * grayScale.r, _extraColor.g * grayScale.g,
+                                                  _extraColor.b * grayScale.b, _extraColor.a * grayScale.a);
+        }
     }
 }
 

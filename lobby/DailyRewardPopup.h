@@ -64,7 +64,7 @@ public:
     float buttonOfferHighlightDuration = 1.4f;
     engine::Ref<engine::GameObject> extraRewardOffer;
     engine::Ref<engine::Button> buttonExtraImage;
-    // The greyed look of an extra-reward button that can no longer be bought.
+    // The tint of an extra-reward button that can no longer be bought (the grey of its art).
     engine::Color grayScale = engine::Color(0.45f, 0.45f, 0.45f, 1);
     engine::Ref<engine::Text> countDownText;
     // The mark on the lobby's daily reward button, hidden when the popup closes.
@@ -118,4 +118,6 @@ private:
     bool _pending = false;
     bool _hiding = false;
     bool _shownOpen = false;  // whether the buttons last shown offered a claim
+    engine::Color _extraColor;
+    bool _extraColorKept = false;
 };

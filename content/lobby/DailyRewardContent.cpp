@@ -4,6 +4,8 @@
 #include "content/lobby/RewardPictures.h"
 #include "data/GameData.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -19,7 +21,6 @@ namespace content {
 namespace {
 
 const Color kTile(0.16f, 0.18f, 0.25f, 1);
-const Color kTag(0.3f, 0.33f, 0.42f, 1);
 const Color kToday(1.0f, 0.62f, 0.12f, 1);
 const Color kCash(1.0f, 0.82f, 0.25f, 1);
 const Color kGrey(0.1f, 0.1f, 0.12f, 0.7f);
@@ -33,24 +34,37 @@ std::string IconOf(const std::vector<std::string>& icons, int index) {
     return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)] : std::string();
 }
 
+// The day label's plate: light, so the lit day's tint shows in its own colour.
+std::shared_ptr<engine::Sprite> TagPlate() {
+    static std::weak_ptr<engine::Sprite> cached;
+    if (auto sprite = cached.lock()) return sprite;
+    auto texture = std::make_shared<engine::Texture>(4, 4, "day_tag");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, Color(0.9f, 0.91f, 0.94f, 1));
+    texture->Apply();
+    auto sprite = engine::Sprite::FromTexture(texture, "day_tag");
+    cached = sprite;
+    return sprite;
+}
+
 DailyBonusFrame* BuildTile(int day, engine::Transform* parent, Vector2 at) {
-    engine::Image* plate = UIFactory::NewImage("Day" + std::to_string(day), parent, UIPlace::At({0.5f, 0.5f}, at, {180, 270}), kTile);
-    plate->raycastTarget = false;
-    engine::GameObject* go = plate->gameObject();
+    engine::RectTransform* node = UIFactory::NewNode("Day" + std::to_string(day), parent, UIPlace::At({0.5f, 0.5f}, at, {180, 270}));
+    engine::GameObject* go = node->gameObject();
     auto* frame = go->AddComponent<DailyBonusFrame>();
-    frame->rectTransform = plate->rectTransform();
+    frame->rectTransform = node;
     frame->canvasGroup = go->AddComponent<engine::CanvasGroup>();
-    engine::Transform* t = plate->transform();
-    // The highlight of the day to claim sits behind the tile's contents.
+    engine::Transform* t = node->transform();
+    // The lit day's frame shows round the tile, behind it.
     engine::Image* glow = UIFactory::NewImage("Selected", t, UIPlace::Fill(-8), kToday);
     glow->raycastTarget = false;
-    glow->transform()->SetAsFirstSibling();
     frame->selectedObject = Hidden(glow->gameObject());
-    engine::Image* tag = UIFactory::NewImage("DayTag", t, UIPlace::At({0.5f, 1}, {0, -28}, {160, 44}), kTag);
+    UIFactory::NewImage("Plate", t, UIPlace::Fill(), kTile)->raycastTarget = false;
+    engine::Image* tag = UIFactory::NewImage("DayTag", t, UIPlace::At({0.5f, 1}, {0, -28}, {160, 44}));
+    tag->sprite = TagPlate();
     tag->raycastTarget = false;
     frame->imgDayTag = tag;
     frame->activeColorTag = kToday;
-    Caption("Text", tag->transform(), UIPlace::Fill(), "DAY " + std::to_string(day), 28);
+    Caption("Text", tag->transform(), UIPlace::Fill(), "DAY " + std::to_string(day), 28, Color(0.12f, 0.13f, 0.18f, 1));
 
     const DailyRewardPopup::Reward reward = DailyRewardPopup::GetRewards(day);
     engine::Image* picture = UIFactory::NewImage("Picture", t, UIPlace::At({0.5f, 0.5f}, {0, 10}, {130, 110}));
@@ -121,6 +135,8 @@ DailyRewardPopup* BuildDailyRewardPopup(engine::Transform* parent) {
 
     popup->buttonClaim = PopupButton("Claim", frame, UIPlace::At({0.5f, 0}, {-230, 120}, {360, 110}), "CLAIM", kPlainButton);
     popup->buttonOffer = PopupButton("ClaimX2", frame, UIPlace::At({0.5f, 0}, {230, 120}, {360, 110}), "x2 CLAIM", kGoButton);
+    // A wobble: over to one side, back through to the other, home again.
+    popup->buttonOfferHighlightCurve = engine::AnimationCurve({{0, 0}, {0.15f, 1}, {0.3f, -1}, {0.45f, 0.6f}, {0.6f, 0}, {1, 0}});
     Caption("Ad", popup->buttonOffer->transform(), UIPlace::At({0, 1}, {40, -14}, {70, 26}), "AD", 22, kCash);
     engine::Image* hand = UIFactory::NewImage("Hand", frame, UIPlace::At({0.5f, 0}, {460, 110}, {80, 80}), Color(1, 0.9f, 0.75f, 1));
     hand->raycastTarget = false;
