@@ -293,38 +293,43 @@ void DailyRewardPopup::Grant(int multiplier) {
                                         doubled ? "ads_reward" : "reward_free");
 }
 
-void DailyRewardPopup::UnlockHelmet(int id) {
-    GameData* data = GameData::instance();
-    if (data->ContainsPurchaseHelmet(id)) {
-        engine::Debug::Log(fmt::format("[DailyRewardPopup] helmet {} is owned already; only the cash is paid", id));
+namespace {
+
+// Adds a helmet or a suit the player lacks to its owned list and selects it; an owned one only logs.
+template <class Owned, class Add, class SaveList, class Select, class SaveSelection>
+void UnlockItem(const char* what, const char* error, int id, Owned owned, Add add, SaveList saveList, Select select,
+                SaveSelection saveSelection) {
+    if (owned(id)) {
+        engine::Debug::Log(fmt::format("[DailyRewardPopup] {} {} is owned already; only the cash is paid", what, id));
         return;
     }
-    const int a = data->AddPurchaseHelmet(id);
+    const int a = add(id);
     if (a < 0) {
-        engine::Debug::LogError("Error Helmet " + std::to_string(id));
+        engine::Debug::LogError(error + std::to_string(id));
         return;
     }
-    data->SavePurchaseHelmets();
-    data->selectPurchaseHelmetIndex(-1);
-    data->selectPurchaseHelmetIndex(a);
-    data->SaveSelectPurchaseHelmetIndex();
+    saveList();
+    select(-1);
+    select(a);
+    saveSelection();
+}
+
+}  // namespace
+
+void DailyRewardPopup::UnlockHelmet(int id) {
+    GameData* d = GameData::instance();
+    UnlockItem(
+        "helmet", "Error Helmet ", id, [d](int i) { return d->ContainsPurchaseHelmet(i); },
+        [d](int i) { return d->AddPurchaseHelmet(i); }, [d] { d->SavePurchaseHelmets(); },
+        [d](int i) { d->selectPurchaseHelmetIndex(i); }, [d] { d->SaveSelectPurchaseHelmetIndex(); });
 }
 
 void DailyRewardPopup::UnlockSuit(int id) {
-    GameData* data = GameData::instance();
-    if (data->ContainsPurchaseSuit(id)) {
-        engine::Debug::Log(fmt::format("[DailyRewardPopup] suit {} is owned already; only the cash is paid", id));
-        return;
-    }
-    const int a = data->AddPurchaseSuit(id);
-    if (a < 0) {
-        engine::Debug::LogError("Error Suit " + std::to_string(id));
-        return;
-    }
-    data->SavePurchaseSuits();
-    data->selectPurchaseSuitIndex(-1);
-    data->selectPurchaseSuitIndex(a);
-    data->SaveSelectPurchaseSuitIndex();
+    GameData* d = GameData::instance();
+    UnlockItem(
+        "suit", "Error Suit ", id, [d](int i) { return d->ContainsPurchaseSuit(i); },
+        [d](int i) { return d->AddPurchaseSuit(i); }, [d] { d->SavePurchaseSuits(); },
+        [d](int i) { d->selectPurchaseSuitIndex(i); }, [d] { d->SaveSelectPurchaseSuitIndex(); });
 }
 
 void DailyRewardPopup::UnlockMoto(int id) {

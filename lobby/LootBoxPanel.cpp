@@ -14,14 +14,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "foundation/CTime.h"
-#include "lobby/RewardDraw.h"
+#include "lobby/RewardTurns.h"
 #include "lobby/RewardIcons.h"
 #include "lobby/RewardPanel.h"
 #include "lobby/UIAnimationAnchoredPos.h"
 #include "lobby/UIAnimationAnchoredPosTwoWay.h"
 #include "lobby/UIAnimationCanvasGroup.h"
 #include "services/AppEventTracker.h"
-#include "services/IAAController.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -61,17 +60,8 @@ engine::Routine LootBoxUI::ShowUp() {
 
 void LootBoxUI::OpenChestClick() {
     if (_opened || (canOpen && !canOpen(*this))) return;
-    if (isFree && (!freeOpenLeft || freeOpenLeft())) {
-        OpenChest();
-        return;
-    }
-    if (requestPending && requestPending()) return;
-    if (setRequestPending) setRequestPending(true);
-    auto pending = setRequestPending;
-    InAppAdvertising::IAAController::ShowRewardAds(
-        [pending] {
-            if (pending) pending(false);
-        },
+    TurnFreeOrForAd(
+        isFree && (!freeOpenLeft || freeOpenLeft()), requestPending, setRequestPending,
         [self = engine::Ref<LootBoxUI>(this)] {
             if (self) self->OpenChest();
         },

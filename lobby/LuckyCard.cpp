@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/SceneBehaviours.h"
 #include "lobby/RewardIcons.h"
-#include "services/IAAController.h"
+#include "lobby/RewardTurns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,20 +120,9 @@ void LuckyCard::EnableCard(CardType type) {
 
 void LuckyCard::OnClickCard() {
     if (isFlipped || (canTurn && !canTurn(*this))) return;
-    if (isFree && (!freeTurnOpen || freeTurnOpen())) {
-        Turn();
-        return;
-    }
-    // One rewarded request at a time for the whole panel.
-    if (requestPending && requestPending()) return;
-    if (setRequestPending) setRequestPending(true);
-    const engine::Ref<LuckyCard> self(this);
-    auto pending = setRequestPending;
-    InAppAdvertising::IAAController::ShowRewardAds(
-        [pending] {
-            if (pending) pending(false);
-        },
-        [self] {
+    TurnFreeOrForAd(
+        isFree && (!freeTurnOpen || freeTurnOpen()), requestPending, setRequestPending,
+        [self = engine::Ref<LuckyCard>(this)] {
             if (self) self->Turn();
         },
         "lucky_card");

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 #include "foundation/SceneBehaviours.h"
-#include "lobby/RewardDraw.h"
+#include "lobby/RewardTurns.h"
 #include "lobby/RewardPanel.h"
 #include "services/AppEventTracker.h"
 #include "services/RemoteConfigControl.h"

@@ -25,11 +25,6 @@ const Color kToday(1.0f, 0.62f, 0.12f, 1);
 const Color kCash(1.0f, 0.82f, 0.25f, 1);
 const Color kGrey(0.1f, 0.1f, 0.12f, 0.7f);
 
-engine::GameObject* Hidden(engine::GameObject* go) {
-    go->SetActive(false);
-    return go;
-}
-
 std::string IconOf(const std::vector<std::string>& icons, int index) {
     return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)] : std::string();
 }

@@ -35,11 +35,6 @@ const Color kGold(1.0f, 0.8f, 0.2f, 1);
 const Color kAd(0.55f, 0.3f, 0.85f, 1);
 const Color kWood(0.5f, 0.3f, 0.14f, 1);
 
-engine::GameObject* Hidden(engine::GameObject* go) {
-    go->SetActive(false);
-    return go;
-}
-
 engine::Image* Plate(const std::string& name, engine::Transform* parent, const UIPlace& place, Color color) {
     engine::Image* image = UIFactory::NewImage(name, parent, place, color);
     image->raycastTarget = false;

@@ -1,5 +1,7 @@
 #include "content/ui/UiBits.h"
 
+#include "engine/core/GameObject.h"
+
 namespace content {
 
 engine::Text* Label(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
@@ -14,6 +16,11 @@ engine::Text* Caption(const std::string& name, engine::Transform* parent, const 
     engine::Text* label = Label(name, parent, place, text, size, color, align);
     label->raycastTarget = false;
     return label;
+}
+
+engine::GameObject* Hidden(engine::GameObject* go) {
+    go->SetActive(false);
+    return go;
 }
 
 }  // namespace content

@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace engine {
+class GameObject;
+}
+
 namespace content {
 
 using engine::Color;
@@ -32,5 +36,8 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const UI
 engine::Text* Caption(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
                       float size, Color color = Color::white(),
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+
+// Makes the node inactive and hands it back (for nodes built to be shown later).
+engine::GameObject* Hidden(engine::GameObject* go);
 
 }  // namespace content
