@@ -30,11 +30,6 @@ void SetActive(engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
 
-// An icon of a catalogue list at `id` minus the list's default id; empty outside the list.
-std::string IconAt(const std::vector<std::string>& icons, int index) {
-    return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)] : std::string();
-}
-
 }  // namespace
 
 // ---- turning ----------------------------------------------------------------------------------------
@@ -83,12 +78,12 @@ void DecalCard::Init(int bike, int decal) {
 
 void SuitCard::Init(int id) {
     const GameData* data = GameData::instance();
-    if (data) RewardIcons::Show(suitIcon.get(), IconAt(data->suitIcons, id - data->defaultSuitID));
+    if (data) RewardIcons::Show(suitIcon.get(), RewardIcons::NameAt(data->suitIcons, id - data->defaultSuitID));
 }
 
 void HelmetCard::Init(int id) {
     const GameData* data = GameData::instance();
-    if (data) RewardIcons::Show(helmetIcon.get(), IconAt(data->helmetIcons, id - data->defaultHelmetID));
+    if (data) RewardIcons::Show(helmetIcon.get(), RewardIcons::NameAt(data->helmetIcons, id - data->defaultHelmetID));
 }
 
 // ---- the card ---------------------------------------------------------------------------------------

@@ -25,3 +25,7 @@ std::shared_ptr<engine::Sprite> RewardIcons::Find(const std::string& name) {
 void RewardIcons::Show(engine::Image* image, const std::string& name) {
     if (image) image->sprite = Find(name);
 }
+
+std::string RewardIcons::NameAt(const std::vector<std::string>& icons, int index) {
+    return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)] : std::string();
+}

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -16,6 +17,8 @@ public:
     using Provider = std::function<std::shared_ptr<engine::Sprite>(const std::string& name)>;
     static void SetProvider(Provider provider);
     static std::shared_ptr<engine::Sprite> Find(const std::string& name);
+    // The picture name at `index` of a catalogue icon list; empty outside the list.
+    static std::string NameAt(const std::vector<std::string>& icons, int index);
     // Puts the picture on the image (nothing without an image).
     static void Show(engine::Image* image, const std::string& name);
 };

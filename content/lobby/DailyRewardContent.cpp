@@ -25,10 +25,6 @@ const Color kToday(1.0f, 0.62f, 0.12f, 1);
 const Color kCash(1.0f, 0.82f, 0.25f, 1);
 const Color kGrey(0.1f, 0.1f, 0.12f, 0.7f);
 
-std::string IconOf(const std::vector<std::string>& icons, int index) {
-    return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)] : std::string();
-}
-
 // The day label's plate: light, so the lit day's tint shows in its own colour.
 std::shared_ptr<engine::Sprite> TagPlate() {
     static std::weak_ptr<engine::Sprite> cached;
@@ -95,9 +91,9 @@ std::string DailyItemPicture(int day) {
     const GameData* data = GameData::instance();
     const DailyRewardPopup::Reward r = DailyRewardPopup::GetRewards(day);
     if (!data) return {};
-    if (r.helmetID > 0) return IconOf(data->helmetIcons, r.helmetID - data->defaultHelmetID);
-    if (r.suitID > 0) return IconOf(data->suitIcons, r.suitID - data->defaultSuitID);
-    if (r.motoID > 0) return IconOf(data->motorbikeIcons, r.motoID);
+    if (r.helmetID > 0) return RewardIcons::NameAt(data->helmetIcons, r.helmetID - data->defaultHelmetID);
+    if (r.suitID > 0) return RewardIcons::NameAt(data->suitIcons, r.suitID - data->defaultSuitID);
+    if (r.motoID > 0) return RewardIcons::NameAt(data->motorbikeIcons, r.motoID);
     return {};
 }
 
