@@ -5,6 +5,7 @@
 #include "RewardsFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -259,6 +260,18 @@ TEST(LootBox, TheMiddleChestFirstPaysTheFreeCashAndTheChestsEachOpenOnce) {
     EXPECT_EQ(rig.Count("cash|type=_in|position=chest_reward_ad"), 1);
     EXPECT_TRUE(rig.Press("LootBoxPanel/Close"));
     EXPECT_FALSE(panel->gameObject()->activeSelf());
+}
+
+TEST(LootBox, AChestMissingItsAnimationsStillOpensAndPays) {
+    RewardsRig rig;
+    rig.DecalStore(0, 3);
+    LootBoxPanel* panel = rig.OpenLootBox();
+    LootBoxUI* chest = panel->boxes[0].get();
+    chest->skeletonAnimation->animations.clear();  // art without its opening and final animations
+    const int before = rig.Coin();
+    EXPECT_TRUE(rig.Press(Chest(1)));
+    EXPECT_TRUE(StepUntil(rig, [&] { return panel->paidCount() == 1 && !panel->anyOpening(); }, 2));
+    EXPECT_EQ(rig.Coin() - before, 250);
 }
 
 // ---- one table of ad outcomes over every rewarded flow --------------------------------------------
