@@ -1,5 +1,6 @@
 #include "content/lobby/LobbyScene.h"
 
+#include "content/lobby/DailyRewardContent.h"
 #include "content/lobby/LobbyPanels.h"
 #include "content/scenes/BootScenes.h"
 #include "content/screens/SettingsScreenTemplates.h"
@@ -234,17 +235,6 @@ Transform* PopupFrame(const char* name, const char* title, Transform* parent, Ga
     Label("Title", frame->transform(), UIPlace::At({0.5f, 1}, {0, -70}, {800, 80}), title, 50);
     root = node->gameObject();
     return frame->transform();
-}
-
-// The daily reward popup until its rewards exist: a title and a close button.
-DailyRewardPopup* BuildDailyRewardPopup(Transform* parent) {
-    GameObject* root = nullptr;
-    Transform* frame = PopupFrame("Popup Daily Reward", "DAILY REWARD", parent, root);
-    auto* popup = root->AddComponent<DailyRewardPopup>();
-    Button("Close", frame, UIPlace::At({0.5f, 0}, {0, 90}, {260, 100}), "CLOSE", kButton,
-           [ref = engine::Ref<DailyRewardPopup>(popup)] { if (ref) ref->Hide(); });
-    root->SetActive(false);
-    return popup;
 }
 
 TournamentNewModePanel* BuildNewTournamentPopup(Transform* parent) {

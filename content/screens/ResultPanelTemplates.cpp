@@ -92,11 +92,6 @@ std::uint32_t NameHash(const std::string& name) {
     return h;
 }
 
-engine::GameObject* Hidden(engine::GameObject* go) {
-    go->SetActive(false);
-    return go;
-}
-
 engine::Button* Button(const char* name, engine::Transform* parent, UIPlace place, const char* label, Color color) {
     engine::Button* button = UIFactory::NewButton(name, parent, place, label, color);
     if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->fontSize = 34;

@@ -19,6 +19,9 @@ namespace content {
 
 engine::GameObject* BuildRewardPanel(engine::Transform* parent);
 engine::GameObject* BuildLeaderboardPanel(engine::Transform* parent);
+// The lucky cards and the loot box of the finish canvas, built hidden (RewardCardTemplates.cpp).
+engine::GameObject* BuildLuckyCardPanel(engine::Transform* parent);
+engine::GameObject* BuildLootBoxPanel(engine::Transform* parent);
 
 // The multiplier bar's zones (upper bound along the bar, multiplier) and its sweep: a pointer that
 // runs from one end to the other and back for as long as the bar is shown.

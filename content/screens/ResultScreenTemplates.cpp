@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "lobby/LeaderboardPanel.h"
-#include "lobby/LuckyCardPanel.h"
 #include "lobby/RewardPanel.h"
 #include "lobby/TournamentGiveUpPanel.h"
 #include "lobby/TournamentItemRewardPopup.h"
@@ -83,7 +82,8 @@ engine::GameObject* BuildResult() {
     engine::GameObject* standings = BuildLeaderboardPanel(canvas->transform());
     auto* popup = HiddenPanel<TournamentItemRewardPopup>("TournamentItemRewardPopup", canvas->transform(), "NEW ITEM");
     auto* giveUp = HiddenPanel<TournamentGiveUpPanel>("TournamentGiveUpPanel", canvas->transform(), "GIVE UP?");
-    auto* luckyCards = HiddenPanel<LuckyCardPanel>("LuckyCardPanel", canvas->transform(), "LUCKY CARDS");
+    engine::GameObject* luckyCards = BuildLuckyCardPanel(canvas->transform());
+    engine::GameObject* lootBox = BuildLootBoxPanel(canvas->transform());
 
     RewardPanel* rewardPanel = reward ? reward->GetComponent<RewardPanel>() : nullptr;
     LeaderboardPanel* leaderboardPanel = standings ? standings->GetComponent<LeaderboardPanel>() : nullptr;
@@ -95,7 +95,8 @@ engine::GameObject* BuildResult() {
         rewardPanel->leaderboardPanel = leaderboardPanel;
         rewardPanel->tournamentItemRewardPopup = popup;
         rewardPanel->giveUpPanel = giveUp->gameObject();
-        rewardPanel->luckyCardGO = luckyCards->gameObject();
+        rewardPanel->luckyCardGO = luckyCards;
+        rewardPanel->lootBoxGO = lootBox;
     }
     if (leaderboardPanel) {
         leaderboardPanel->result = result;

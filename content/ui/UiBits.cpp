@@ -1,5 +1,6 @@
 #include "content/ui/UiBits.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 
 namespace content {
@@ -23,6 +24,11 @@ engine::Button* ActionButton(const std::string& name, engine::Transform* parent,
     engine::Button* button = UIFactory::NewButton(name, parent, place, text, color);
     button->onClick.Add(engine::Delegate<void()>(std::move(onClick)));
     return button;
+}
+
+engine::GameObject* Hidden(engine::GameObject* go) {
+    go->SetActive(false);
+    return go;
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 }
 
 namespace content {
@@ -41,5 +42,7 @@ engine::Text* Caption(const std::string& name, engine::Transform* parent, const 
 // A button with its label that runs `onClick` when pressed.
 engine::Button* ActionButton(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
                              Color color, std::function<void()> onClick);
+// Makes the node inactive and hands it back (for nodes built to be shown later).
+engine::GameObject* Hidden(engine::GameObject* go);
 
 }  // namespace content
