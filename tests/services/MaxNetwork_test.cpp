@@ -279,7 +279,11 @@ TEST(MaxSlots, CallbacksRunOnTheMainThreadWithTheSdkOnAThreadOfItsOwn) {
         max->sdk->SetScript(unit, s);
     }
     controller->networks.push_back(max);
-    controller->activeNetwork = {1, 0, 1, 0, 1, 0, 1, 0};
+    auto* admob = engine::GameObject::Create("Network admob")->AddComponent<SimulatedNetworkManager>();
+    admob->transform()->SetParent(root->transform());
+    admob->adPlatform = "admob";
+    controller->networks.push_back(admob);
+    controller->activeNetwork = {1, 0, 0, 1, 0, 1, 0, 1};
     root->SetActive(true);
     IAAController::RegisterConsent(std::make_shared<AdsConsentStandIn>());
     const auto main = std::this_thread::get_id();
@@ -295,14 +299,14 @@ TEST(MaxSlots, CallbacksRunOnTheMainThreadWithTheSdkOnAThreadOfItsOwn) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     };
-    stepFor(2.5);
+    stepFor(1.6);
     ASSERT_EQ(max->interstitialAds->adStatus, AdsStatus::READY);
     ASSERT_EQ(max->rewardAds->adStatus, AdsStatus::READY);
     int closes = 0, rewards = 0;
     IAAController::ShowInterstitialAds([&] { check(); ++closes; }, "finish_game_Campaign", true);
-    stepFor(1.5);
+    stepFor(1.0);
     IAAController::ShowRewardAds([&] { check(); ++closes; }, [&] { check(); ++rewards; }, "get_multi_result_reward_");
-    stepFor(2.5);
+    stepFor(1.5);
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(offMain.load(), 0);
