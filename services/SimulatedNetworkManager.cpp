@@ -175,7 +175,6 @@ bool SimulatedNetworkManager::ShowRewardsAds(AdAction callback, AdAction reward,
 void SimulatedNetworkManager::HandleShowAds(AdFormat format) {
     Slot* s = SlotOf(format);
     if (!s || s->adStatus != AdsStatus::SHOWING) return;
-    if (overlay) overlay->Open(adPlatform, s->formatText, static_cast<float>(sdk->ScriptFor(s->adId).showSeconds));
     engine::Ref<SimulatedNetworkManager> self(this);
     auto post = [self, format](bool failed, std::string error, const char* name) {
         AdMainThreadScheduler::RunOnMainThread(
@@ -201,7 +200,6 @@ void SimulatedNetworkManager::HandleShowAds(AdFormat format) {
 void SimulatedNetworkManager::OnClosed(AdFormat format, bool failed, const std::string& error) {
     Slot* s = SlotOf(format);
     if (!s) return;
-    if (overlay) overlay->Close();
     s->adStatus = failed ? AdsStatus::FAILED_TO_DISPLAY : AdsStatus::HIDING;
     DelayLoadAds(format, 1);
     AdAction callback = std::move(s->callbackOnShowAds);

@@ -7,7 +7,6 @@
 // unit id has no slot, so its requests fall through at once. Banners are never created (the
 // policy asks for none at start-up).
 #include "platform/ads/SimulatedAdNetwork.h"
-#include "services/AdOverlay.h"
 #include "services/AdsNetworkManager.h"
 #include "services/AdsStatus.h"
 
@@ -34,7 +33,6 @@ public:
     // Editor data: the ad unit ids (settings); empty means no slot.
     std::string m_AdIdOpenApp, m_AdIdInterstitial, m_AdIdRewarded;
     std::shared_ptr<platform::SimulatedAdNetwork> sdk;
-    std::shared_ptr<IAdOverlayView> overlay;  // null: nothing drawn (headless)
     bool isInitialization = false;
 
     void Initialization() override;

@@ -13,6 +13,7 @@
 #include "services/IAAController.h"
 #include "services/InAppAdvertisingConfig.h"
 #include "services/SimulatedNetworkManager.h"
+#include "services/max/MaxNetworkManager.h"
 
 #include <memory>
 #include <sstream>
@@ -38,6 +39,15 @@ std::vector<int> ParsePriority(const std::string& text) {
         }
     }
     return table;
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> ids;
+    std::stringstream in(text);
+    std::string piece;
+    while (std::getline(in, piece, ','))
+        if (!piece.empty()) ids.push_back(piece);
+    return ids;
 }
 
 // An invisible full-screen blocker under the ad overlay.
@@ -66,20 +76,50 @@ IAAController* BuildAdLayer() {
     root->SetActive(false);  // wakes once its networks are in place
     auto* controller = root->AddComponent<IAAController>();
     controller->baseConfig = std::make_shared<InAppAdvertisingConfig>();
+    // The simulated SDKs draw their full-screen ads on the overlay, on the main thread.
+    platform::SimulatedAdNetwork::View view;
+    if (overlay) {
+        view.open = [overlay](const std::string& network, const std::string& format, double seconds) {
+            AdMainThreadScheduler::RunOnMainThread([overlay, network, format, seconds] { overlay->Open(network, format, static_cast<float>(seconds)); },
+                                                  0, "OpenAdView");
+        };
+        view.close = [overlay] { AdMainThreadScheduler::RunOnMainThread([overlay] { overlay->Close(); }, 0, "CloseAdView"); };
+    }
+    auto makeSdk = [&view](const std::string& name) {
+        auto options = platform::SimulatedAdNetwork::OptionsFromSettings(name);
+        options.view = view;
+        return std::make_shared<platform::SimulatedAdNetwork>(std::move(options));
+    };
     const char* names[NETWORK_COUNT] = {"max", "admob"};
     for (int n = 0; n < NETWORK_COUNT; ++n) {
         const std::string key = "ads.sim." + std::to_string(n) + ".";
         engine::GameObject* go = engine::GameObject::Create(std::string("Network ") + names[n]);
         go->transform()->SetParent(root->transform());
+        const std::string adPlatform = platform::Settings::GetString(key + "platform", names[n]);
+        if (n == 0) {
+            // The mediation network: its interstitial units, the high unit of the bid-floor switch and
+            // the bid-floor list, its rewarded and banner units.
+            auto* network = go->AddComponent<MaxNetworkManager>();
+            network->adPlatform = adPlatform;
+            if (unitsAllowed) {
+                network->m_AndroidInterstitialAdUnitId = platform::Settings::GetString(key + "inter");
+                network->m_AndroidInterstitialAdUnitIdHigh = platform::Settings::GetString(key + "inter_high");
+                network->m_AndroidInterstitialAdUnitIdBFs = SplitList(platform::Settings::GetString(key + "inter_bid_floors"));
+                network->m_AndroidRewardedAdUnitId = platform::Settings::GetString(key + "reward_video");
+                network->m_AndroidBannerAdUnitId = platform::Settings::GetString(key + "banner");
+            }
+            network->sdk = makeSdk(adPlatform);
+            controller->networks.push_back(network);
+            continue;
+        }
         auto* network = go->AddComponent<SimulatedNetworkManager>();
-        network->adPlatform = platform::Settings::GetString(key + "platform", names[n]);
+        network->adPlatform = adPlatform;
         if (unitsAllowed) {
             network->m_AdIdOpenApp = platform::Settings::GetString(key + "app_open");
             network->m_AdIdInterstitial = platform::Settings::GetString(key + "inter");
             network->m_AdIdRewarded = platform::Settings::GetString(key + "reward_video");
         }
-        network->sdk = std::make_shared<platform::SimulatedAdNetwork>(platform::SimulatedAdNetwork::OptionsFromSettings(network->adPlatform));
-        network->overlay = overlay;
+        network->sdk = makeSdk(adPlatform);
         controller->networks.push_back(network);
     }
     controller->activeNetwork = ParsePriority(platform::Settings::GetString("ads.priority", DEFAULT_PRIORITY));

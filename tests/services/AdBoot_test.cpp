@@ -14,6 +14,7 @@
 #include "services/AdManager.h"
 #include "services/IAAController.h"
 #include "services/SimulatedNetworkManager.h"
+#include "services/max/MaxNetworkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,17 @@ TEST(AdBoot, ABootToTheLobbyWithDefaultSettingsMakesNoAdRequest) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         world.Step();
     }
-    for (auto& ref : controller->networks) {
-        auto* network = dynamic_cast<SimulatedNetworkManager*>(ref.get());
-        ASSERT_NE(network, nullptr);
-        EXPECT_TRUE(network->sdk->initialized()) << network->adPlatform;
-        for (const auto& call : network->sdk->calls()) EXPECT_EQ(call, "Initialize") << network->adPlatform;
-        EXPECT_EQ(network->slot(AdFormat::Interstitial), nullptr);
+    auto* max = dynamic_cast<MaxNetworkManager*>(controller->networks[0].get());
+    auto* admob = dynamic_cast<SimulatedNetworkManager*>(controller->networks[1].get());
+    ASSERT_NE(max, nullptr);
+    ASSERT_NE(admob, nullptr);
+    for (const auto& sdk : {max->sdk, admob->sdk}) {
+        EXPECT_TRUE(sdk->initialized()) << sdk->name();
+        for (const auto& call : sdk->calls()) EXPECT_EQ(call, "Initialize") << sdk->name();
     }
+    EXPECT_EQ(max->interstitialAds, nullptr);
+    EXPECT_EQ(max->rewardAds, nullptr);
+    EXPECT_EQ(admob->slot(AdFormat::Interstitial), nullptr);
     int closed = 0;
     IAAController::ShowInterstitialAds([&] { ++closed; }, "select_map_race", false);
     IAAController::ShowRewardAds([&] { ++closed; }, nullptr, "get_cash_offer_main");

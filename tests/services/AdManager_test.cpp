@@ -12,6 +12,7 @@
 #include "services/AdOverlay.h"
 #include "services/IAAController.h"
 #include "services/SimulatedNetworkManager.h"
+#include "services/max/MaxNetworkManager.h"
 #include "services/ZoreAdsBreak.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,13 @@ bool StepUntil(engine::testing::TestWorld& world, const std::function<bool()>& d
 
 std::vector<std::string> AllCalls(IAAController* controller) {
     std::vector<std::string> calls;
-    for (auto& ref : controller->networks)
-        if (auto* net = dynamic_cast<SimulatedNetworkManager*>(ref.get()))
-            for (const auto& c : net->sdk->calls()) calls.push_back(net->adPlatform + ":" + c);
+    for (auto& ref : controller->networks) {
+        std::shared_ptr<platform::SimulatedAdNetwork> sdk;
+        if (auto* max = dynamic_cast<MaxNetworkManager*>(ref.get())) sdk = max->sdk;
+        if (auto* net = dynamic_cast<SimulatedNetworkManager*>(ref.get())) sdk = net->sdk;
+        if (sdk)
+            for (const auto& c : sdk->calls()) calls.push_back(ref->adPlatform + ":" + c);
+    }
     return calls;
 }
 
@@ -85,16 +90,13 @@ TEST_F(AdLayerTest, NamedUnitsLoadWhenAHeadlessRunAsksForThem) {
     IAAController* controller = AdLayer::BuildAdLayer();
     world.Step();
     AdManager::AddToScene();
-    auto* max = dynamic_cast<SimulatedNetworkManager*>(controller->networks[0].get());
+    auto* max = dynamic_cast<MaxNetworkManager*>(controller->networks[0].get());
     ASSERT_NE(max, nullptr);
-    ASSERT_TRUE(StepUntil(world, [&] {
-        const auto* slot = max->slot(AdFormat::Interstitial);
-        return slot && slot->adStatus == AdsStatus::READY;
-    }));
+    ASSERT_TRUE(StepUntil(world, [&] { return max->interstitialAds && max->interstitialAds->adStatus == AdsStatus::READY; }));
     int closed = 0;
     IAAController::ShowInterstitialAds([&] { ++closed; }, "finish_game_Campaign", false);
     EXPECT_EQ(closed, 0);
-    EXPECT_EQ(max->slot(AdFormat::Interstitial)->adStatus, AdsStatus::SHOWING);
+    EXPECT_EQ(max->interstitialAds->adStatus, AdsStatus::SHOWING);
 }
 
 TEST_F(AdLayerTest, ConsentGivenOnALaterRequestStartsTheNetworks) {

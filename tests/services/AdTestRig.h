@@ -15,6 +15,7 @@
 #include "services/InAppAdvertisingConfig.h"
 #include "services/InAppAdvertisingEvent.h"
 #include "services/SimulatedNetworkManager.h"
+#include "services/max/MaxNetworkManager.h"
 
 #include <memory>
 #include <string>
@@ -120,6 +121,84 @@ public:
     std::shared_ptr<platform::RecordingCrashReports> crash;
     IAAController* controller = nullptr;
     std::vector<SimulatedNetworkManager*> nets;
+    std::shared_ptr<AdsConsentStandIn> consent;
+    engine::GameObject* shield = nullptr;
+};
+
+// The ad layer with the first network's adapter as network 0 (its SDK on the manual clock) and an
+// empty second network.
+struct MaxUnits {
+    std::vector<std::string> inter{};  // the normal unit first; more make the bid-floor list
+    std::string high{}, reward{};
+    bool adlot{false};
+};
+
+class MaxRig {
+public:
+    explicit MaxRig(const MaxUnits& units, std::shared_ptr<BaseInAppAdvertisingConfig> policy = std::make_shared<TestPolicy>()) {
+        crash = std::make_shared<platform::RecordingCrashReports>();
+        platform::CrashReports::SetInstance(crash);
+        engine::GameObject* root = FreshAdRun(world);
+        controller = root->AddComponent<IAAController>();
+        controller->baseConfig = std::move(policy);
+        engine::GameObject* go = engine::GameObject::Create("Network max");
+        go->transform()->SetParent(root->transform());
+        max = go->AddComponent<MaxNetworkManager>();
+        max->adPlatform = "max";
+        if (!units.inter.empty()) max->m_AndroidInterstitialAdUnitId = units.inter.front();
+        if (units.inter.size() > 1) max->m_AndroidInterstitialAdUnitIdBFs = units.inter;
+        max->m_AndroidInterstitialAdUnitIdHigh = units.high;
+        max->m_AndroidRewardedAdUnitId = units.reward;
+        max->isAdlot = units.adlot;
+        platform::SimulatedAdNetwork::Options o;
+        o.name = "max";
+        o.startDelay = 0.5;
+        o.executor = sdkTime.executor();
+        max->sdk = std::make_shared<platform::SimulatedAdNetwork>(o);
+        controller->networks.push_back(max);
+        engine::GameObject* other = engine::GameObject::Create("Network admob");
+        other->transform()->SetParent(root->transform());
+        auto* admob = other->AddComponent<SimulatedNetworkManager>();
+        admob->adPlatform = "admob";
+        controller->networks.push_back(admob);
+        controller->activeNetwork = {1, 0, 0, 1, 0, 1, 0, 1};
+        shield = engine::GameObject::Create("Shield");
+        shield->SetActive(false);
+        controller->loadingAdsShield = shield;
+        root->SetActive(true);
+        consent = std::make_shared<AdsConsentStandIn>();
+        IAAController::RegisterConsent(consent);
+    }
+    ~MaxRig() {
+        platform::CrashReports::SetInstance(nullptr);
+        InAppAdvertisingEvent::ClearAll();
+    }
+    void Tick(float seconds) {
+        const int frames = static_cast<int>(seconds / world.frameTime() + 0.5f);
+        for (int i = 0; i < std::max(1, frames); ++i) {
+            sdkTime.Advance(world.frameTime());
+            world.Step();
+        }
+    }
+    void Script(const std::string& unit, platform::AdUnitScript script) { max->sdk->SetScript(unit, std::move(script)); }
+    int CountCalls(const std::string& call) const {
+        int n = 0;
+        for (const auto& c : max->sdk->calls())
+            if (c == call) ++n;
+        return n;
+    }
+    std::vector<std::string> Loads() const {
+        std::vector<std::string> loads;
+        for (const auto& c : max->sdk->calls())
+            if (c.rfind("Load|", 0) == 0) loads.push_back(c.substr(5));
+        return loads;
+    }
+
+    engine::testing::TestWorld world;
+    platform::ManualExecutor sdkTime;
+    std::shared_ptr<platform::RecordingCrashReports> crash;
+    IAAController* controller = nullptr;
+    MaxNetworkManager* max = nullptr;
     std::shared_ptr<AdsConsentStandIn> consent;
     engine::GameObject* shield = nullptr;
 };
