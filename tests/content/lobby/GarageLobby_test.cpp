@@ -1,0 +1,166 @@
+// The garage from a real boot, headless, pressing the real buttons: a player with 9,000 cash and
+// the first bike fully upgraded opens GARAGE, buys the second bike, switches between the two, and
+// finds the new one on the lobby's stand and under them in the next race. The decal shop is
+// reached through CUSTOMIZE and DECAL and the racer panel through RIDER.
+#include "support/RaceFixture.h"
+
+#include "content/audio/AudioControllerTemplate.h"
+#include "content/rider/RiderTemplate.h"
+#include "content/scenes/BootScenes.h"
+#include "content/screens/ScreenTemplates.h"
+#include "data/GameData.h"
+#include "data/VorPlayerPrefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/testing/UIDriver.h"
+#include "foundation/CTime.h"
+#include "foundation/RunOnGameThread.h"
+#include "lobby/ui_lobby_processor.h"
+#include "platform/network/Reachability.h"
+#include "race/InGameManager.h"
+#include "screens/UI_InGame_Main.h"
+#include "screens/ZoreLoadingScreen.h"
+#include "vehicle/LinkController.h"
+#include "vehicle/MotorbikeController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class GarageLobby : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Vor::PlayerPrefs::Restart();
+        platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        racefixture::RaceFixture::RegisterContent();
+        content::RegisterAudioControllerTemplate();
+        content::RegisterScreenTemplates();
+        content::RegisterRiderTemplates();
+        content::RegisterBootScenes();
+        // The player's store: 9,000 cash and the first bike at 5/5/5/5, which opens the second
+        // bike's group.
+        GameData* data = GameData::instance();
+        data->Load();
+        data->coin.value(9000);
+        GameData::PurchaseMotorbike* bike = data->GetPurchaseMotorbike(0);
+        ASSERT_NE(bike, nullptr);
+        bike->upgradeSpeedLevel = bike->upgradeTorqueLevel = bike->upgradeCurveLevel = bike->upgradeBrakeLevel = 5;
+        data->Save();
+    }
+    void TearDown() override {
+        platform::Reachability::Clear();
+        Vor::PlayerPrefs::DeleteAll();
+    }
+
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (float t = 0; t < seconds; t += world.frameTime()) {
+            if (done()) return true;
+            world.Step();
+        }
+        return done();
+    }
+    static bool OverlayShown() {
+        ZoreLoadingScreen* loading = ZoreLoadingScreen::Instance();
+        return loading && loading->rootBG && loading->rootBG->activeSelf();
+    }
+    static ui_lobby_processor* Lobby() { return engine::FindObjectOfType<ui_lobby_processor>(); }
+    static bool Shows(const engine::Ref<ui_lobby_kid>& kid) {
+        ui_lobby_processor* lobby = Lobby();
+        return lobby && kid && lobby->top() == kid.get() && !lobby->isOpening;
+    }
+    void Press(const std::string& path, float wait = 5) {
+        StepUntil([&] { return static_cast<bool>(ui.check(path)); }, wait);
+        const auto r = ui.press(path);
+        ASSERT_TRUE(r) << path << ": " << r.describe() << "\n" << ui.dump();
+        world.Step(2);
+    }
+    void Boot() {
+        engine::SceneManager::LoadScene(content::FIRST_SCENE);
+        CTime::instance();
+        RunOnGameThread::instance();
+        ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name() == std::string("Lobby") &&
+                                          !OverlayShown() && Lobby(); },
+                              15));
+        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 3));
+        // A returning player is greeted by the daily reward; they close it.
+        world.StepSeconds(0.5f);
+        if (ui.shown("Popup Daily Reward/Frame/Close")) Press("Popup Daily Reward/Frame/Close");
+    }
+    static int ShowroomBikeID() {
+        engine::GameObject* go = GameData::instance()->selectMotorbike();
+        MotorbikeController* bike = go ? go->GetComponent<MotorbikeController>() : nullptr;
+        return bike && bike->data ? bike->data->ID : -1;
+    }
+
+    engine::testing::TestWorld world;
+    engine::testing::UIDriver ui{world};
+};
+
+TEST_F(GarageLobby, TheSecondBikeBoughtInTheGarageIsOnTheStandAndInTheNextRace) {
+    Boot();
+    GameData* data = GameData::instance();
+    ASSERT_EQ(data->coin.value(), 9000);
+    Press("LobbyPanel/Bottom/GARAGE");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->garage); }, 5));
+    EXPECT_TRUE(ui.shown("GaragePanel/Race/RACE"));
+    EXPECT_FALSE(data->selectMotorbike()->activeSelf()) << "the garage's own preview stands in for it";
+
+    Press("GaragePanel/Bikes/Viewport/Content/Tile 1");
+    ASSERT_TRUE(ui.shown("GaragePanel/Buy/BUY")) << ui.dump();
+    EXPECT_EQ(ui.text("GaragePanel/Buy/Price"), "8,000");
+    Press("GaragePanel/Buy/BUY");
+    EXPECT_EQ(data->coin.value(), 1000);
+    EXPECT_TRUE(data->ContainsPurchaseMotorbike(1));
+    EXPECT_EQ(data->selectPurchaseMotorbike()->ID, 1);
+    EXPECT_TRUE(ui.shown("GaragePanel/Race/RACE"));
+    EXPECT_FALSE(ui.shown("GaragePanel/Bikes/Viewport/Content/Tile 1/Lock"));
+
+    // Back to the first bike and to the new one again.
+    Press("GaragePanel/Bikes/Viewport/Content/Tile 0");
+    EXPECT_EQ(data->selectPurchaseMotorbike()->ID, 0);
+    Press("GaragePanel/Bikes/Viewport/Content/Tile 1");
+    EXPECT_EQ(data->selectPurchaseMotorbike()->ID, 1);
+
+    // The decal shop and the racer panel are a press away.
+    Press("GaragePanel/CUSTOMIZE");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->customize); }, 5));
+    Press("CustomizePanel/Menu/DECAL");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->decal); }, 5));
+    EXPECT_TRUE(ui.shown("DecalPanel/Decals/Decal 0/Selected"));
+    Press("UI_Lobby/BACK");
+    Press("UI_Lobby/BACK");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->garage); }, 5));
+    Press("GaragePanel/RIDER");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->racer); }, 5));
+    EXPECT_TRUE(ui.shown("RacerPanel/Items/Viewport/Content/Helmet 0"));
+    Press("UI_Lobby/HOME");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 5));
+
+    // The new bike on the lobby's stand, its rear lifted, named in the header.
+    EXPECT_EQ(ShowroomBikeID(), 1);
+    ASSERT_NE(data->selectMotorbike(), nullptr);
+    EXPECT_TRUE(data->selectMotorbike()->activeInHierarchy());
+    EXPECT_GT(data->selectMotorbike()->transform()->eulerAngles().x, 0.1f);
+    EXPECT_EQ(ui.text("UI_Lobby/Header/Model Name"), data->GetMotorbikeData(1)->modelName);
+
+    // And under the player in the next race.
+    Press("LobbyPanel/Bottom/RACE");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5));
+    Press("CampaignMode/CampaignBtn");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->map); }, 5));
+    Press("MapPanel/Content/Levels/Level1");
+    ASSERT_TRUE(StepUntil([] { return UI_InGame_Main::Instance() != nullptr && !OverlayShown(); }, 60));
+    InGameManager* race = InGameManager::instance();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(race->userLink);
+    ASSERT_TRUE(race->userLink->motorbike);
+    ASSERT_NE(race->userLink->motorbike->data, nullptr);
+    EXPECT_EQ(race->userLink->motorbike->data->ID, 1);
+}
+
+}  // namespace
