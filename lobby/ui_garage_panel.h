@@ -29,7 +29,9 @@ class ui_lobby_processor;
 class ui_garage_panel : public engine::Behaviour {
 public:
     static constexpr const char* LEVEL_LOCK_TEXT = "FULLY UPGRADE THE PREVIOURS BIKE\n TO UNLOCK";
-    static constexpr const char* POWER_FORMAT = "PR <color=#ffc600>{}</color>/{}";
+    // The power line; the label itself is drawn in the rating's gold, since text here takes no
+    // colour tags.
+    static constexpr const char* POWER_FORMAT = "PR {}/{}";
 
     class MotorbikeInfo {
     public:

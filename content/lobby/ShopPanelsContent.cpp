@@ -170,7 +170,7 @@ engine::GameObject* BuildGaragePanel(engine::Transform* parent, ui_lobby_process
     for (int s = 0; s < 5; ++s)
         garage->motorbikeInfo.stars.emplace_back(
             Picture("Star" + std::to_string(s + 1), i, UIPlace::At({0.5f, 1}, {-88.0f + 44 * s, -100}, {34, 34}), kGold)->gameObject());
-    garage->motorbikeInfo.powerText = Caption("Power", i, UIPlace::At({0.5f, 1}, {0, -150}, {480, 50}), "", 34, kAccent);
+    garage->motorbikeInfo.powerText = Caption("Power", i, UIPlace::At({0.5f, 1}, {0, -150}, {480, 50}), "", 34, Color(1, 0.776f, 0, 1));
     garage->motorbikeInfo.topSpeed = StatLine("Top Speed", "TOP SPEED", i, -215);
     garage->motorbikeInfo.accel = StatLine("Accel", "ACCEL", i, -285);
     garage->motorbikeInfo.handling = StatLine("Handling", "HANDLING", i, -355);

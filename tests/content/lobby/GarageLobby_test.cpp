@@ -1,7 +1,9 @@
 // The garage from a real boot, headless, pressing the real buttons: a player with 9,000 cash and
 // the first bike fully upgraded opens GARAGE, buys the second bike, switches between the two, and
 // finds the new one on the lobby's stand and under them in the next race. The decal shop is
-// reached through CUSTOMIZE and DECAL and the racer panel through RIDER.
+// reached through CUSTOMIZE and DECAL and the racer panel through RIDER. In a window, a helmet
+// bought in the racer panel is the one the lobby's rider wears.
+#include "support/HiddenWindow.h"
 #include "support/RaceFixture.h"
 
 #include "content/audio/AudioControllerTemplate.h"
@@ -11,6 +13,12 @@
 #include "data/GameData.h"
 #include "data/VorPlayerPrefs.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
@@ -37,6 +45,10 @@ protected:
     void SetUp() override {
         Vor::PlayerPrefs::Restart();
         platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+        // The catalogue's helmet and suit templates, where the game registers them with its
+        // riders, are the ones worn (the race fixture fills the others with plain objects).
+        content::RegisterRiderTemplates();
+        hadHelmetTemplates = engine::Resources::LoadTemplate(GameData::instance()->helmetDatas[1].template_) != nullptr;
         racefixture::RaceFixture::RegisterContent();
         content::RegisterAudioControllerTemplate();
         content::RegisterScreenTemplates();
@@ -99,6 +111,8 @@ protected:
 
     engine::testing::TestWorld world;
     engine::testing::UIDriver ui{world};
+    engine::testing::TempDir dir;
+    bool hadHelmetTemplates = false;
 };
 
 TEST_F(GarageLobby, TheSecondBikeBoughtInTheGarageIsOnTheStandAndInTheNextRace) {
@@ -161,6 +175,61 @@ TEST_F(GarageLobby, TheSecondBikeBoughtInTheGarageIsOnTheStandAndInTheNextRace) 
     ASSERT_TRUE(race->userLink->motorbike);
     ASSERT_NE(race->userLink->motorbike->data, nullptr);
     EXPECT_EQ(race->userLink->motorbike->data->ID, 1);
+}
+
+TEST_F(GarageLobby, AHelmetBoughtInTheRacerPanelIsWornInTheLobby) {
+    SKIP_WITHOUT_DISPLAY();
+    if (!hadHelmetTemplates)
+        GTEST_SKIP() << "the catalogue's helmet templates (\"Prefab/Helmet/...\") are not registered by the game in this "
+                        "build; this test needs them to see the helmet worn";
+    engine::Screen::Reset();
+    std::unique_ptr<engine::Window> window = testsupport::OpenHiddenWindow(960, 540);
+    ASSERT_NE(window, nullptr);
+    engine::Screen::SetResolution(1280, 720, false);
+    Boot();
+    GameData* data = GameData::instance();
+    Press("LobbyPanel/Bottom/GARAGE");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->garage); }, 5));
+    Press("GaragePanel/RIDER");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->racer); }, 5));
+    Press("RacerPanel/Items/Viewport/Content/Helmet 1");
+    Press("Helmet 1/Buy/BUY");
+    ASSERT_NE(data->selectPurchaseHelmet(), nullptr);
+    EXPECT_EQ(data->selectPurchaseHelmet()->ID, 1);
+    Press("UI_Lobby/HOME");
+    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 5));
+    world.Step(3);
+
+    // The rider wears the bought helmet...
+    engine::GameObject* helmet = data->selectHelmet();
+    ASSERT_NE(helmet, nullptr);
+    EXPECT_TRUE(helmet->activeInHierarchy());
+    engine::GameObject* rider = data->selectRider();
+    ASSERT_NE(rider, nullptr);
+    EXPECT_TRUE(helmet->transform()->IsChildOf(rider->transform()));
+    // ...and it is the helmet on screen: around its centre the picture takes its colour.
+    auto* renderer = helmet->GetComponentInChildren<engine::MeshRenderer>(true);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->sharedMaterial(), nullptr);
+    const engine::Color worn = renderer->sharedMaterial()->color();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 at = camera->WorldToScreenPoint(renderer->bounds().center);
+    ASSERT_GT(at.z, 0) << "the helmet is in front of the camera";
+    std::shared_ptr<engine::Texture> shot = testsupport::Screenshot(dir.path() + "/lobby-helmet.png");
+    ASSERT_NE(shot, nullptr);
+    int close = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            // Compared by hue, as the light shades it.
+            const engine::Color c = shot->GetPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+            const float sum = c.r + c.g + c.b, wornSum = worn.r + worn.g + worn.b;
+            if (sum < 0.05f || wornSum < 0.05f) continue;
+            const float d = std::abs(c.r / sum - worn.r / wornSum) + std::abs(c.g / sum - worn.g / wornSum) +
+                            std::abs(c.b / sum - worn.b / wornSum);
+            if (d < 0.2f) ++close;
+        }
+    EXPECT_GT(close, 10) << "the helmet's colour around its centre at " << at.x << ", " << at.y;
 }
 
 }  // namespace
