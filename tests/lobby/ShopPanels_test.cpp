@@ -424,6 +424,26 @@ TEST_F(ShopPanels, TheGarageShowsTheSelectedBikeAndALockedGroup) {
     EXPECT_FALSE(preview);
 }
 
+TEST_F(ShopPanels, TheBikeAskedForIsPreviewedOnceAndTheNextOpeningShowsTheSelectedBike) {
+    manager->motoIDShow = 3;
+    OpenGarage();
+    EXPECT_EQ(garage->previewID, 3);
+    EXPECT_EQ(manager->motoIDShow, -1);
+    EXPECT_TRUE(ui.shown("GaragePanel/Bikes/Viewport/Content/Tile 3/Selected"));
+    garageGO->SetActive(false);
+    world.Step();
+    garageGO->SetActive(true);
+    world.Step(2);
+    EXPECT_EQ(garage->previewID, 0);
+    // Asked for again (the upgrade panel's get-new-bike) on a later opening.
+    garageGO->SetActive(false);
+    manager->motoIDShow = 2;
+    garageGO->SetActive(true);
+    world.Step(2);
+    EXPECT_EQ(garage->previewID, 2);
+    EXPECT_EQ(manager->motoIDShow, -1);
+}
+
 TEST_F(ShopPanels, TheArrowsSkipUnavailableBikesAndStopWhenNoneIsAvailable) {
     OpenGarage();
     const int count = static_cast<int>(data->motorbikeDatas.size());
@@ -530,6 +550,15 @@ TEST_F(ShopPanels, ChoosingAnOwnedDecalIsSaved) {
     Vor::PlayerPrefs::Restart();
     data->Load();
     EXPECT_EQ(data->selectPurchaseMotorbike()->selectedDecalId, 2);
+}
+
+TEST_F(ShopPanels, ADecalBeyondTheTilesMarksNoTile) {
+    data->selectPurchaseMotorbike()->selectedDecalId = 9;  // a damaged store
+    OpenDecals();
+    EXPECT_FALSE(decal->selectedItem);
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(ui.shown("DecalPanel/Decals/Decal " + std::to_string(i) + "/Selected")) << i;
+    Press("DecalPanel/Decals/Decal 0");
+    EXPECT_EQ(data->selectPurchaseMotorbike()->selectedDecalId, 0);
 }
 
 TEST_F(ShopPanels, NoDecalTableShowsNoDecals) {
