@@ -247,6 +247,7 @@ void ui_garage_panel::Refresh() {
     SetShown(buyGO, false);
     SetShown(levelLockGO, false);
     SetShown(raceBtnGO, true);
+    if (engine::Text* t = cashtext.get()) t->gameObject()->SetActive(false);
 }
 
 bool ui_garage_panel::IsGroupOpen(const MotorbikeData& bike) {
@@ -282,7 +283,10 @@ void ui_garage_panel::ShowPreview(int id) {
     UpdateMotorbikeInfo(previewData);
     const MotorbikeData* bike = previewData.data;
     if (!bike) return;
-    if (engine::Text* t = cashtext.get()) t->text = ui_upgrade_panel::FormatCash(bike->coin);
+    if (engine::Text* t = cashtext.get()) {
+        t->text = ui_upgrade_panel::FormatCash(bike->coin);
+        t->gameObject()->SetActive(true);
+    }
     ShowBuyOrLock(*bike);
 }
 

@@ -185,9 +185,11 @@ engine::GameObject* BuildGaragePanel(engine::Transform* parent, ui_lobby_process
     };
     garage->raceBtnGO = race;
     GameObject* buy = Group("Buy", p, action);
-    garage->cashtext = Caption("Price", buy->transform(), UIPlace::At({0, 0.5f}, {110, 0}, {220, 60}), "", 40, kGold);
-    garage->buyBtn = UIFactory::NewButton("BUY", buy->transform(), UIPlace::At({1, 0.5f}, {-150, 0}, {280, 110}), "BUY",
+    garage->buyBtn = UIFactory::NewButton("BUY", buy->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 120}), "BUY",
                                           Color(0.2f, 0.65f, 0.3f, 1));
+    // The price shows above the buy button, and above the lock message of a locked bike.
+    garage->cashtext = Caption("Price", p, UIPlace::At({1, 0}, {-300, 430}, {520, 60}), "", 44, kGold);
+    garage->cashtext->gameObject()->SetActive(false);
     garage->buyGO = buy;
     buy->SetActive(false);
     GameObject* lock = Group("Level Lock", p, action);

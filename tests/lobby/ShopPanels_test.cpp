@@ -397,6 +397,7 @@ TEST_F(ShopPanels, TheGarageShowsTheSelectedBikeAndALockedGroup) {
     EXPECT_EQ(ui.text("GaragePanel/Info/Model Name"), data->GetMotorbikeData(0)->modelName);
     EXPECT_TRUE(ui.shown("GaragePanel/Race/RACE"));
     EXPECT_FALSE(ui.shown("GaragePanel/Buy"));
+    EXPECT_FALSE(ui.shown("GaragePanel/Price"));
     EXPECT_TRUE(ui.shown("GaragePanel/Bikes/Viewport/Content/Tile 0/Selected"));
     EXPECT_FALSE(ui.shown("GaragePanel/Bikes/Viewport/Content/Tile 0/Lock"));
     EXPECT_TRUE(ui.shown("GaragePanel/Bikes/Viewport/Content/Tile 1/Lock"));
@@ -409,7 +410,8 @@ TEST_F(ShopPanels, TheGarageShowsTheSelectedBikeAndALockedGroup) {
     EXPECT_FALSE(ui.shown("GaragePanel/Race"));
     EXPECT_FALSE(ui.shown("GaragePanel/Buy"));
     EXPECT_TRUE(ui.shown("GaragePanel/Level Lock"));
-    EXPECT_EQ(ui.text("GaragePanel/Buy/Price"), "8,000");
+    EXPECT_EQ(ui.text("GaragePanel/Price"), "8,000");
+    EXPECT_TRUE(ui.shown("GaragePanel/Price")) << "a locked bike's price stays in view";
     EXPECT_EQ(ui.text("GaragePanel/Info/Top Speed/Value"), "181");  // its top speed at level 0
     // The fourth statistic at 5 opens the group.
     data->GetPurchaseMotorbike(0)->upgradeBrakeLevel = 5;

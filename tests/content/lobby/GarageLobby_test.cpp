@@ -126,7 +126,7 @@ TEST_F(GarageLobby, TheSecondBikeBoughtInTheGarageIsOnTheStandAndInTheNextRace) 
 
     Press("GaragePanel/Bikes/Viewport/Content/Tile 1");
     ASSERT_TRUE(ui.shown("GaragePanel/Buy/BUY")) << ui.dump();
-    EXPECT_EQ(ui.text("GaragePanel/Buy/Price"), "8,000");
+    EXPECT_EQ(ui.text("GaragePanel/Price"), "8,000");
     Press("GaragePanel/Buy/BUY");
     EXPECT_EQ(data->coin.value(), 1000);
     EXPECT_TRUE(data->ContainsPurchaseMotorbike(1));
