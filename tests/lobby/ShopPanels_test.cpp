@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "lobby/DecalItemUI.h"
+#include "lobby/MotorCustomizePanel.h"
 #include "lobby/MotorDecalPanel.h"
 #include "lobby/MotorbikeGarageItem.h"
 #include "lobby/Pictures.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <memory>
@@ -561,6 +563,26 @@ TEST_F(ShopPanels, ADecalBeyondTheTilesMarksNoTile) {
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(ui.shown("DecalPanel/Decals/Decal " + std::to_string(i) + "/Selected")) << i;
     Press("DecalPanel/Decals/Decal 0");
     EXPECT_EQ(data->selectPurchaseMotorbike()->selectedDecalId, 0);
+}
+
+TEST_F(ShopPanels, RimAndBrakeAreComingSoon) {
+    GameObject* menu = content::BuildCustomizePanel(canvas->transform(), nullptr, nullptr);
+    Open(menu);
+    for (const char* button : {"RIM", "BRAKE"}) {
+        const auto before = analytics.EventTexts().size();
+        Press(std::string("CustomizePanel/Menu/") + button);
+        GameObject* text = manager->tempText.get();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->activeSelf());
+        EXPECT_EQ(text->GetComponent<engine::Text>()->text, MotorCustomizePanel::COMING_SOON_TEXT);
+        const auto events = analytics.EventTexts();
+        std::string lower = button;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_TRUE(std::any_of(events.begin() + static_cast<std::ptrdiff_t>(before), events.end(), [&](const std::string& e) {
+            return e.rfind("click_button|", 0) == 0 && e.find("position=customize") != std::string::npos &&
+                   e.find("=" + lower) != std::string::npos;
+        })) << button;
+    }
 }
 
 TEST_F(ShopPanels, NoDecalTableShowsNoDecals) {
