@@ -3,6 +3,7 @@
 // finds the new one on the lobby's stand and under them in the next race. The decal shop is
 // reached through CUSTOMIZE and DECAL and the racer panel through RIDER. In a window, a helmet
 // bought in the racer panel is the one the lobby's rider wears.
+#include "BootedLobby.h"
 #include "support/HiddenWindow.h"
 #include "support/RaceFixture.h"
 
@@ -40,7 +41,7 @@
 
 namespace {
 
-class GarageLobby : public ::testing::Test {
+class GarageLobby : public bootedlobby::BootedLobby {
 protected:
     void SetUp() override {
         Vor::PlayerPrefs::Restart();
@@ -69,39 +70,17 @@ protected:
         Vor::PlayerPrefs::DeleteAll();
     }
 
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds; t += world.frameTime()) {
-            if (done()) return true;
-            world.Step();
-        }
-        return done();
-    }
-    static bool OverlayShown() {
-        ZoreLoadingScreen* loading = ZoreLoadingScreen::Instance();
-        return loading && loading->rootBG && loading->rootBG->activeSelf();
-    }
-    static ui_lobby_processor* Lobby() { return engine::FindObjectOfType<ui_lobby_processor>(); }
-    static bool Shows(const engine::Ref<ui_lobby_kid>& kid) {
-        ui_lobby_processor* lobby = Lobby();
-        return lobby && kid && lobby->top() == kid.get() && !lobby->isOpening;
-    }
-    void Press(const std::string& path, float wait = 5) {
-        StepUntil([&] { return static_cast<bool>(ui.check(path)); }, wait);
-        const auto r = ui.press(path);
-        ASSERT_TRUE(r) << path << ": " << r.describe() << "\n" << ui.dump();
-        world.Step(2);
-    }
-    void Boot() {
-        engine::SceneManager::LoadScene(content::FIRST_SCENE);
-        CTime::instance();
-        RunOnGameThread::instance();
-        ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name() == std::string("Lobby") &&
-                                          !OverlayShown() && Lobby(); },
-                              15));
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 3));
-        // A returning player is greeted by the daily reward; they close it.
+    // A returning player is greeted by the daily reward; they close it.
+    void BootAndCloseDailyReward() {
+        Boot();
+        if (HasFatalFailure()) return;
         world.StepSeconds(0.5f);
         if (ui.shown("Popup Daily Reward/Frame/Close")) Press("Popup Daily Reward/Frame/Close");
+    }
+    // A press and the frames it takes to act.
+    void Tap(const std::string& path) {
+        Press(path);
+        world.Step(2);
     }
     static int ShowroomBikeID() {
         engine::GameObject* go = GameData::instance()->selectMotorbike();
@@ -109,25 +88,24 @@ protected:
         return bike && bike->data ? bike->data->ID : -1;
     }
 
-    engine::testing::TestWorld world;
-    engine::testing::UIDriver ui{world};
     engine::testing::TempDir dir;
     bool hadHelmetTemplates = false;
 };
 
 TEST_F(GarageLobby, TheSecondBikeBoughtInTheGarageIsOnTheStandAndInTheNextRace) {
-    Boot();
+    BootAndCloseDailyReward();
+    if (HasFatalFailure()) return;
     GameData* data = GameData::instance();
     ASSERT_EQ(data->coin.value(), 9000);
-    Press("LobbyPanel/Bottom/GARAGE");
+    Tap("LobbyPanel/Bottom/GARAGE");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->garage); }, 5));
     EXPECT_TRUE(ui.shown("GaragePanel/Race/RACE"));
     EXPECT_FALSE(data->selectMotorbike()->activeSelf()) << "the garage's own preview stands in for it";
 
-    Press("GaragePanel/Bikes/Viewport/Content/Tile 1");
+    Tap("GaragePanel/Bikes/Viewport/Content/Tile 1");
     ASSERT_TRUE(ui.shown("GaragePanel/Buy/BUY")) << ui.dump();
     EXPECT_EQ(ui.text("GaragePanel/Price"), "8,000");
-    Press("GaragePanel/Buy/BUY");
+    Tap("GaragePanel/Buy/BUY");
     EXPECT_EQ(data->coin.value(), 1000);
     EXPECT_TRUE(data->ContainsPurchaseMotorbike(1));
     EXPECT_EQ(data->selectPurchaseMotorbike()->ID, 1);
@@ -135,24 +113,24 @@ TEST_F(GarageLobby, TheSecondBikeBoughtInTheGarageIsOnTheStandAndInTheNextRace) 
     EXPECT_FALSE(ui.shown("GaragePanel/Bikes/Viewport/Content/Tile 1/Lock"));
 
     // Back to the first bike and to the new one again.
-    Press("GaragePanel/Bikes/Viewport/Content/Tile 0");
+    Tap("GaragePanel/Bikes/Viewport/Content/Tile 0");
     EXPECT_EQ(data->selectPurchaseMotorbike()->ID, 0);
-    Press("GaragePanel/Bikes/Viewport/Content/Tile 1");
+    Tap("GaragePanel/Bikes/Viewport/Content/Tile 1");
     EXPECT_EQ(data->selectPurchaseMotorbike()->ID, 1);
 
     // The decal shop and the racer panel are a press away.
-    Press("GaragePanel/CUSTOMIZE");
+    Tap("GaragePanel/CUSTOMIZE");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->customize); }, 5));
-    Press("CustomizePanel/Menu/DECAL");
+    Tap("CustomizePanel/Menu/DECAL");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->decal); }, 5));
     EXPECT_TRUE(ui.shown("DecalPanel/Decals/Decal 0/Selected"));
-    Press("UI_Lobby/BACK");
-    Press("UI_Lobby/BACK");
+    Tap("UI_Lobby/BACK");
+    Tap("UI_Lobby/BACK");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->garage); }, 5));
-    Press("GaragePanel/RIDER");
+    Tap("GaragePanel/RIDER");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->racer); }, 5));
     EXPECT_TRUE(ui.shown("RacerPanel/Items/Viewport/Content/Helmet 0"));
-    Press("UI_Lobby/HOME");
+    Tap("UI_Lobby/HOME");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 5));
 
     // The new bike on the lobby's stand, its rear lifted, named in the header.
@@ -163,11 +141,11 @@ TEST_F(GarageLobby, TheSecondBikeBoughtInTheGarageIsOnTheStandAndInTheNextRace) 
     EXPECT_EQ(ui.text("UI_Lobby/Header/Model Name"), data->GetMotorbikeData(1)->modelName);
 
     // And under the player in the next race.
-    Press("LobbyPanel/Bottom/RACE");
+    Tap("LobbyPanel/Bottom/RACE");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5));
-    Press("CampaignMode/CampaignBtn");
+    Tap("CampaignMode/CampaignBtn");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->map); }, 5));
-    Press("MapPanel/Content/Levels/Level1");
+    Tap("MapPanel/Content/Levels/Level1");
     ASSERT_TRUE(StepUntil([] { return UI_InGame_Main::Instance() != nullptr && !OverlayShown(); }, 60));
     InGameManager* race = InGameManager::instance();
     ASSERT_NE(race, nullptr);
@@ -186,17 +164,18 @@ TEST_F(GarageLobby, AHelmetBoughtInTheRacerPanelIsWornInTheLobby) {
     std::unique_ptr<engine::Window> window = testsupport::OpenHiddenWindow(960, 540);
     ASSERT_NE(window, nullptr);
     engine::Screen::SetResolution(1280, 720, false);
-    Boot();
+    BootAndCloseDailyReward();
+    if (HasFatalFailure()) return;
     GameData* data = GameData::instance();
-    Press("LobbyPanel/Bottom/GARAGE");
+    Tap("LobbyPanel/Bottom/GARAGE");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->garage); }, 5));
-    Press("GaragePanel/RIDER");
+    Tap("GaragePanel/RIDER");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->racer); }, 5));
-    Press("RacerPanel/Items/Viewport/Content/Helmet 1");
-    Press("Helmet 1/Buy/BUY");
+    Tap("RacerPanel/Items/Viewport/Content/Helmet 1");
+    Tap("Helmet 1/Buy/BUY");
     ASSERT_NE(data->selectPurchaseHelmet(), nullptr);
     EXPECT_EQ(data->selectPurchaseHelmet()->ID, 1);
-    Press("UI_Lobby/HOME");
+    Tap("UI_Lobby/HOME");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 5));
     world.Step(3);
 
