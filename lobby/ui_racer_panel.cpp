@@ -138,44 +138,34 @@ void ui_racer_panel::OnDisable() {
 
 // ---- tabs ---------------------------------------------------------------------------------------------
 
-void ui_racer_panel::OpenHelmetShop() {
-    if (!helmetBtn.IsActive()) AppEventTracker::PushEvent_ClickButton("racer", "helmet");
-    ShowAll(helmetItems, true);
-    ShowAll(suitItems, false);
-    GameData* data = GameData::instance();
-    int focus = 0;
-    if (const GameData::PurchaseHelmet* own = data->selectPurchaseHelmet()) {
-        for (const auto& item : helmetItems)
-            if (item && item->itemData.id == own->ID) {
-                item->Select();
-                focus = own->ID;
-            }
-    } else {
-        engine::Debug::LogWarning("[ui_racer_panel] no helmet is selected; no helmet tile is chosen");
-    }
-    suitBtn.SetActive(false);
-    helmetBtn.SetActive(true);
-    Focus(helmetItems, focus);
-}
+void ui_racer_panel::OpenHelmetShop() { OpenTab(false); }
+void ui_racer_panel::OpenSuitShop() { OpenTab(true); }
 
-void ui_racer_panel::OpenSuitShop() {
-    if (!suitBtn.IsActive()) AppEventTracker::PushEvent_ClickButton("racer", "suit");
-    ShowAll(suitItems, true);
-    ShowAll(helmetItems, false);
+void ui_racer_panel::OpenTab(bool suits) {
+    const RacerButton& tab = suits ? suitBtn : helmetBtn;
+    const RacerButton& other = suits ? helmetBtn : suitBtn;
+    const Items& shown = suits ? suitItems : helmetItems;
+    if (!tab.IsActive()) AppEventTracker::PushEvent_ClickButton("racer", suits ? "suit" : "helmet");
+    ShowAll(shown, true);
+    ShowAll(suits ? helmetItems : suitItems, false);
     GameData* data = GameData::instance();
+    const GameData::PurchaseSuit* suit = suits ? data->selectPurchaseSuit() : nullptr;
+    const GameData::PurchaseHelmet* helmet = suits ? nullptr : data->selectPurchaseHelmet();
+    const int selected = suit ? suit->ID : helmet ? helmet->ID : -1;
     int focus = 0;
-    if (const GameData::PurchaseSuit* own = data->selectPurchaseSuit()) {
-        for (const auto& item : suitItems)
-            if (item && item->itemData.id == own->ID) {
-                item->Select();
-                focus = own->ID;
-            }
+    if (selected < 0) {
+        engine::Debug::LogWarningFormat("[ui_racer_panel] no {} is selected; no {} tile is chosen", suits ? "suit" : "helmet",
+                                        suits ? "suit" : "helmet");
     } else {
-        engine::Debug::LogWarning("[ui_racer_panel] no suit is selected; no suit tile is chosen");
+        for (const auto& item : shown)
+            if (item && item->itemData.id == selected) {
+                item->Select();
+                focus = selected;
+            }
     }
-    helmetBtn.SetActive(false);
-    suitBtn.SetActive(true);
-    Focus(suitItems, focus);
+    other.SetActive(false);
+    tab.SetActive(true);
+    Focus(shown, focus);
 }
 
 // ---- trying on ----------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ public:
 
 private:
     void Create();
+    // Shows the suits' or the helmets' tab with the worn item's tile chosen.
+    void OpenTab(bool suits);
     void Focus(const std::vector<engine::Ref<RacerShopItem>>& items, int id);
     engine::Routine FocusAtEndOfFrame(engine::Ref<RacerShopItem> item);
     // The rider's own suit look when the panel opened, put back when nothing is selected.

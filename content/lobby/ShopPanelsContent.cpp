@@ -69,6 +69,14 @@ GameObject* PanelRoot(const char* name, Transform* parent) {
     return panel;
 }
 
+// A tile: a button without a label, inactive while its parts are added.
+engine::Button* TileButton(const std::string& name, Transform* parent, const UIPlace& place) {
+    engine::Button* button = UIFactory::NewButton(name, parent, place, "", kTile);
+    button->gameObject()->SetActive(false);
+    if (Transform* empty = button->transform()->Find("Label")) engine::Object::DestroyImmediate(empty->gameObject());
+    return button;
+}
+
 // A one-colour sprite (tab looks).
 std::shared_ptr<engine::Sprite> Swatch(const std::string& name, Color color) {
     auto texture = std::make_shared<engine::Texture>(4, 4, name);
@@ -98,12 +106,10 @@ constexpr float kBikeTileWidth = 220, kBikeTileHeight = 180, kBikeTileStep = 260
 
 MotorbikeGarageItem* BuildBikeTile(Transform* content, int index) {
     const float x = 30 + kBikeTileWidth * 0.6f + kBikeTileStep * static_cast<float>(index);
-    engine::Button* button = UIFactory::NewButton("Tile " + std::to_string(index), content,
-                                                  UIPlace::At({0, 0.5f}, {x, 0}, {kBikeTileWidth, kBikeTileHeight}), "", kTile);
+    engine::Button* button =
+        TileButton("Tile " + std::to_string(index), content, UIPlace::At({0, 0.5f}, {x, 0}, {kBikeTileWidth, kBikeTileHeight}));
     GameObject* go = button->gameObject();
-    go->SetActive(false);
     Transform* t = button->transform();
-    if (Transform* empty = t->Find("Label")) engine::Object::DestroyImmediate(empty->gameObject());
     auto* tile = go->AddComponent<MotorbikeGarageItem>();
     tile->button = button;
     tile->lockFrame = button->GetComponent<engine::Image>();
@@ -230,12 +236,10 @@ RacerShopItem* BuildRacerTile(Transform* content, int index, const char* kind) {
     const int column = index % kRacerColumns, row = index / kRacerColumns;
     const float x = 20 + kRacerTileWidth / 2 + (kRacerTileWidth + 12) * static_cast<float>(column);
     const float y = -(12 + kRacerTileHeight / 2 + (kRacerTileHeight + 12) * static_cast<float>(row));
-    engine::Button* select = UIFactory::NewButton(std::string(kind) + " " + std::to_string(index), content,
-                                                  UIPlace::At({0, 1}, {x, y}, {kRacerTileWidth, kRacerTileHeight}), "", kTile);
+    engine::Button* select = TileButton(std::string(kind) + " " + std::to_string(index), content,
+                                        UIPlace::At({0, 1}, {x, y}, {kRacerTileWidth, kRacerTileHeight}));
     GameObject* go = select->gameObject();
-    go->SetActive(false);
     Transform* t = select->transform();
-    if (Transform* empty = t->Find("Label")) engine::Object::DestroyImmediate(empty->gameObject());
     auto* tile = go->AddComponent<RacerShopItem>();
     tile->selectBtn = select;
     tile->itemIcon = Picture("Icon", t, UIPlace::At({0.5f, 1}, {0, -80}, {128, 128}));
@@ -318,12 +322,10 @@ engine::GameObject* BuildDecalPanel(engine::Transform* parent) {
     constexpr int columns = 3;
     for (int i = 0; i < most; ++i) {
         const float x = -210.0f + 210.0f * static_cast<float>(i % columns), y = 110.0f - 220.0f * static_cast<float>(i / columns);
-        engine::Button* button = UIFactory::NewButton("Decal " + std::to_string(i), grid->transform(),
-                                                      UIPlace::At({0.5f, 0.5f}, {x, y}, {190, 200}), "", kTile);
+        engine::Button* button =
+            TileButton("Decal " + std::to_string(i), grid->transform(), UIPlace::At({0.5f, 0.5f}, {x, y}, {190, 200}));
         GameObject* go = button->gameObject();
-        go->SetActive(false);
         Transform* t = button->transform();
-        if (Transform* empty = t->Find("Label")) engine::Object::DestroyImmediate(empty->gameObject());
         auto* tile = go->AddComponent<DecalItemUI>();
         tile->button = button;
         tile->itemIcon = Picture("Icon", t, UIPlace::At({0.5f, 0.5f}, {0, 10}, {150, 150}));
