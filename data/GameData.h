@@ -525,6 +525,11 @@ public:
     int GetPurchaseMotorbikeID(int ID) const;
     PurchaseMotorbike* GetBestPurchaseMotorbike();
     int GetTheBestMotorbikeID() const;
+    // A cash purchase in one store write: when the coins cover `price`, charges it and runs `grant`
+    // (which adds the item and writes its list and selection) in one save batch, so a stop at any
+    // moment leaves the store with both the charge and the item or with neither. False, with
+    // nothing charged or written, when the coins fall short or the price is negative.
+    bool PayAndGrant(int price, const std::function<void()>& grant);
     // Owns every catalogue bike, helmet, rider and suit (developer cheat).
     void UnlockAll();
 

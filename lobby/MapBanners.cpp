@@ -1,36 +1,14 @@
 #include "lobby/MapBanners.h"
 
-#include "engine/core/PerRun.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
+#include "lobby/Pictures.h"
 
-#include <map>
-
-namespace {
-
-using BannerTable = std::map<std::string, std::shared_ptr<engine::Sprite>>;
-
-// Pictures are made with a run's content, so a new run starts with none.
-BannerTable& Table() {
-    static engine::PerRun<BannerTable> table;
-    return table.get();
-}
-
-}  // namespace
-
+// Banners share the run's picture table with the shop's icons.
 void MapBanners::Register(const std::string& name, std::shared_ptr<engine::Sprite> sprite) {
-    Table()[name] = std::move(sprite);
+    Pictures::Register(name, std::move(sprite));
 }
 
-bool MapBanners::Has(const std::string& name) { return Table().count(name) > 0; }
+bool MapBanners::Has(const std::string& name) { return Pictures::Has(name); }
 
-std::shared_ptr<engine::Sprite> MapBanners::Find(const std::string* name) {
-    if (!name) return nullptr;
-    auto it = Table().find(*name);
-    if (it != Table().end()) return it->second;
-    return std::make_shared<engine::Sprite>(*name, nullptr, engine::Rect{});
-}
+std::shared_ptr<engine::Sprite> MapBanners::Find(const std::string* name) { return Pictures::Find(name); }
 
-void MapBanners::Show(engine::Image* image, const std::string* name) {
-    if (image) image->sprite = Find(name);
-}
+void MapBanners::Show(engine::Image* image, const std::string* name) { Pictures::Show(image, name); }

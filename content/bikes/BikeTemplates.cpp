@@ -1,5 +1,6 @@
 #include "content/bikes/BikeTemplates.h"
 
+#include "content/bikes/BikeDecals.h"
 #include "content/bikes/BikeEffects.h"
 #include "content/bikes/ShadowTemplates.h"
 #include "data/GameData.h"
@@ -17,6 +18,8 @@
 #include "vehicle/MotorbikeModel.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using engine::Color;
 using engine::GameObject;
@@ -167,11 +170,15 @@ GameObject* BuildModel(const BikeTemplates::Tuning& t) {
                               Lit(Color(0, 0, 0, 0.5f), "Shadow"), Vector3(0, 0.01f, wb * 0.5f));
     model->shadow = shadow->transform();
 
-    // Decal slots: the painted tank and tail take decal 0 (the bike's own paint), its trim colour,
-    // or a black scheme.
+    // Decal slots, one per decal the shop sells: the painted tank and tail take decal 0 (the
+    // bike's own paint) or the paint with one of the stripe patterns in the trim colour.
     auto* customizer = rootGo->AddComponent<MotorbikeCustomizer>();
-    const std::shared_ptr<engine::Material> decals[] = {p.paint, Lit(t.trim, t.name + " Decal Trim"),
-                                                        Lit(Color(0.06f, 0.06f, 0.07f), "Decal Black")};
+    std::vector<std::shared_ptr<engine::Material>> decals{p.paint};
+    for (int i = 1; i < content::BIKE_DECAL_COUNT; ++i) {
+        auto striped = Lit(Color::white(), t.name + " Decal " + std::to_string(i));
+        striped->SetMainTexture(content::BikeDecalTexture(t.paint, t.trim, i));
+        decals.push_back(std::move(striped));
+    }
     for (const auto& material : decals) {
         MotorbikeCustomizer::RenderPair pair;
         pair.material = material;

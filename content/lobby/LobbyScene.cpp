@@ -2,6 +2,7 @@
 
 #include "content/lobby/DailyRewardContent.h"
 #include "content/lobby/LobbyPanels.h"
+#include "content/lobby/ShopPanelsContent.h"
 #include "content/scenes/BootScenes.h"
 #include "content/screens/SettingsScreenTemplates.h"
 
@@ -109,24 +110,6 @@ engine::Text* Label(const std::string& name, Transform* parent, const UIPlace& p
     label->alignment = anchor;
     label->raycastTarget = false;
     return label;
-}
-
-// A panel over the whole lobby with a title; inactive until the stack opens it.
-GameObject* EmptyPanel(const char* name, const char* title, Transform* parent) {
-    engine::RectTransform* panel = UIFactory::NewNode(name, parent, UIPlace::Fill());
-    engine::Image* band = UIFactory::NewImage("Title Band", panel->transform(), UIPlace::At({0.5f, 1}, {0, -190}, {1920, 110}), kPanelColor);
-    band->raycastTarget = false;
-    Label("Title", band->transform(), UIPlace::Fill(), title, 54);
-    panel->gameObject()->SetActive(false);
-    return panel->gameObject();
-}
-
-// An empty stack entry whose title band slides down into place.
-ui_lobby_kid* EmptyKid(const char* node, const char* title, const char* name, Transform* parent) {
-    GameObject* panel = EmptyPanel(node, title, parent);
-    ui_lobby_kid* kid = MakeKid(panel, name);
-    AddSlide(kid, panel->transform()->Find("Title Band"), Vector2(0, 220));
-    return kid;
 }
 
 template <class F>
@@ -273,10 +256,10 @@ void BuildLobbyScreen(LobbyCameraController* cameraController, engine::Transform
         processor->lobby = MakeKid(lobbyPanel, "lobby");
         AddSlide(processor->lobby, lobbyPanel->transform()->Find("Bottom"), Vector2(0, -320));
         AddSlide(processor->lobby, lobbyPanel->transform()->Find("Side"), Vector2(-420, 0), 0.05f);
-        processor->garage = EmptyKid("GaragePanel", "GARAGE", "garage", p);
-        processor->racer = EmptyKid("RacerPanel", "RACER", "racer", p);
-        processor->customize = EmptyKid("CustomizePanel", "CUSTOMIZE", "customize", p);
-        processor->decal = EmptyKid("DecalPanel", "DECALS", "decal", p);
+        processor->garage = MakeKid(BuildGaragePanel(p, processor, cameraController, stand), "garage");
+        processor->racer = MakeKid(BuildRacerPanel(p, cameraController), "racer");
+        processor->customize = MakeKid(BuildCustomizePanel(p, processor, cameraController), "customize");
+        processor->decal = MakeKid(BuildDecalPanel(p), "decal");
         processor->upgrade = MakeKid(BuildUpgradePanel(p), "upgrade");
         processor->mode = MakeKid(BuildModePanel(p), "select_mode");
         processor->chapter = MakeKid(BuildChapterPanel(p), "chapter");

@@ -18,7 +18,7 @@ protected:
         MotorbikeController* bike = bikerig::MakeBike("Street300");
         customizer = bike->GetComponentInChildren<MotorbikeCustomizer>(true);
         ASSERT_NE(customizer, nullptr);
-        ASSERT_EQ(customizer->DecalCount(), 3);
+        ASSERT_EQ(customizer->DecalCount(), 6);
     }
     // The decal each named place wears, -1 for a material of no decal.
     int Worn(size_t place) const {
@@ -33,7 +33,7 @@ protected:
 TEST_F(Customizer, TheDecalLandsOnItsSlotsAndIdsAreClamped) {
     struct Case {
         int id, worn;
-    } cases[] = {{1, 1}, {2, 2}, {-1, 0}, {3, 2}, {99, 2}, {0, 0}, {1, 1}, {1, 1}};
+    } cases[] = {{1, 1}, {2, 2}, {-1, 0}, {5, 5}, {6, 5}, {99, 5}, {0, 0}, {3, 3}, {3, 3}};
     for (const Case& c : cases) {
         customizer->SetDecal(c.id);
         for (size_t place = 0; place < customizer->DecalHolders()[0].meshRenderers.size(); ++place)

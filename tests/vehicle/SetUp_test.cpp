@@ -337,7 +337,8 @@ TEST(BikeTemplatesTest, EveryCatalogueBikeHasATemplateThatCanRace) {
         EXPECT_NE(m->handle.get(), nullptr);
         auto* decals = m->gameObject()->GetComponent<MotorbikeCustomizer>();
         ASSERT_NE(decals, nullptr);
-        EXPECT_EQ(decals->DecalCount(), 3);
+        // One slot per decal the bike's shop sells.
+        EXPECT_EQ(decals->DecalCount(), 6);
         for (const auto& pair : decals->DecalHolders()) {
             EXPECT_NE(pair.material, nullptr);
             ASSERT_EQ(pair.meshRenderers.size(), 2u);
