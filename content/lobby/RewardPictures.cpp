@@ -1,5 +1,7 @@
 #include "content/lobby/RewardPictures.h"
 
+#include "lobby/Pictures.h"
+
 #include "engine/math/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
@@ -109,6 +111,8 @@ std::shared_ptr<engine::Sprite> RewardPicture(const std::string& name) {
 void RegisterRewardPictures() {
     auto cache = std::make_shared<std::map<std::string, std::shared_ptr<engine::Sprite>>>();
     RewardIcons::SetProvider([cache](const std::string& name) {
+        // The shops' icons first, so every panel shows an item the same way.
+        if (Pictures::Has(name)) return Pictures::Find(name);
         auto& sprite = (*cache)[name];
         if (!sprite) sprite = RewardPicture(name);
         return sprite;
