@@ -103,8 +103,8 @@ void GameSetting::Load() {
     touchAcceleratorSensitivity = P::GetFloat("touchAcceleratorSensitivity", touchAcceleratorSensitivity);
     accelerometerSensitivity = P::GetFloat("accelerometerSensitivity", accelerometerSensitivity);
     controllerReverse = P::GetBool("controllerReverse", controllerReverse);
-    BGM(P::GetFloat("BGM", _BGM));
-    effect(P::GetFloat("effect", _effect));
+    BGM(P::GetFloatInRange("BGM", _BGM, 0.0f, 1.0f));
+    effect(P::GetFloatInRange("effect", _effect, 0.0f, 1.0f));
     language(P::GetString("language", _language));
     // A stored unit overrides the one the language brings.
     speedUnit = ReadEnum("speedUnit", speedUnit, static_cast<int>(SpeedUnit::MPH));
