@@ -174,9 +174,12 @@ void dropUnknownAndRepeated(std::vector<Record>& list, std::size_t catalogueSize
     std::vector<bool> seen(catalogueSize, false);
     std::vector<Record> kept;
     kept.reserve(list.size());
+    std::string unknown;
+    int unknownCount = 0;
     for (auto& r : list) {
         if (r.dataIndex < 0 || static_cast<std::size_t>(r.dataIndex) >= catalogueSize) {
-            engine::Debug::LogWarningFormat("[GameData] the saved {} {} is not in the catalogue; it is dropped", what, r.ID);
+            if (unknownCount++ > 0) unknown += ", ";
+            unknown += std::to_string(r.ID);
         } else if (seen[static_cast<std::size_t>(r.dataIndex)]) {
             engine::Debug::LogWarningFormat("[GameData] the saved {} list holds {} twice; the first one is kept", what, r.ID);
         } else {
@@ -184,6 +187,9 @@ void dropUnknownAndRepeated(std::vector<Record>& list, std::size_t catalogueSize
             kept.push_back(std::move(r));
         }
     }
+    if (unknownCount > 0)
+        engine::Debug::LogWarningFormat("[GameData] {} saved {}(s) not in the catalogue are dropped: {}", unknownCount, what,
+                                        unknown);
     list = std::move(kept);
 }
 
@@ -273,7 +279,8 @@ void GameData::LoadPurchaseMotorbikes() {
                 decals.push_back(d);
             }
         }
-        if (!owned[0]) decals.insert(decals.begin(), 0);
+        if (!owned[0]) decals.push_back(0);
+        std::sort(decals.begin(), decals.end());
         if (outside > 0)
             engine::Debug::LogWarningFormat("[GameData] bike {}: {} saved decal(s) outside its shop table of {}; dropped",
                                             bike.ID, outside, limit);

@@ -4,6 +4,8 @@
 #include "data/VorPlayerPrefs.h"
 #include "engine/core/Debug.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,15 +64,20 @@ T readInRange(const std::string& key, T defaultValue, T lower, T upper, bool isO
                                         kindName(*stored), defaultValue);
         return defaultValue;
     }
+    // Named as the value's own kind writes it (a float's shortest digits, an integer's digits).
+    const auto shown = [&](double n) {
+        return std::holds_alternative<float>(*stored) ? fmt::format("{}", static_cast<float>(n))
+                                                      : fmt::format("{}", static_cast<long long>(n));
+    };
     if (!isOwnKind(*stored))
         engine::Debug::LogWarningFormat("[PlayerPrefs] \"{}\" holds {} instead of {}; it is read as {}", key,
                                         kindName(*stored), std::is_integral_v<T> ? "a whole number" : "a real number",
-                                        *number);
+                                        shown(*number));
     const double clamped = std::clamp(*number, static_cast<double>(lower), static_cast<double>(upper));
     const T value = static_cast<T>(clamped);
     if (clamped != *number)
-        engine::Debug::LogWarningFormat("[PlayerPrefs] \"{}\" holds {} outside {}..{}; {} is used", key, *number, lower,
-                                        upper, value);
+        engine::Debug::LogWarningFormat("[PlayerPrefs] \"{}\" holds {} outside {}..{}; {} is used", key, shown(*number),
+                                        lower, upper, value);
     return value;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <unordered_set>
 
 namespace Vor {
@@ -205,6 +206,16 @@ ParsedRecords parseRecords(std::string_view text) {
             continue;
         }
         auto value = convert(tag, unescape(valueText));
+        if (!value && tag == "i") {
+            // A hand-edited whole number past 32 bits keeps the nearest one it can hold.
+            if (auto wide = StoreFormat::ParseInt64(valueText)) {
+                const std::int32_t nearest = *wide < 0 ? std::numeric_limits<std::int32_t>::min()
+                                                       : std::numeric_limits<std::int32_t>::max();
+                engine::Debug::LogWarning("[PlayerPrefs] \"" + key + "\" holds " + std::string(valueText) +
+                                          ", past 32 bits; " + std::to_string(nearest) + " is read");
+                value = PlayerPrefs::Value(nearest);
+            }
+        }
         if (!value) {
             noteProblem(r, i, "unreadable value for \"" + key + "\"");
             continue;

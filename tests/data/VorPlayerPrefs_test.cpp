@@ -138,7 +138,6 @@ TEST_F(StoreFile, ADamagedRecordIsSkippedAndTheRestRead) {
     };
     const Case cases[] = {
         {"unreadable int", record("i", "bad", "12abc")},
-        {"int out of range", record("i", "bad", "2147483648")},
         {"unreadable float", record("f", "bad", "one")},
         {"unreadable bool", record("b", "bad", "yes")},
         {"unknown tag", record("d", "bad", "1")},
@@ -156,6 +155,17 @@ TEST_F(StoreFile, ADamagedRecordIsSkippedAndTheRestRead) {
         EXPECT_EQ(PlayerPrefs::Entries().size(), 3u);
         EXPECT_EQ(warnings.size(), 1u);
     }
+}
+
+// A hand-edited whole number past 32 bits is no damage to the file: it reads as the nearest value
+// the record can hold, with a line that says so.
+TEST_F(StoreFile, AWholeNumberPast32BitsReadsAsTheNearestOne) {
+    warnings.clear();
+    startWith(record("i", "up", "2147483648") + record("i", "down", "-99999999999") + record("i", "after", "3"));
+    EXPECT_EQ(PlayerPrefs::GetInt("up"), 2147483647);
+    EXPECT_EQ(PlayerPrefs::GetInt("down"), -2147483647 - 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 3);
+    EXPECT_EQ(CountLog("past 32 bits"), 2);
 }
 
 TEST_F(StoreFile, MarkersInsideKeysAndTextsCannotSplitARecord) {
