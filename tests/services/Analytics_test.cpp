@@ -9,6 +9,8 @@
 #include "support/AnalyticsCapture.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <fstream>
 
 #include <filesystem>
 #include <functional>
@@ -226,6 +228,45 @@ TEST_F(AnalyticsTest, AFailingWriteIsLoggedOnceAndTheGameGoesOn) {
     world.Step();
     EXPECT_EQ(log.Count("cannot write"), 1);
     EXPECT_FALSE(std::filesystem::exists(broken->filePath()));
+}
+
+// Across runs the file stays under its cap: a full file becomes the one older file, whose own older
+// lines are let go.
+TEST(AnalyticsFile, AFullFileIsRotatedKeepingOneOlderFile) {
+    engine::testing::TestWorld world;
+    const std::string folder = world.dataDir() + "/rotation";
+    std::filesystem::create_directories(folder);
+    platform::JsonLinesAnalyticsBackend::Options options;
+    options.folder = folder;
+    options.rotateBytes = 2000;
+    options.executor = [](std::function<void()>) {};
+    auto lines = [](const std::string& path) {
+        std::ifstream in(path);
+        int n = 0;
+        for (std::string text; std::getline(in, text);) n += text.empty() ? 0 : 1;
+        return n;
+    };
+    std::string path;
+    for (int run = 0; run < 4; ++run) {
+        platform::JsonLinesAnalyticsBackend backend(options);
+        path = backend.filePath();
+        backend.SetUserId("player-" + std::to_string(run));
+        for (int i = 0; i < 12; ++i) {
+            backend.LogEvent("click_button", {{"position", "lobby"}, {"button_name", "race"}});
+            backend.Flush();
+        }
+        EXPECT_LE(std::filesystem::file_size(path), options.rotateBytes + 200) << run;
+    }
+    EXPECT_TRUE(std::filesystem::exists(path + ".1"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), options.rotateBytes + 200);
+    EXPECT_GT(lines(path) + lines(path + ".1"), 0);
+    // The newest file starts with whatever came after the last rotation; the user line of the last
+    // run is in one of the two.
+    std::ifstream newest(path), older(path + ".1");
+    std::stringstream both;
+    both << older.rdbuf() << newest.rdbuf();
+    EXPECT_NE(both.str().find("\"value\":\"player-3\""), std::string::npos);
 }
 
 TEST(AnalyticsRecords, FieldsSetAndUnset) {

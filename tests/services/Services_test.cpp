@@ -66,6 +66,7 @@ TEST(RemoteConfigControl, CachedValuesReachTheGameData) {
 }
 
 TEST(RodezeData, RecordsTheSessionMilestone) {
+    RodezeData::requests().clear();  // a boot earlier in this program reports its own sessions
     RodezeData::TrackSession(3);
     EXPECT_EQ(RodezeData::requests(), (std::vector<std::string>{"TrackSession|3"}));
 }
