@@ -210,9 +210,10 @@ void GameSetting::SaveApply() {
 }
 
 void GameSetting::ChangeResolution(int changeWidth, int changeHeight) {
+    // The device is the window the game runs in (not a render size asked for before).
     if (_deviceResolutionWidth < 0 || _deviceResolutionHeight < 0) {
-        _deviceResolutionWidth = engine::Screen::width();
-        _deviceResolutionHeight = engine::Screen::height();
+        _deviceResolutionWidth = engine::Screen::windowWidth();
+        _deviceResolutionHeight = engine::Screen::windowHeight();
     }
     const int W = _deviceResolutionWidth;
     const int H = _deviceResolutionHeight;
