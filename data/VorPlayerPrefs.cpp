@@ -185,7 +185,9 @@ ParsedRecords parseRecords(std::string_view text) {
     }
     pieces.pop_back();
 
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> seen;
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(pieces.size());
+    r.entries.reserve(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].empty()) continue;
         auto parts = split(pieces[i], PlayerPrefs::SEPARATOR);
@@ -224,8 +226,8 @@ ParsedRecords parseRecords(std::string_view text) {
             noteProblem(r, i, "repeated key \"" + key + "\"");
             continue;
         }
-        seen.emplace(key, r.entries.size());
         r.entries.push_back({std::move(key), std::move(*value)});
+        seen.emplace(r.entries.back().key, r.entries.size() - 1);
     }
     return r;
 }
@@ -234,6 +236,8 @@ void applyEntries(std::vector<PlayerPrefs::Entry> entries) {
     auto& s = store();
     s.entries.clear();
     s.index.clear();
+    s.entries.reserve(entries.size());
+    s.index.reserve(entries.size());
     for (auto& e : entries) {
         if (s.index.contains(e.key)) continue;
         s.index.emplace(e.key, s.entries.size());
