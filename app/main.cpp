@@ -24,6 +24,7 @@
 #include "vehicle/RiderController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/app/Runner.h"
 #include "engine/devtools/DemoScenes.h"
 #include "engine/devtools/FreeCamera.h"
@@ -203,6 +204,9 @@ int main(int argc, char** argv) {
                        " repeats this run)");
 
     engine::World world;
+    // The options' render size is taken from the window, which opens at its default size once the
+    // first scene is made; a scene opened from the command line applies the options before that.
+    if (!options.headless) engine::Screen::SetWindowSize(engine::WindowOptions{}.width, engine::WindowOptions{}.height);
     engine::Input::EnsureHooked();
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
     engine::DemoScenes::Register();

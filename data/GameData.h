@@ -548,6 +548,8 @@ public:
     void AddDecal(int purchaseMotorbikeID, int decal);
     // The decals a bike can show (its customiser's slots, else the decals its store sells).
     int DecalCountOf(const PurchaseMotorbike& purchaseMotorbike) const;
+    // How many decal ids a bike can own: its shop table's size (else its customiser's count), at least 1.
+    int DecalLimitOf(const PurchaseMotorbike& bike) const;
 
     // ---- race and showroom objects -------------------------------------------------------------
     // New objects from the catalogue templates (template names kept); none when there is none.

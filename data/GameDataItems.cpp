@@ -15,8 +15,10 @@
 #include "vehicle/RiderModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <set>
+#include <type_traits>
 
 using engine::GameObject;
 
@@ -165,53 +167,89 @@ void GameData::UnlockAll() {
 // ---- loading -------------------------------------------------------------------------------------------
 
 namespace {
-// Drops saved items that are not in the catalogue and second copies of an id, with a log line each.
+// Drops saved items that are not in the catalogue and second copies of an id, with a log line each
+// (the list was read no longer than the catalogue, so the lines are few).
 template <class Record>
-void dropUnknownAndRepeated(std::vector<Record>& list, const char* what) {
-    std::set<int> seen;
+void dropUnknownAndRepeated(std::vector<Record>& list, std::size_t catalogueSize, const char* what) {
+    std::vector<bool> seen(catalogueSize, false);
     std::vector<Record> kept;
+    kept.reserve(list.size());
+    std::string unknown;
+    int unknownCount = 0;
     for (auto& r : list) {
-        if (r.dataIndex < 0) {
-            engine::Debug::LogWarningFormat("[GameData] the saved {} {} is not in the catalogue; it is dropped", what, r.ID);
-        } else if (!seen.insert(r.ID).second) {
+        if (r.dataIndex < 0 || static_cast<std::size_t>(r.dataIndex) >= catalogueSize) {
+            if (unknownCount++ > 0) unknown += ", ";
+            unknown += std::to_string(r.ID);
+        } else if (seen[static_cast<std::size_t>(r.dataIndex)]) {
             engine::Debug::LogWarningFormat("[GameData] the saved {} list holds {} twice; the first one is kept", what, r.ID);
         } else {
+            seen[static_cast<std::size_t>(r.dataIndex)] = true;
             kept.push_back(std::move(r));
         }
     }
+    if (unknownCount > 0)
+        engine::Debug::LogWarningFormat("[GameData] {} saved {}(s) not in the catalogue are dropped: {}", unknownCount, what,
+                                        unknown);
     list = std::move(kept);
+}
+
+template <class Record>
+std::size_t catalogueSizeOf(const GameData& data) {
+    if constexpr (std::is_same_v<Record, GameData::PurchaseRider>) return data.riderDatas.size();
+    else if constexpr (std::is_same_v<Record, GameData::PurchaseSuit>) return data.suitDatas.size();
+    else return data.helmetDatas.size();
+}
+
+std::int32_t limitOf(std::size_t size) {
+    return static_cast<std::int32_t>(std::min<std::size_t>(size, std::numeric_limits<std::int32_t>::max()));
 }
 }  // namespace
 
 template <class Record>
 void GameData::LoadOwned(const char* key, std::vector<Record>& list, int defaultID, const char* what) {
     PlayerPrefsTool::category = playerPrefsCategory();
-    PlayerPrefsTool::GetList(key, list, [this] {
-        Record r;
-        BindRecord(r, PlayerPrefsTool::GetInt("ID", -1));
-        return r;
-    });
-    dropUnknownAndRepeated(list, what);
+    const std::size_t catalogue = catalogueSizeOf<Record>(*this);
+    // Each catalogue item is owned at most once, so a longer saved list is hand-edited.
+    PlayerPrefsTool::GetList(
+        key, list,
+        [this] {
+            Record r;
+            BindRecord(r, PlayerPrefsTool::GetInt("ID", -1));
+            return r;
+        },
+        limitOf(catalogue));
+    dropUnknownAndRepeated(list, catalogue, what);
     if (list.empty()) {
         list.emplace_back();
         BindRecord(list.back(), defaultID);
     }
 }
 
+int GameData::DecalLimitOf(const PurchaseMotorbike& bike) const {
+    for (const auto& store : _decalStoreDatas)
+        if (store.bikeID == bike.ID) return std::max(1, store.StoreSize());
+    return std::max(1, DecalCountOf(bike));
+}
+
 void GameData::LoadPurchaseMotorbikes() {
     PlayerPrefsTool::category = playerPrefsCategory();
-    PlayerPrefsTool::GetList("purchaseMotorbikes", _purchaseMotorbikes, [this] {
-        PurchaseMotorbike bike;
-        BindMotorbike(bike, PlayerPrefsTool::GetInt("ID", -1));
-        bike.upgradeSpeedLevel = PlayerPrefsTool::GetInt("upgradeSpeedLevel", 0);
-        bike.upgradeTorqueLevel = PlayerPrefsTool::GetInt("upgradeTorqueLevel", 0);
-        bike.upgradeCurveLevel = PlayerPrefsTool::GetInt("upgradeCurveLevel", 0);
-        bike.upgradeBrakeLevel = PlayerPrefsTool::GetInt("upgradeBrakeLevel", 0);
-        bike.selectedDecalId = PlayerPrefsTool::GetInt("selectedDecalId", 0);
-        PlayerPrefsTool::GetList("decals", bike.decals, [] { return PlayerPrefsTool::GetInt("decalID", 0); });
-        return bike;
-    });
-    dropUnknownAndRepeated(_purchaseMotorbikes, "bike");
+    PlayerPrefsTool::GetList(
+        "purchaseMotorbikes", _purchaseMotorbikes,
+        [this] {
+            PurchaseMotorbike bike;
+            BindMotorbike(bike, PlayerPrefsTool::GetInt("ID", -1));
+            bike.upgradeSpeedLevel = PlayerPrefsTool::GetInt("upgradeSpeedLevel", 0);
+            bike.upgradeTorqueLevel = PlayerPrefsTool::GetInt("upgradeTorqueLevel", 0);
+            bike.upgradeCurveLevel = PlayerPrefsTool::GetInt("upgradeCurveLevel", 0);
+            bike.upgradeBrakeLevel = PlayerPrefsTool::GetInt("upgradeBrakeLevel", 0);
+            bike.selectedDecalId = PlayerPrefsTool::GetInt("selectedDecalId", 0);
+            // A bike owns each decal of its shop table at most once.
+            PlayerPrefsTool::GetList(
+                "decals", bike.decals, [] { return PlayerPrefsTool::GetInt("decalID", 0); }, DecalLimitOf(bike));
+            return bike;
+        },
+        limitOf(motorbikeDatas.size()));
+    dropUnknownAndRepeated(_purchaseMotorbikes, motorbikeDatas.size(), "bike");
     for (auto& bike : _purchaseMotorbikes) {
         // A hand-edited level past the bike's steps (or below 0) is brought back within them.
         const int steps = static_cast<int>(bike.data->upgradeRequireds.size());
@@ -224,14 +262,37 @@ void GameData::LoadPurchaseMotorbikes() {
                 *level = clamped;
             }
         }
-        // Decal 0 is always owned, and each decal once.
+        // Decal 0 is always owned, each decal of the shop table once, and nothing outside it.
+        const int limit = DecalLimitOf(bike);
+        std::vector<bool> owned(static_cast<std::size_t>(limit), false);
         std::vector<int> decals;
-        for (int d : bike.decals)
-            if (std::find(decals.begin(), decals.end(), d) == decals.end()) decals.push_back(d);
-        if (std::find(decals.begin(), decals.end(), 0) == decals.end()) decals.insert(decals.begin(), 0);
-        if (!bike.decals.empty() && decals != bike.decals)
+        decals.reserve(bike.decals.size() + 1);
+        int outside = 0;
+        bool repeated = false;
+        for (int d : bike.decals) {
+            if (d < 0 || d >= limit) {
+                ++outside;
+            } else if (owned[static_cast<std::size_t>(d)]) {
+                repeated = true;
+            } else {
+                owned[static_cast<std::size_t>(d)] = true;
+                decals.push_back(d);
+            }
+        }
+        if (!owned[0]) decals.push_back(0);
+        std::sort(decals.begin(), decals.end());
+        if (outside > 0)
+            engine::Debug::LogWarningFormat("[GameData] bike {}: {} saved decal(s) outside its shop table of {}; dropped",
+                                            bike.ID, outside, limit);
+        if (!bike.decals.empty() && (repeated || !owned[0]))
             engine::Debug::LogWarningFormat("[GameData] bike {}: saved decals repeat an id or miss decal 0; mended", bike.ID);
         bike.decals = std::move(decals);
+        if (bike.selectedDecalId < 0 || bike.selectedDecalId >= limit || !owned[static_cast<std::size_t>(bike.selectedDecalId)]) {
+            if (bike.selectedDecalId != 0)
+                engine::Debug::LogWarningFormat("[GameData] bike {}: the selected decal {} is not owned; decal 0 is shown",
+                                                bike.ID, bike.selectedDecalId);
+            bike.selectedDecalId = 0;
+        }
     }
     if (_purchaseMotorbikes.empty()) {
         _purchaseMotorbikes.emplace_back();

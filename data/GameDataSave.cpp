@@ -2,19 +2,25 @@
 // operations, the device id and the language and country look-ups.
 #include "data/GameData.h"
 
+#include "data/Constant.h"
 #include "data/GameRealtimeManager.h"
 #include "data/PlayerPrefsTool.h"
+#include "data/TournamentGameData.h"
+#include "data/VeskManager.h"
 #include "data/VorPlayerPrefs.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PerRun.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/SystemTool.h"
 #include "platform/language/SystemLanguage.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "screens/UI_Initialize.h"
 #include "screens/UI_Lobby.h"
 #include "services/RodezeData.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -117,7 +123,22 @@ void GameData::Load() {
     Initialize(true);
     _load = true;
 
-    for (intItemData* counter : Counters()) counter->Load();
+    // A quit asked for while a long load runs stops it: the rest is not read and, since the state
+    // then counts as not loaded, nothing half-read is ever saved over the file.
+    auto quitAsked = [this] {
+        if (!engine::Application::quitRequested()) return false;
+        engine::Debug::LogWarning("[GameData] quit during the load; the player state is not read further nor saved");
+        _load = false;
+        return true;
+    };
+
+    // The level stays within the levels the experience table holds.
+    const int topLevel = std::max(1, static_cast<int>(levelExperienceDatas.size()));
+    for (intItemData* counter : Counters()) {
+        if (counter == &level) level.LoadWithin(1, topLevel);
+        else counter->Load();
+    }
+    if (quitAsked()) return;
 
     // Owned items, each followed by its selection (0 when absent or outside the list).
     auto selection = [](const char* key, std::size_t count) {
@@ -134,31 +155,40 @@ void GameData::Load() {
     LoadOwned("purchaseHelmets", _purchaseHelmets, defaultHelmetID, "helmet");
     selectPurchaseHelmetIndex(selection("selectPurchaseHelmetIndex", _purchaseHelmets.size()));
 
+    if (quitAsked()) return;
     LoadCampaign();
     LoadLapTimes();
+    if (quitAsked()) return;
 
     useCategory();
     LoadMotoStatData();
     useCategory();
+    // Hand-edited numbers are brought into the range the game itself keeps them in, each with a
+    // log line (PlayerPrefsTool::GetIntInRange).
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kLevels = Constant::TOTAL_LEVEL_CAMPAIGN_ALL;
+    auto number = [](const char* key, int fallback, int lower, int upper) {
+        return PlayerPrefsTool::GetIntInRange(key, fallback, lower, upper);
+    };
     isUnlockAllCampaign = PlayerPrefsTool::GetBool("unlockAllCampaign", false);
     isTutBrakeDone = PlayerPrefsTool::GetBool("isTutBrakeDone", false);
     isTutBrakeDone2 = PlayerPrefsTool::GetBool("isTutBrakeDone2", false);
     isTutAcclerateDone = PlayerPrefsTool::GetBool("isTutAcclerateDone", false);
-    session = PlayerPrefsTool::GetInt("session", 0);
-    if (session < std::numeric_limits<int>::max()) ++session;
+    session = number("session", 0, 0, kMax);
+    if (session < kMax) ++session;
     RodezeData::TrackSession(session);
-    sessionToday = PlayerPrefsTool::GetInt("sessionToday", 0);
-    if (sessionToday < std::numeric_limits<int>::max()) ++sessionToday;
-    dailyRewardLastDay = PlayerPrefsTool::GetInt("dailyRewardLastDay", -1);
-    dailyRewardLastYear = PlayerPrefsTool::GetInt("dailyRewardLastYear", 0);
-    receiveRewardIndex = PlayerPrefsTool::GetInt("receiveRewardIndex", -1);
+    sessionToday = number("sessionToday", 0, 0, kMax);
+    if (sessionToday < kMax) ++sessionToday;
+    dailyRewardLastDay = number("dailyRewardLastDay", -1, -1, 366);
+    dailyRewardLastYear = number("dailyRewardLastYear", 0, 0, 9999);
+    receiveRewardIndex = number("receiveRewardIndex", -1, -1, kMax);
     isRated = PlayerPrefsTool::GetBool("isRated", false);
-    lastLevelUnlock = PlayerPrefsTool::GetInt("lastLevelUnlock", 2);
-    numLevelUnlock = PlayerPrefsTool::GetInt("numLevelUnlock", 1);
-    lastDayOnline = PlayerPrefsTool::GetInt("lastDayOnline", 0);
-    lastYearOnline = PlayerPrefsTool::GetInt("lastYearOnline", 0);
-    totalDayOnline = PlayerPrefsTool::GetInt("totalDayOnline", 0);
-    dailyRecieveExtra = PlayerPrefsTool::GetInt("dailyRecieveExtra", 0);
+    lastLevelUnlock = number("lastLevelUnlock", 2, 1, kLevels);
+    numLevelUnlock = number("numLevelUnlock", 1, 1, kLevels);
+    lastDayOnline = number("lastDayOnline", 0, 0, 366);
+    lastYearOnline = number("lastYearOnline", 0, 0, 9999);
+    totalDayOnline = number("totalDayOnline", 0, 0, kMax);
+    dailyRecieveExtra = number("dailyRecieveExtra", 0, 0, kMax);
     canReceiveExtra = PlayerPrefsTool::GetBool("canReceiveExtra", false);
     ApplyNewDayRules();
     useCategory();
@@ -324,6 +354,13 @@ void GameData::ResetFactory() {
     Initialize(false);
     PlayerPrefsTool::DeleteAll();
     PlayerPrefsTool::Save();
+    // The tournament progress and the rating prompt's state live in the platform preferences; a
+    // fresh player must not inherit them.
+    platform::PlayerPrefs::DeleteKey(TournamentGameData::DATA_KEY);
+    platform::PlayerPrefs::DeleteKey(VeskManager::RATE_STATE_KEY);
+    platform::PlayerPrefs::Save();
+    TournamentGameData::Instance()->LoadData();
+    if (VeskManager* manager = VeskManager::Instance.get()) manager->rateState.clear();
     HideShowroomObjects();
     engine::SceneManager::LoadScene("Initialize");
 }

@@ -103,8 +103,8 @@ void GameSetting::Load() {
     touchAcceleratorSensitivity = P::GetFloat("touchAcceleratorSensitivity", touchAcceleratorSensitivity);
     accelerometerSensitivity = P::GetFloat("accelerometerSensitivity", accelerometerSensitivity);
     controllerReverse = P::GetBool("controllerReverse", controllerReverse);
-    BGM(P::GetFloat("BGM", _BGM));
-    effect(P::GetFloat("effect", _effect));
+    BGM(P::GetFloatInRange("BGM", _BGM, 0.0f, 1.0f));
+    effect(P::GetFloatInRange("effect", _effect, 0.0f, 1.0f));
     language(P::GetString("language", _language));
     // A stored unit overrides the one the language brings.
     speedUnit = ReadEnum("speedUnit", speedUnit, static_cast<int>(SpeedUnit::MPH));
@@ -210,9 +210,10 @@ void GameSetting::SaveApply() {
 }
 
 void GameSetting::ChangeResolution(int changeWidth, int changeHeight) {
+    // The device is the window the game runs in (not a render size asked for before).
     if (_deviceResolutionWidth < 0 || _deviceResolutionHeight < 0) {
-        _deviceResolutionWidth = engine::Screen::width();
-        _deviceResolutionHeight = engine::Screen::height();
+        _deviceResolutionWidth = engine::Screen::windowWidth();
+        _deviceResolutionHeight = engine::Screen::windowHeight();
     }
     const int W = _deviceResolutionWidth;
     const int H = _deviceResolutionHeight;

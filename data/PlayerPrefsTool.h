@@ -28,6 +28,12 @@ public:
     static bool GetBool(std::string_view key, bool defaultValue);
     static void SetBool(std::string_view key, bool value);
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+    // Reads of hand-editable values: a value outside lower..upper is clamped into it, and one of
+    // another record kind (a text or float that reads as a number is taken) is used or replaced by
+    // the default, each with a log line naming the key. An absent key gives the default quietly.
+    static std::int32_t GetIntInRange(std::string_view key, std::int32_t defaultValue, std::int32_t lower,
+                                      std::int32_t upper);
+    static float GetFloatInRange(std::string_view key, float defaultValue, float lower, float upper);
     static void SetInt(std::string_view key, std::int32_t value);
     static float GetFloat(std::string_view key, float defaultValue);
     static void SetFloat(std::string_view key, float value);
@@ -53,13 +59,18 @@ public:
     static void Set(std::string_view key, double value) { SetDecimal(key, value); }
     static void Set(std::string_view key, const std::vector<bool>& values) { SetBools(key, values); }
 
-    // onBuild() reads one element's fields (with plain field names) and returns it.
+    // Elements read of a saved list or dictionary that has no tighter bound of its own.
+    static constexpr std::int32_t LIST_LIMIT = 1024;
+
+    // onBuild() reads one element's fields (with plain field names) and returns it. A saved count
+    // above limit (what the list can hold) reads only the first limit elements, with a log line.
     template <class T, class F>
         requires std::convertible_to<std::invoke_result_t<F&>, T>
-    static void GetList(std::string_view key, std::vector<T>& list, F&& onBuild) {
+    static void GetList(std::string_view key, std::vector<T>& list, F&& onBuild, std::int32_t limit = LIST_LIMIT) {
         Scope scope(key);
         list.clear();
-        const std::int32_t n = GetInt("Count", 0);
+        const std::int32_t n = SavedCount(limit);
+        list.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
             scope.Element(i, "");
             list.push_back(onBuild());
@@ -79,10 +90,11 @@ public:
     // onKeyBuild() returns an optional key (nothing skips the pair); onValueBuild() returns the value.
     // The first of two equal keys wins.
     template <class Map, class FK, class FV>
-    static void GetDictionary(std::string_view key, Map& dictionary, FK&& onKeyBuild, FV&& onValueBuild) {
+    static void GetDictionary(std::string_view key, Map& dictionary, FK&& onKeyBuild, FV&& onValueBuild,
+                              std::int32_t limit = LIST_LIMIT) {
         Scope scope(key);
         dictionary.clear();
-        const std::int32_t n = GetInt("Count", 0);
+        const std::int32_t n = SavedCount(limit);
         for (std::int32_t i = 0; i < n; ++i) {
             scope.Element(i, "Key.");
             std::optional<typename Map::key_type> k = onKeyBuild();
@@ -141,6 +153,8 @@ private:
     };
 
     static const std::string& FullKey(std::string_view key);
+    // The "Count" of the list under the current category, within 0..limit (logged when outside).
+    static std::int32_t SavedCount(std::int32_t limit);
     static void SaveNow();
     static inline int _saveLock = 0;
 };

@@ -69,9 +69,9 @@ void TimeItemData::Initialize() {
 
 void TimeItemData::Load() {
     ItemCategoryScope scope;
-    SetSealed(LoadedInRange(".value", PlayerPrefsTool::GetInt(key + ".value", value()), 0, upperBound()));
+    SetSealed(LoadedInRange(".value", value(), 0, upperBound()));
     if (dayMaxTry != -1) {
-        _dayTry = LoadedInRange(".dayTry", PlayerPrefsTool::GetInt(key + ".dayTry", _dayTry), 0, dayMaxTry);
+        _dayTry = LoadedInRange(".dayTry", _dayTry, 0, dayMaxTry);
         _day = PlayerPrefsTool::GetInt(key + ".day", _day);
         if (_day != -1 && (_day < 1 || _day > 31)) {
             // No day of a month: counts as no refill yet, so the next check refills.

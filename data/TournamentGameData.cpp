@@ -228,7 +228,9 @@ void Member(const nlohmann::json& j, const char* key, T& out, Check isKind) {
 void TournamentGameData::LoadData() {
     easyData = TournamentEasyData{};
     if (!platform::PlayerPrefs::HasKey(DATA_KEY)) {
+        // No progress saved (a new player, or one just reset): every round is unplayed.
         timeToUnlock = engine::Clock::NowTicks();
+        for (auto& t : tournamentGroups) t.Reset();
         return;
     }
     const nlohmann::json j = nlohmann::json::parse(platform::PlayerPrefs::GetString(DATA_KEY), nullptr, false);

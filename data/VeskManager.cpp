@@ -1,12 +1,13 @@
 #include "data/VeskManager.h"
 
-#include "engine/gui/Console.h"
-#include "engine/gui/ImmediateGui.h"
-
+#include "data/Constant.h"
 #include "data/GameDesignerDataContainer.h"
 #include "data/ReadGameDesignerData.h"
+#include "data/TournamentGameData.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/gui/Console.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
@@ -15,6 +16,7 @@
 #include "services/AppEventTracker.h"
 #include "services/InternetConnectionManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -115,6 +117,17 @@ GameData::CampaignData* VeskManager::GetRaceData(int id) const {
 
 GameData::CampaignData* VeskManager::GetLastRaceData() const {
     return listRaceDatas.empty() ? nullptr : listRaceDatas.back();
+}
+
+std::string VeskManager::LeagueName(GameData::RaceType raceType, int trackID) {
+    if (raceType == GameData::RaceType::Campaign) {
+        const int chapter = std::clamp(trackID / Constant::MAP_PER_CHAPTER, 0,
+                                       static_cast<int>(Constant::CHAPTER_NAMES.size()) - 1);
+        return Constant::CHAPTER_NAMES[static_cast<std::size_t>(chapter)];
+    }
+    if (raceType == GameData::RaceType::Tournament)
+        return "TOURNAMENT " + std::to_string(TournamentGameData::Instance()->Level());
+    return std::string();
 }
 
 int VeskManager::GetNumLevelMapUnlocked() const {

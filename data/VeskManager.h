@@ -57,13 +57,17 @@ public:
     engine::Ref<PopupOfferCash> offerCash;
 
     // ---- run state --------------------------------------------------------------------------------
+    // The league name of a race: a campaign level's chapter (level 50's chapter index clamps to
+    // the last name), the tournament's name in a tournament, none otherwise.
+    static std::string LeagueName(GameData::RaceType raceType, int trackID);
+
     std::vector<GameData::CampaignData*> listRaceDatas;
     std::vector<std::string> listBotNames;
     std::vector<int> rateState;
     bool isFirstOpen = true;
     int numRiders = 0;
     int currentTrackID = 0;
-    std::string currentLeague;
+    std::string currentLeague;  // the running race's league name: set by the race manager at set-up
     int motoIDShow = -1;
     engine::Ref<class ui_upgrade_warning> powerWarning;  // the upgrade panel's under-powered warning
 

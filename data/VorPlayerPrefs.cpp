@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <unordered_set>
 
 namespace Vor {
 namespace {
@@ -183,7 +185,9 @@ ParsedRecords parseRecords(std::string_view text) {
     }
     pieces.pop_back();
 
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> seen;
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(pieces.size());
+    r.entries.reserve(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i].empty()) continue;
         auto parts = split(pieces[i], PlayerPrefs::SEPARATOR);
@@ -204,6 +208,16 @@ ParsedRecords parseRecords(std::string_view text) {
             continue;
         }
         auto value = convert(tag, unescape(valueText));
+        if (!value && tag == "i") {
+            // A hand-edited whole number past 32 bits keeps the nearest one it can hold.
+            if (auto wide = StoreFormat::ParseInt64(valueText)) {
+                const std::int32_t nearest = *wide < 0 ? std::numeric_limits<std::int32_t>::min()
+                                                       : std::numeric_limits<std::int32_t>::max();
+                engine::Debug::LogWarning("[PlayerPrefs] \"" + key + "\" holds " + std::string(valueText) +
+                                          ", past 32 bits; " + std::to_string(nearest) + " is read");
+                value = PlayerPrefs::Value(nearest);
+            }
+        }
         if (!value) {
             noteProblem(r, i, "unreadable value for \"" + key + "\"");
             continue;
@@ -212,8 +226,8 @@ ParsedRecords parseRecords(std::string_view text) {
             noteProblem(r, i, "repeated key \"" + key + "\"");
             continue;
         }
-        seen.emplace(key, r.entries.size());
         r.entries.push_back({std::move(key), std::move(*value)});
+        seen.emplace(r.entries.back().key, r.entries.size() - 1);
     }
     return r;
 }
@@ -222,6 +236,8 @@ void applyEntries(std::vector<PlayerPrefs::Entry> entries) {
     auto& s = store();
     s.entries.clear();
     s.index.clear();
+    s.entries.reserve(entries.size());
+    s.index.reserve(entries.size());
     for (auto& e : entries) {
         if (s.index.contains(e.key)) continue;
         s.index.emplace(e.key, s.entries.size());
@@ -335,9 +351,15 @@ void PlayerPrefs::DeleteAll() {
     auto& s = store();
     s.entries.clear();
     s.index.clear();
-    // An emptied store has nothing to fall back on: the old backup must never bring its keys back.
-    std::error_code ec;
-    std::filesystem::remove(s.backupPath, ec);
+    // An emptied store has nothing to fall back on: the old backup must never bring its keys back,
+    // also when a later file is cut short and merged with it.
+    std::string error;
+    if (!platform::AtomicFile::Write(s.backupPath, std::string(), &error)) {
+        engine::Debug::LogWarning("[PlayerPrefs] could not empty the backup " + s.backupPath + ": " + error +
+                                  "; it is removed");
+        std::error_code ec;
+        std::filesystem::remove(s.backupPath, ec);
+    }
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
@@ -417,11 +439,6 @@ std::optional<ParsedRecords> readSoundFile(const std::string& path) {
     return bytes ? readSound(*bytes) : std::nullopt;
 }
 
-const PlayerPrefs::Entry* findEntry(const std::vector<PlayerPrefs::Entry>& entries, std::string_view key) {
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const PlayerPrefs::Entry& e) { return e.key == key; });
-    return it == entries.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 bool PlayerPrefs::Parse(std::string_view fileText) {
@@ -438,7 +455,11 @@ bool PlayerPrefs::Backup() {
     EnsureStarted();
     auto& s = store();
     auto bytes = platform::AtomicFile::Read(s.path);
-    return bytes && readSound(*bytes) && platform::AtomicFile::Write(s.backupPath, *bytes, nullptr);
+    if (!bytes || !readSound(*bytes)) return false;
+    std::string error;
+    if (platform::AtomicFile::Write(s.backupPath, *bytes, &error)) return true;
+    engine::Debug::LogWarning("[PlayerPrefs] could not write the backup " + s.backupPath + ": " + error);
+    return false;
 }
 
 void PlayerPrefs::Load() {
@@ -455,7 +476,9 @@ void PlayerPrefs::Load() {
         reportSkipped(records, name);
         applyEntries(std::move(records.entries));
         // Only a file that read is worth keeping as the backup.
-        platform::AtomicFile::Write(s.backupPath, *bytes, nullptr);
+        std::string error;
+        if (!platform::AtomicFile::Write(s.backupPath, *bytes, &error))
+            engine::Debug::LogWarning("[PlayerPrefs] could not refresh the backup " + s.backupPath + ": " + error);
         return;
     }
 
@@ -465,20 +488,25 @@ void PlayerPrefs::Load() {
 
     if (decoded.kind != Decoded::Kind::Foreign) {
         // Cut short: every complete record is newer than the backup and is kept. The record that was
-        // cut is never read as a shorter value; only its own key may come back from the backup, so
-        // keys removed on purpose since then stay removed.
+        // cut is never read as a shorter value; it and every key after the cut are taken from the
+        // backup. Keys removed on purpose cannot come back this way: emptying the store empties the
+        // backup too.
         engine::Debug::LogError("[PlayerPrefs] " + name + " is cut short" + keptText + "; its " +
                                 std::to_string(records.entries.size()) + " complete record(s) are read");
         reportSkipped(records, name);
-        if (records.cutKey && !findEntry(records.entries, *records.cutKey)) {
-            const std::string& key = *records.cutKey;
-            const auto backup = readSoundFile(s.backupPath);
-            if (const Entry* older = backup ? findEntry(backup->entries, key) : nullptr) {
-                engine::Debug::LogWarning("[PlayerPrefs] \"" + key + "\" was cut short; its value is read from the backup");
-                records.entries.push_back(*older);
-            } else {
-                engine::Debug::LogWarning("[PlayerPrefs] \"" + key + "\" was cut short and starts from its default");
-            }
+        if (const auto backup = readSoundFile(s.backupPath)) {
+            std::unordered_set<std::string_view> held;
+            held.reserve(records.entries.size());
+            for (const Entry& e : records.entries) held.insert(e.key);
+            std::vector<Entry> taken;
+            for (const Entry& older : backup->entries)
+                if (!held.contains(older.key)) taken.push_back(older);
+            engine::Debug::LogWarning("[PlayerPrefs] " + std::to_string(taken.size()) +
+                                      " key(s) missing after the cut are read from the backup " + s.backupPath);
+            for (Entry& e : taken) records.entries.push_back(std::move(e));
+        } else {
+            engine::Debug::LogWarning("[PlayerPrefs] there is no readable backup; the keys after the cut start from "
+                                      "their defaults");
         }
         applyEntries(std::move(records.entries));
         return;

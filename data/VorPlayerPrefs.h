@@ -13,10 +13,10 @@
 // - the ".bak" copy is refreshed at start-up only from a store file that read cleanly; a damaged
 //   store file is set aside as ".damaged" with a log line;
 // - a store file cut short keeps every complete record; the record that was cut is dropped, never
-//   read as a shorter value, and only its own key is taken from the backup;
+//   read as a shorter value, and every key the file does not hold is taken from the backup;
 // - a store file that is not Base64 at all is answered from the backup;
 // - a damaged record or a repeated key is skipped, the records after it are still read;
-// - emptying the store (a factory reset) removes the backup too;
+// - emptying the store (a factory reset) empties the backup too;
 // - a key or text that holds "{QPP." is written with that sequence as "{QPP.Escape}", so it can never
 //   form a marker and split its record; texts without it are written unchanged.
 #include <cstdint>
@@ -51,7 +51,7 @@ public:
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
-    // Empties the table and removes the backup.
+    // Empties the table and the backup.
     static void DeleteAll();
 
     // The stored value when the key holds exactly that type, else the default.

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -66,20 +67,21 @@ void intItemData::Initialize() {
     different = 0;
 }
 
-std::int32_t intItemData::LoadedInRange(const std::string& field, std::int32_t v, std::int32_t lower,
+std::int32_t intItemData::LoadedInRange(const std::string& field, std::int32_t fallback, std::int32_t lower,
                                         std::int32_t upper) const {
-    std::int32_t in = v < lower ? lower : v;
-    if (upper != -1 && in > upper) in = upper;
-    if (in != v)
-        engine::Debug::LogWarningFormat("[GameData] \"{}{}\" holds {} outside {}..{}; {} is used", key, field, v, lower,
-                                        upper == -1 ? std::string("") : std::to_string(upper), in);
-    return in;
+    return PlayerPrefsTool::GetIntInRange(key + field, fallback, lower,
+                                          upper == -1 ? std::numeric_limits<std::int32_t>::max() : upper);
 }
 
-void intItemData::Load() {
+void intItemData::Load() { LoadWithin(0, std::numeric_limits<std::int32_t>::max()); }
+
+void intItemData::LoadWithin(std::int32_t lower, std::int32_t upper) {
     {
         ItemCategoryScope scope;
-        SetSealed(LoadedInRange(".value", PlayerPrefsTool::GetInt(key + ".value", value()), 0, upperBound()));
+        const std::int32_t own = upperBound() == -1 ? std::numeric_limits<std::int32_t>::max() : upperBound();
+        lower = std::max<std::int32_t>(lower, 0);
+        upper = std::max(lower, std::min(upper, own));
+        SetSealed(LoadedInRange(".value", std::clamp(value(), lower, upper), lower, upper));
     }
     different = 0;
 }

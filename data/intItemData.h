@@ -31,6 +31,8 @@ public:
 
     virtual void Initialize();
     virtual void Load();
+    // Load, with the stored value also kept within lower..upper (a level within the levels there are).
+    void LoadWithin(std::int32_t lower, std::int32_t upper);
     virtual void Save();
 
 protected:
@@ -39,9 +41,10 @@ protected:
     void SealValue();
     // Sets the value (already clamped by the caller) and seals it.
     void SetSealed(std::int32_t v);
-    // A value read from the store brought into lower..upper (upper -1 = none), with a log line
-    // naming the stored key when it was outside.
-    std::int32_t LoadedInRange(const std::string& field, std::int32_t v, std::int32_t lower, std::int32_t upper) const;
+    // The stored value of key + field brought into lower..upper (upper -1 = none), with a log line
+    // naming the stored key when it was outside or of another kind; fallback when absent.
+    std::int32_t LoadedInRange(const std::string& field, std::int32_t fallback, std::int32_t lower,
+                               std::int32_t upper) const;
     // The largest value this counter holds by its own operations; -1 = none.
     virtual std::int32_t upperBound() const { return max; }
 

@@ -187,8 +187,9 @@ engine::Routine InGameManager::ProcessAtStart() {
 
     if (userBike && userBike->model) userBike->model->crashCount = 0;
 
-    const std::string league = vesk ? vesk->currentLeague : std::string();
     const int trackNumber = vesk ? vesk->currentTrackID : 0;
+    if (vesk) vesk->currentLeague = VeskManager::LeagueName(GamePlaying::instance()->raceType, trackNumber);
+    const std::string league = vesk ? vesk->currentLeague : std::string();
     AppEventTracker::PushEvent_Level(league, trackNumber + 1, userBike && userBike->data ? userBike->data->ID : 0, 0, 0, 0,
                                      Analytics::Feature_LEVEL_STATUS::ACTION_NAME::_start,
                                      Analytics::Feature_LEVEL_STATUS::RESULT::NONE,

@@ -113,12 +113,17 @@ void UI_Lobby::OnClickGetFreeReward() {
     InAppAdvertising::IAAController::ShowRewardAds(
         nullptr,
         [self = engine::Ref<UI_Lobby>(this)] {
+            // The reward is the player's even when the lobby is gone by the time the ad pays it; only
+            // the effect's start point needs the lobby's button.
             VeskManager* manager = VeskManager::Instance.get();
-            if (!self || !manager) return;
+            if (!manager) {
+                engine::Debug::LogError("[UI_Lobby] error: no game manager to pay the free cash.");
+                return;
+            }
             engine::Transform* target = nullptr;
             if (UI_Top* top = UI_Top::Instance.get())
                 if (top->UI_informationCoinLabel) target = top->UI_informationCoinLabel->transform()->parent();
-            engine::GameObject* from = self->buttonFreeCashAds.get();
+            engine::GameObject* from = self ? self->buttonFreeCashAds.get() : nullptr;
             manager->PlayFxCashBlast(target, from ? from->transform()->position() : Vector3(), "get_free_cash_lobby_ads");
         },
         "get_cash_offer_main");

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 int RemoteConfigControl::require_internet = 1;
 int RemoteConfigControl::interstitialAds_Interval = 30;
@@ -28,7 +29,12 @@ int RemoteConfigControl::use_bid_floor = 0;
 std::vector<int> RemoteConfigControl::rateLevels;
 std::vector<std::string> RemoteConfigControl::IdsAdmobBidding;
 
-int RemoteConfigControl::LUCKY_CARD_START() { return lucky_card_start < 2 ? 2 : lucky_card_start + 1; }
+int RemoteConfigControl::LUCKY_CARD_START() {
+    if (lucky_card_start < 2) return 2;
+    // A start at the very top of the range stays there instead of wrapping to a negative level.
+    int start = 0;
+    return __builtin_add_overflow(lucky_card_start, 1, &start) ? std::numeric_limits<int>::max() : start;
+}
 
 namespace {
 std::vector<std::string> splitBars(const std::string& text) {
@@ -87,38 +93,54 @@ void Refused(const char* key, const char* why) {
     engine::Debug::LogWarningFormat("[RemoteConfigControl] \"{}\" {}; the value in force stays", key, why);
 }
 
-void ReadInt(const char* key, int& field, bool nonNegative = false) {
-    const auto value = Backend().GetValue(key).AsLong();
+// The checks every value passes before it is put in force, whether it came from the server or the
+// preferences cache.
+void AcceptInt(const char* key, std::optional<long long> value, int& field, bool nonNegative) {
     if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         return Refused(key, "is not a 32-bit whole number");
     if (nonNegative && *value < 0) return Refused(key, "is negative");
     field = static_cast<int>(*value);
 }
 
-void ReadFloat(const char* key, float& field, bool nonNegative = false) {
-    const auto value = Backend().GetValue(key).AsDouble();
-    if (!value || std::fabs(*value) > std::numeric_limits<float>::max()) return Refused(key, "is not a finite real");
+void AcceptFloat(const char* key, std::optional<double> value, float& field, bool nonNegative) {
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > std::numeric_limits<float>::max())
+        return Refused(key, "is not a finite real");
     if (nonNegative && *value < 0) return Refused(key, "is negative");
     field = static_cast<float>(*value);
 }
 
-void ReadText(const char* key, std::string& field) {
-    std::string value = Backend().GetValue(key).StringValue();
+void AcceptText(const char* key, std::string value, std::string& field) {
     if (value.size() > RemoteConfigControl::TEXT_LIMIT) return Refused(key, "is longer than its limit");
     field = std::move(value);
 }
 
-// The preferences cache, with the same checks as fresh values.
-void CachedInt(const char* key, int& field, int fallback) { field = platform::PlayerPrefs::GetInt(key, fallback); }
+void ReadInt(const char* key, int& field, bool nonNegative = false) {
+    AcceptInt(key, Backend().GetValue(key).AsLong(), field, nonNegative);
+}
 
-void CachedFloat(const char* key, float& field) {
-    const float value = platform::PlayerPrefs::GetFloat(key, field);
-    if (std::isfinite(value)) field = value;
+void ReadFloat(const char* key, float& field, bool nonNegative = false) {
+    AcceptFloat(key, Backend().GetValue(key).AsDouble(), field, nonNegative);
+}
+
+void ReadText(const char* key, std::string& field) { AcceptText(key, Backend().GetValue(key).StringValue(), field); }
+
+// The preferences cache: an absent key gives the fallback, a cached value passes the same checks.
+void CachedInt(const char* key, int& field, int fallback, bool nonNegative = false) {
+    if (!platform::PlayerPrefs::HasKey(key)) {
+        field = fallback;
+        return;
+    }
+    AcceptInt(key, platform::PlayerPrefs::GetInt(key, fallback), field, nonNegative);
+}
+
+void CachedFloat(const char* key, float& field, bool nonNegative = false) {
+    if (!platform::PlayerPrefs::HasKey(key)) return;
+    AcceptFloat(key, platform::PlayerPrefs::GetFloat(key, field), field, nonNegative);
 }
 
 void CachedText(const char* key, std::string& field) {
-    std::string value = platform::PlayerPrefs::GetString(key, field);
-    if (value.size() <= RemoteConfigControl::TEXT_LIMIT) field = std::move(value);
+    if (!platform::PlayerPrefs::HasKey(key)) return;
+    AcceptText(key, platform::PlayerPrefs::GetString(key, field), field);
 }
 
 }  // namespace
@@ -234,7 +256,7 @@ void RemoteConfigControl::SaveData() {
 }
 
 void RemoteConfigControl::LoadCachedData() {
-    CachedInt("interstitialAds_Interval", interstitialAds_Interval, interstitialAds_Interval);
+    CachedInt("interstitialAds_Interval", interstitialAds_Interval, interstitialAds_Interval, true);
     CachedInt("interstitialAds_MinLevel", interstitialAds_MinLevel, interstitialAds_MinLevel);
     CachedFloat("taichi_Threshold", taichi_Threshold);
     CachedText("levelRateData", levelRateData);
@@ -244,7 +266,7 @@ void RemoteConfigControl::LoadCachedData() {
     CachedInt("lucky_card_start", lucky_card_start, 3);
     CachedInt("use_bid_floor", use_bid_floor, 0);
     CachedText("ai_map_balance", ai_map_balance);
-    CachedFloat("respawn_immunitytime", respawn_immunitytime);
+    CachedFloat("respawn_immunitytime", respawn_immunitytime, true);
     CachedInt("inter_per_crash", inter_per_crash, inter_per_crash);
     CachedInt("inter_crash_max", inter_crash_max, inter_crash_max);
     ParseRateLevelData();

@@ -1,9 +1,9 @@
 #include "services/TrackerController.h"
 
+#include "data/GameData.h"
 #include "engine/core/Debug.h"
 #include "foundation/RunOnGameThread.h"
 #include "foundation/SceneObjectTool.h"
-#include "foundation/SystemTool.h"
 #include "services/RemoteConfigControl.h"
 #include "services/Tracker.h"
 
@@ -27,7 +27,8 @@ void TrackerController::Awake() {
     _instance = this;
     parameterName.assign(SCRATCH_SIZE, std::string());
     parameterValue.assign(SCRATCH_SIZE, std::string());
-    platform::AnalyticsBackend::Instance().SetUserId(SystemTool::deviceUniqueID());
+    // The device's saved id, so every start of the game counts as the same user.
+    platform::AnalyticsBackend::Instance().SetUserId(GameData::deviceUniqueID());
     SceneObjectTool::KeepAcrossScenes(gameObject());
 }
 
@@ -79,6 +80,11 @@ void TrackerController::SetUserProperties(const USER_PROPERTIES& record) {
 
 void TrackerController::LogEventML(const std::string& eventName) {
     platform::AnalyticsBackend::Instance().LogEvent(eventName, {});
+}
+
+void TrackerController::NoteDropped(int count) {
+    if (count <= 0) return;
+    engine::Debug::Log("[Analytics] \"" + parameterValue[0] + "\" is dropped: the backend is not ready yet");
 }
 
 void TrackerController::Send(int count) {

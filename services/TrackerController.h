@@ -26,9 +26,10 @@ public:
 
     template <class Record>
     void LogEvent(const Record& record) {
-        if (!backendIsReady) return;
         FieldWriter writer(parameterName, parameterValue);
         record.Fields(writer);
+        // Records before the backend is ready are dropped, not queued; the log names each one.
+        if (!backendIsReady) return NoteDropped(writer.count());
         Send(writer.count());
     }
     void SetUserProperties(const USER_PROPERTIES& record);
@@ -43,6 +44,7 @@ public:
 
 private:
     void Send(int count);
+    void NoteDropped(int count);
 
     // User properties set before the backend is ready: the last value of each, in first-set order.
     std::vector<std::pair<std::string, std::string>> _pendingProperties;

@@ -14,7 +14,14 @@ void ZoreAdsBreak::Show(std::function<void()> complete) {
         adsEaseSequence->Restart(true);
         return;
     }
-    if (!adsBreakImg || !cg) return;
+    if (!adsBreakImg || !cg) {
+        // Nothing to animate: the break is over at once, so its caller goes on.
+        gameObject()->SetActive(false);
+        std::function<void()> done = std::move(onComplete);
+        onComplete = nullptr;
+        if (done) done();
+        return;
+    }
     engine::RectTransform* img = adsBreakImg.get();
     const float x = img->anchoredPosition().x;
     img->SetAnchoredPosition({x, downY});

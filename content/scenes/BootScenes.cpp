@@ -22,6 +22,7 @@
 #include "screens/UI_Initialize.h"
 #include "screens/ZoreLoadingScreen.h"
 #include "services/InternetConnectionManager.h"
+#include "services/TrackerController.h"
 
 namespace content {
 
@@ -34,6 +35,8 @@ void BuildBoot() {
         pre->audioController = engine::Object::Instantiate(audio)->GetComponent<AudioController>();
     pre->gameData = GameData::instance();
     AdLayer::BuildAdLayer();  // run-long: the scheduler, the ad controller and its networks
+    // Analytics from the first frame on, kept across loads: the loading screen reports through it.
+    engine::GameObject::Create("TrackerController")->AddComponent<Analytics::TrackerController>();
 }
 
 // The loading overlay: a canvas above every screen, kept across loads by its singleton.

@@ -53,7 +53,8 @@ int Runner::Run(World& world, const RunOptions& o) {
         world.Step(dt);
         ++f;
         if (fixed && o.frames >= 0 && f == o.frames) {
-            if (!RenderSystem::instance().SaveScreenshot(o.screenshot)) result = 1;
+            // What the player sees: the frame as the window shows it, at the window's size.
+            if (!RenderSystem::instance().SaveWindowScreenshot(o.screenshot)) result = 1;
             else Debug::Log("Screenshot written to " + o.screenshot);
         }
         window->Present();
@@ -65,7 +66,7 @@ int Runner::Run(World& world, const RunOptions& o) {
             std::this_thread::sleep_until(due);
         }
     }
-    if (fixed && o.frames < 0 && !RenderSystem::instance().SaveScreenshot(o.screenshot)) result = 1;
+    if (fixed && o.frames < 0 && !RenderSystem::instance().SaveWindowScreenshot(o.screenshot)) result = 1;
     world.Shutdown();
     window.reset();
     return result;

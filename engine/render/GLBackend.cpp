@@ -301,8 +301,37 @@ public:
         return true;
     }
 
-    void Present(int ww, int wh) override {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    void Present(int ww, int wh) override { PresentInto(0, ww, wh); }
+
+    bool ReadWindowPixels(std::vector<std::uint8_t>& rgba, int ww, int wh) override {
+        if (!hasImage_ || ww <= 0 || wh <= 0) return false;
+        // The same present as the window's, into an image of the window's size.
+        GLuint fbo = 0, colour = 0;
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, ww, wh);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            PresentInto(fbo, ww, wh);
+            rgba.resize(static_cast<size_t>(ww) * static_cast<size_t>(wh) * 4);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, ww, wh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteFramebuffers(1, &fbo);
+        return complete;
+    }
+
+private:
+    // Draws the last image into a framebuffer of the window's size, letterboxed as PresentRect says.
+    void PresentInto(GLuint drawFbo, int ww, int wh) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
         glViewport(0, 0, ww, wh);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
@@ -315,9 +344,9 @@ public:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
         glBlitFramebuffer(0, 0, screen_.w, screen_.h, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     }
 
-private:
     static void SetAttributes() {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));

@@ -235,4 +235,14 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     return WritePng(path, w, h, px);
 }
 
+bool RenderSystem::SaveWindowScreenshot(const std::string& path) {
+    std::vector<std::uint8_t> px;
+    const int w = Screen::windowWidth(), h = Screen::windowHeight();
+    if (!backend_->ReadWindowPixels(px, w, h)) {
+        Debug::LogError(std::string("Screenshot: the ") + backend_->name() + " renderer has no image (run with a window)");
+        return false;
+    }
+    return WritePng(path, w, h, px);
+}
+
 }  // namespace engine

@@ -76,6 +76,9 @@ public:
     virtual void Render(const FrameRecord& frame) = 0;
     // The last rendered screen image, RGBA8, bottom row first. False when the backend has none.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) { return false; }
+    // The last image as a window of that size shows it (scaled, letterboxed), RGBA8, bottom row
+    // first. False when the backend has none.
+    virtual bool ReadWindowPixels(std::vector<std::uint8_t>& rgba, int windowWidth, int windowHeight) { return false; }
 };
 
 class RenderSystem {
@@ -93,6 +96,8 @@ public:
 
     // Writes the last rendered image as PNG; false (and a log line) without pixels or on failure.
     bool SaveScreenshot(const std::string& path);
+    // Writes what the window shows: the last image scaled into the window's size, as presented.
+    bool SaveWindowScreenshot(const std::string& path);
     static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgbaBottomUp);
 
 private:

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -60,6 +61,7 @@ struct JsonLinesAnalyticsBackend::State {
     bool stop = false;
     bool writeFailureLogged = false;
     bool overflowLogged = false;
+    bool rotateFailureLogged = false;
     std::thread writer;
     std::thread readiness;
 
@@ -86,7 +88,22 @@ struct JsonLinesAnalyticsBackend::State {
         drained.notify_all();
     }
 
+    // Keeps the file under its cap across runs: a full file becomes the one older file.
+    void RotateIfFull() {
+        if (options.rotateBytes == 0) return;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec || size < options.rotateBytes) return;
+        std::filesystem::rename(path, path + ".1", ec);
+        if (ec && !rotateFailureLogged) {
+            rotateFailureLogged = true;
+            engine::Debug::LogWarning("[Analytics] cannot move the full " + path + " aside (" + ec.message() +
+                                      "); it keeps growing");
+        }
+    }
+
     bool WriteLines(const std::deque<std::string>& lines) {
+        RotateIfFull();
         std::ofstream out(path, std::ios::app | std::ios::binary);
         if (!out) return false;
         for (const std::string& line : lines) out << line << '\n';
@@ -118,8 +135,15 @@ JsonLinesAnalyticsBackend::~JsonLinesAnalyticsBackend() {
 }
 
 void JsonLinesAnalyticsBackend::SetUserId(const std::string& id) {
-    std::lock_guard lock(_state->mutex);
-    _state->userId = id;
+    {
+        std::lock_guard lock(_state->mutex);
+        _state->userId = id;
+    }
+    nlohmann::ordered_json line;
+    line["time"] = engine::Clock::NowUnixSeconds();
+    line["kind"] = "user_id";
+    line["value"] = id;
+    Enqueue(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 const std::string& JsonLinesAnalyticsBackend::userId() const { return _state->userId; }

@@ -3,7 +3,9 @@
 // check that answers once, events with text parameters and user properties.
 //
 // The desktop backend writes every event and property as one JSON line to "analytics.jsonl" in the
-// data folder ({"time", "kind", "name", "parameters" or "value"}). Lines are written by a writer
+// data folder ({"time", "kind", "name", "parameters" or "value"}); the user identity, when it is set,
+// as a line of kind "user_id" with the id as "value". A file that has reached its size cap is moved
+// to "analytics.jsonl.1" (replacing the older one) before the next lines. Lines are written by a writer
 // thread from a bounded queue, so a send never waits for the disk; a write that fails is logged once
 // and the game goes on. The dependency check answers "available" after a short start-up delay, on
 // a thread of the backend's own, or through a manual executor in tests.
@@ -49,10 +51,12 @@ class JsonLinesAnalyticsBackend : public AnalyticsBackend {
 public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
     static constexpr std::size_t QUEUE_LIMIT = 1024;
+    static constexpr std::size_t ROTATE_BYTES = 8u << 20;
 
     struct Options {
         std::string folder;                 // empty: the app's data folder
         double readyDelaySeconds = 0.25;    // how long the dependency check takes
+        std::size_t rotateBytes = ROTATE_BYTES;  // the file's size cap (0: none)
         DependencyStatus answer = DependencyStatus::Available;
         // Where the dependency answer runs: null means a thread of the backend's own. Tests pass a
         // manual executor and run what it was given.

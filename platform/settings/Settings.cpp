@@ -53,6 +53,8 @@ void ReadFile(Table& t, const std::string& path) {
             else if (value.is_number()) t.values[key] = value.dump();
             else engine::Debug::LogWarning("[Settings] \"" + key + "\" in " + path + " is not a number or a text; left out");
         }
+    } else if (it != json.end()) {
+        engine::Debug::LogWarning("[Settings] \"values\" in " + path + " is not an object; none of its settings are read");
     }
 }
 

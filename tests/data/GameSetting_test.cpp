@@ -202,7 +202,9 @@ TEST_F(GameSettingTest, ResolutionKeepsTheDeviceAspect) {
         {1600, 1200, 1280, 720, 1280, 960},   // the width shrinks less
     };
     for (const Case& c : cases) {
-        engine::Screen::SetResolution(c.deviceW, c.deviceH, false);
+        // The device is the window; a resolution asked before does not count as its size.
+        engine::Screen::SetWindowSize(c.deviceW, c.deviceH);
+        engine::Screen::SetResolution(640, 480, false);
         GameSetting fresh;
         fresh.ChangeResolution(c.askW, c.askH);
         EXPECT_EQ(engine::Screen::width(), c.wantW) << c.deviceW << "x" << c.deviceH;
@@ -211,13 +213,39 @@ TEST_F(GameSettingTest, ResolutionKeepsTheDeviceAspect) {
         EXPECT_EQ(ScreenTool::height, c.wantH);
         EXPECT_EQ(fresh.deviceResolutionWidth(), c.deviceW);
     }
-    // Later calls scale from the size remembered at the first one, not from the changed screen.
-    engine::Screen::SetResolution(2400, 1080, false);
+    // Later calls scale from the size remembered at the first one, not from a resized window.
+    engine::Screen::SetWindowSize(2400, 1080);
     GameSetting fresh;
     fresh.ChangeResolution(1280, 720);
+    engine::Screen::SetWindowSize(800, 600);
     fresh.ChangeResolution(1920, 1080);
     EXPECT_EQ(engine::Screen::width(), 2400);
     EXPECT_EQ(engine::Screen::height(), 1080);
+}
+
+// The render size follows the window the game runs in: a 1280 x 720 window renders 1280 x 720 at
+// every graphics level, a larger one is scaled down as the level asks.
+TEST_F(GameSettingTest, TheRenderSizeFollowsTheWindowAtEveryGraphicsLevel) {
+    struct Case {
+        int windowW, windowH;
+        GameSetting::Graphics graphics;
+        int width, height;
+    };
+    const Case cases[] = {
+        {1280, 720, GameSetting::Graphics::VeryLow, 1280, 720}, {1280, 720, GameSetting::Graphics::Low, 1280, 720},
+        {1280, 720, GameSetting::Graphics::Medium, 1280, 720},  {1280, 720, GameSetting::Graphics::High, 1280, 720},
+        {2560, 1440, GameSetting::Graphics::Medium, 1280, 720}, {2560, 1440, GameSetting::Graphics::High, 1920, 1080},
+        {2400, 1080, GameSetting::Graphics::Low, 1600, 720},    {1024, 600, GameSetting::Graphics::High, 1024, 600},
+    };
+    for (const Case& c : cases) {
+        engine::Screen::Reset();  // the 1920 x 1080 design size is requested until the game asks
+        engine::Screen::SetWindowSize(c.windowW, c.windowH);
+        GameSetting fresh;
+        fresh.graphics = c.graphics;
+        fresh.Apply();
+        EXPECT_EQ(engine::Screen::width(), c.width) << c.windowW << "x" << c.windowH << " " << static_cast<int>(c.graphics);
+        EXPECT_EQ(engine::Screen::height(), c.height) << c.windowW << "x" << c.windowH << " " << static_cast<int>(c.graphics);
+    }
 }
 
 TEST_F(GameSettingTest, ApplySetsQualityResolutionAndFramePacing) {
@@ -233,7 +261,7 @@ TEST_F(GameSettingTest, ApplySetsQualityResolutionAndFramePacing) {
         {static_cast<GameSetting::Graphics>(9), 8, 1920, 1080},
     };
     for (const Case& c : cases) {
-        engine::Screen::SetResolution(2560, 1440, false);
+        engine::Screen::SetWindowSize(2560, 1440);
         engine::Application::SetTargetFrameRate(-1);
         engine::QualitySettings::SetVSyncCount(1);
         DistanceLOD::beginLevel = 2;

@@ -18,6 +18,8 @@ protected:
         PlayerStateTest::SetUp();
         data->Load();
         analytics = std::make_unique<testsupport::AnalyticsCapture>(*world);
+        // Analytics starting stores the new device's id once; the tests count their own writes.
+        writesBefore = Vor::PlayerPrefs::fileWriteCount();
     }
     void TearDown() override {
         analytics.reset();

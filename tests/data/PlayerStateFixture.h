@@ -86,13 +86,6 @@ protected:
     }
     int writes() const { return writesSinceStart(); }
 
-    int CountLog(const std::string& text) const {
-        int n = 0;
-        for (const auto& w : warnings)
-            if (w.find(text) != std::string::npos) ++n;
-        return n;
-    }
-
     std::unique_ptr<engine::testing::TestWorld> world;
     GameData* data = nullptr;
     std::string assetsPath;

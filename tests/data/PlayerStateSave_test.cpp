@@ -323,13 +323,11 @@ TEST_F(PlayerStateTest, ADamagedStoreLoadsSoundDefaultsAndKeepsTheRest) {
     EXPECT_EQ(data->_purchaseHelmets[0].ID, data->defaultHelmetID);
     EXPECT_EQ(data->CampaignSaveString().substr(0, 3), "30-");
     EXPECT_EQ(data->session, 7);
-    EXPECT_EQ(CountLog("bike 99 is not in the catalogue"), 1);
-    EXPECT_EQ(CountLog("bike -3 is not in the catalogue"), 1);
-    EXPECT_EQ(CountLog("bike 15 is not in the catalogue"), 1);
+    EXPECT_EQ(CountLog("3 saved bike(s) not in the catalogue are dropped: 99, -3, 15"), 1);
     EXPECT_EQ(CountLog("bike list holds 4 twice"), 1);
-    EXPECT_EQ(CountLog("rider 50 is not in the catalogue"), 1);
-    EXPECT_EQ(CountLog("suit -1 is not in the catalogue"), 1);
-    EXPECT_EQ(CountLog("helmet 77 is not in the catalogue"), 2);
+    EXPECT_EQ(CountLog("1 saved rider(s) not in the catalogue are dropped: 50"), 1);
+    EXPECT_EQ(CountLog("1 saved suit(s) not in the catalogue are dropped: -1"), 1);
+    EXPECT_EQ(CountLog("2 saved helmet(s) not in the catalogue are dropped: 77, 77"), 1);
     EXPECT_EQ(CountLog("curve level 40 is outside 0..5"), 1);
     EXPECT_EQ(CountLog("saved decals repeat an id"), 1);
 

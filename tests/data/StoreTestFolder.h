@@ -37,6 +37,14 @@ protected:
 
     std::string file(const std::string& name) const { return (dir / name).string(); }
 
+    // Warnings and errors logged since the test began that hold the text.
+    int CountLog(const std::string& text) const {
+        int n = 0;
+        for (const auto& w : warnings)
+            if (w.find(text) != std::string::npos) ++n;
+        return n;
+    }
+
     static void writeFile(const std::string& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;

@@ -138,7 +138,6 @@ TEST_F(StoreFile, ADamagedRecordIsSkippedAndTheRestRead) {
     };
     const Case cases[] = {
         {"unreadable int", record("i", "bad", "12abc")},
-        {"int out of range", record("i", "bad", "2147483648")},
         {"unreadable float", record("f", "bad", "one")},
         {"unreadable bool", record("b", "bad", "yes")},
         {"unknown tag", record("d", "bad", "1")},
@@ -156,6 +155,17 @@ TEST_F(StoreFile, ADamagedRecordIsSkippedAndTheRestRead) {
         EXPECT_EQ(PlayerPrefs::Entries().size(), 3u);
         EXPECT_EQ(warnings.size(), 1u);
     }
+}
+
+// A hand-edited whole number past 32 bits is no damage to the file: it reads as the nearest value
+// the record can hold, with a line that says so.
+TEST_F(StoreFile, AWholeNumberPast32BitsReadsAsTheNearestOne) {
+    warnings.clear();
+    startWith(record("i", "up", "2147483648") + record("i", "down", "-99999999999") + record("i", "after", "3"));
+    EXPECT_EQ(PlayerPrefs::GetInt("up"), 2147483647);
+    EXPECT_EQ(PlayerPrefs::GetInt("down"), -2147483647 - 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 3);
+    EXPECT_EQ(CountLog("past 32 bits"), 2);
 }
 
 TEST_F(StoreFile, MarkersInsideKeysAndTextsCannotSplitARecord) {
@@ -246,38 +256,35 @@ TEST_F(StoreFile, AFileThatIsNoStoreFileAtAllIsAnsweredFromTheBackup) {
 }
 
 // A newer file whose last record was cut short: the newer records win over the backup, the cut one
-// is never read as a shorter value, and the backup gives back that one key and nothing else.
-TEST_F(StoreFile, AFileCutShortKeepsItsCompleteRecordsAndOnlyTheCutKeyComesFromTheBackup) {
+// is never read as a shorter value, and every key after the cut comes back from the backup.
+TEST_F(StoreFile, AFileCutShortKeepsItsCompleteRecordsAndTakesTheRestFromTheBackup) {
     struct Case {
         const char* name;
         std::function<std::string(const std::string&)> cut;  // from the plain text of the newer file
-        bool keyReadable;
     };
     const Case cases[] = {
-        {"section marker missing", [](const std::string& p) { return base64(p.substr(0, p.size() - 15)); }, true},
-        {"value cut", [](const std::string& p) { return base64(p.substr(0, p.size() - 17)); }, true},
+        {"section marker missing", [](const std::string& p) { return base64(p.substr(0, p.size() - 15)); }},
+        {"value cut", [](const std::string& p) { return base64(p.substr(0, p.size() - 17)); }},
         {"Base64 cut inside a group",
          [](const std::string& p) {
              std::string b = base64(p);
              return b.substr(0, b.size() - 6);
-         },
-         true},
+         }},
         {"Base64 cut on a group",
          [](const std::string& p) {
              std::string b = base64(p.substr(0, p.size() - 16));
              return b.substr(0, b.size() / 4 * 4);
-         },
-         true},
-        {"key cut", [](const std::string& p) { return base64(p.substr(0, p.size() - 40)); }, false},
+         }},
+        {"key cut", [](const std::string& p) { return base64(p.substr(0, p.size() - 40)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(path());
         std::filesystem::remove(backup());
-        // The older run: cash 100, level 2, a key that was removed later.
+        // The older run: cash 100, level 2 and a bought bike.
         startWith(record("i", "[GameData] coin.value", "100") + record("i", "[GameData] level.value", "2") +
-                  record("s", "removed", "gone"));
-        // The newer file: level 9, the removed key gone, cash 5000 written last and cut.
+                  record("i", "[GameData] purchaseMotorbikes.Count", "2"));
+        // The newer file: level 9, a name, cash 5000 written last and cut.
         const std::string newer = record("i", "[GameData] level.value", "9") + record("s", "name", "rider") +
                                   record("i", "[GameData] coin.value", "5000");
         const std::string cut = c.cut(newer);
@@ -286,25 +293,60 @@ TEST_F(StoreFile, AFileCutShortKeepsItsCompleteRecordsAndOnlyTheCutKeyComesFromT
         PlayerPrefs::Restart();
         EXPECT_EQ(PlayerPrefs::GetInt("[GameData] level.value"), 9) << "newer records win";
         EXPECT_EQ(PlayerPrefs::GetString("name"), "rider");
-        EXPECT_FALSE(PlayerPrefs::HasKey("removed")) << "keys the newer file lacks stay removed";
-        if (c.keyReadable) {
-            EXPECT_EQ(PlayerPrefs::GetInt("[GameData] coin.value"), 100) << "the cut key comes from the backup";
-        } else {
-            EXPECT_FALSE(PlayerPrefs::HasKey("[GameData] coin.value"));
-        }
-        EXPECT_NE(PlayerPrefs::GetInt("[GameData] coin.value", -1), 50);
-        EXPECT_NE(PlayerPrefs::GetInt("[GameData] coin.value", -1), 500);
+        EXPECT_EQ(PlayerPrefs::GetInt("[GameData] coin.value"), 100) << "the cut key comes from the backup";
+        EXPECT_EQ(PlayerPrefs::GetInt("[GameData] purchaseMotorbikes.Count"), 2) << "so does every key after the cut";
         EXPECT_EQ(readFile(path() + ".damaged"), cut);
-        EXPECT_FALSE(warnings.empty());
-        bool said = false;
-        for (const auto& w : warnings) said = said || w.find("cut short") != std::string::npos;
-        EXPECT_TRUE(said);
+        EXPECT_EQ(CountLog("is cut short"), 1);
+        EXPECT_EQ(CountLog("2 key(s) missing after the cut are read from the backup"), 1);
 
-        // The next save keeps the newer state.
+        // The next save keeps the merged state.
         ASSERT_TRUE(PlayerPrefs::Save());
         PlayerPrefs::Restart();
         EXPECT_EQ(PlayerPrefs::GetInt("[GameData] level.value"), 9);
-        EXPECT_FALSE(PlayerPrefs::HasKey("removed"));
+        EXPECT_EQ(PlayerPrefs::GetInt("[GameData] purchaseMotorbikes.Count"), 2);
+    }
+}
+
+// Where the cut falls, whether there is a backup, and a whole file beside an older backup: what the
+// store holds afterwards.
+TEST_F(StoreFile, WhereTheCutFallsAndWhatTheBackupGivesBack) {
+    const std::string older = record("i", "a", "1") + record("i", "b", "2") + record("i", "c", "3") +
+                              record("i", "gone", "4");
+    const std::string newer = record("i", "a", "10") + record("i", "b", "20") + record("i", "c", "30");
+    const std::size_t first = record("i", "a", "10").size();
+    const std::size_t second = first + record("i", "b", "20").size();
+    struct Case {
+        const char* name;
+        std::size_t keep;  // plain bytes of the newer file kept; npos = whole
+        bool backup;
+        std::vector<std::pair<std::string, int>> expected;  // -1 = absent
+    };
+    const Case cases[] = {
+        {"cut in the first record, backup", 5, true, {{"a", 1}, {"b", 2}, {"c", 3}, {"gone", 4}}},
+        {"cut in a middle record, backup", first + 5, true, {{"a", 10}, {"b", 2}, {"c", 3}, {"gone", 4}}},
+        {"cut in the last record, backup", second + 5, true, {{"a", 10}, {"b", 20}, {"c", 3}, {"gone", 4}}},
+        {"cut in the first record, no backup", 5, false, {{"a", -1}, {"b", -1}, {"c", -1}, {"gone", -1}}},
+        {"cut in a middle record, no backup", first + 5, false, {{"a", 10}, {"b", -1}, {"c", -1}, {"gone", -1}}},
+        {"cut in the last record, no backup", second + 5, false, {{"a", 10}, {"b", 20}, {"c", -1}, {"gone", -1}}},
+        {"whole file beside an older backup", std::string::npos, true, {{"a", 10}, {"b", 20}, {"c", 30}, {"gone", -1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path());
+        std::filesystem::remove(backup());
+        if (c.backup) writeFile(backup(), base64(older));
+        const std::string plain = c.keep == std::string::npos ? newer : newer.substr(0, c.keep);
+        writeFile(path(), base64(plain));
+        warnings.clear();
+        PlayerPrefs::Restart();
+        for (const auto& [key, value] : c.expected) {
+            SCOPED_TRACE(key);
+            if (value < 0) EXPECT_FALSE(PlayerPrefs::HasKey(key));
+            else EXPECT_EQ(PlayerPrefs::GetInt(key, -1), value);
+        }
+        if (c.keep == std::string::npos) {
+            EXPECT_TRUE(warnings.empty()) << "a whole file is never merged";
+        }
     }
 }
 
@@ -330,18 +372,33 @@ TEST_F(StoreFile, AMissingFileIsAFreshStartEvenBesideABackup) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(StoreFile, EmptyingTheStoreRemovesTheBackupSoNothingComesBack) {
+TEST_F(StoreFile, EmptyingTheStoreEmptiesTheBackupSoNothingComesBack) {
     startWith(record("i", "[GameData] coin.value", "5000"));
     ASSERT_TRUE(exists(backup()));
     PlayerPrefs::DeleteAll();
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_FALSE(exists(backup()));
+    EXPECT_EQ(readFile(backup()), "");
     PlayerPrefs::Restart();
     EXPECT_TRUE(PlayerPrefs::Entries().empty());
-    // Even a store file damaged after the reset finds no older state.
+    // Neither a store file damaged after the reset nor one cut short finds the older state.
     writeFile(path(), "damaged");
     PlayerPrefs::Restart();
     EXPECT_FALSE(PlayerPrefs::HasKey("[GameData] coin.value"));
+    writeFile(path(), base64(record("i", "x", "1") + "i{QPP.Separ"));
+    PlayerPrefs::Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("[GameData] coin.value"));
+}
+
+// A full or read-only disk: the backup the start refreshes is not written, and the log says so.
+TEST_F(StoreFile, ABackupThatCannotBeWrittenIsLogged) {
+    writeFile(path(), base64(record("i", "coin", "10")));
+    std::filesystem::create_directories(backup() + "/blocked");  // the rename over it fails
+    warnings.clear();
+    PlayerPrefs::Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 10);
+    EXPECT_EQ(CountLog("could not refresh the backup"), 1);
+    std::filesystem::remove_all(backup());
 }
 
 TEST_F(StoreFile, AFirstRunStartsEmptyAndQuietly) {

@@ -213,8 +213,11 @@ TEST(LobbyFreeCash, ARewardedAdPaysAThousandAndNoAdPaysNothing) {
         const char* name;
         adtest::Units units;
         int paid;
+        bool lobbyGone = false;  // the lobby is left while the ad plays
     };
-    const Case cases[] = {{"an ad is ready", {"", "", "reward-unit-0002"}, 1000}, {"no rewarded unit", {}, 0}};
+    const Case cases[] = {{"an ad is ready", {"", "", "reward-unit-0002"}, 1000},
+                          {"no rewarded unit", {}, 0},
+                          {"the lobby is gone when the reward comes", {"", "", "reward-unit-0002"}, 1000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         adtest::AdRig rig(c.units);
@@ -228,6 +231,7 @@ TEST(LobbyFreeCash, ARewardedAdPaysAThousandAndNoAdPaysNothing) {
         go->SetActive(true);
         const int before = data->coin.value();
         lobby->OnClickGetFreeReward();
+        if (c.lobbyGone) engine::Object::DestroyImmediate(go);
         rig.Tick(6);
         EXPECT_EQ(data->coin.value() - before, c.paid);
     }

@@ -186,6 +186,23 @@ TEST_F(AdsBreakTest, ASecondShowRestartsAndOnlyItsCompletionRuns) {
     EXPECT_EQ(second, 2);
 }
 
+// A banner without its image or its canvas group has nothing to play: it is hidden and its
+// caller goes on at once, whichever part is missing.
+TEST_F(AdsBreakTest, WithoutItsImageOrCanvasGroupItCompletesAtOnce) {
+    for (int missing = 0; missing < 2; ++missing) {
+        SCOPED_TRACE(missing == 0 ? "no image" : "no canvas group");
+        ZoreAdsBreak* bare = engine::GameObject::Create("Bare AdsBreak")->AddComponent<ZoreAdsBreak>();
+        if (missing == 0) bare->cg = banner->cg;
+        else bare->adsBreakImg = banner->adsBreakImg;
+        int done = 0;
+        bare->Show([&] { ++done; });
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(bare->gameObject()->activeSelf());
+        world.StepSeconds(1.0f);
+        EXPECT_EQ(done, 1);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,14 +1,19 @@
 // The analytics facade, read back from the JSON lines the desktop backend writes.
 #include "data/GameData.h"
 #include "data/GamePlaying.h"
+#include "data/TournamentGameData.h"
+#include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "services/AppEventTracker.h"
 #include "services/Tracker.h"
 #include "services/TrackerController.h"
 #include "support/AnalyticsCapture.h"
+#include "support/RaceFixture.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <fstream>
 
 #include <filesystem>
 #include <functional>
@@ -228,6 +233,45 @@ TEST_F(AnalyticsTest, AFailingWriteIsLoggedOnceAndTheGameGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(broken->filePath()));
 }
 
+// Across runs the file stays under its cap: a full file becomes the one older file, whose own older
+// lines are let go.
+TEST(AnalyticsFile, AFullFileIsRotatedKeepingOneOlderFile) {
+    engine::testing::TestWorld world;
+    const std::string folder = world.dataDir() + "/rotation";
+    std::filesystem::create_directories(folder);
+    platform::JsonLinesAnalyticsBackend::Options options;
+    options.folder = folder;
+    options.rotateBytes = 2000;
+    options.executor = [](std::function<void()>) {};
+    auto lines = [](const std::string& path) {
+        std::ifstream in(path);
+        int n = 0;
+        for (std::string text; std::getline(in, text);) n += text.empty() ? 0 : 1;
+        return n;
+    };
+    std::string path;
+    for (int run = 0; run < 4; ++run) {
+        platform::JsonLinesAnalyticsBackend backend(options);
+        path = backend.filePath();
+        backend.SetUserId("player-" + std::to_string(run));
+        for (int i = 0; i < 12; ++i) {
+            backend.LogEvent("click_button", {{"position", "lobby"}, {"button_name", "race"}});
+            backend.Flush();
+        }
+        EXPECT_LE(std::filesystem::file_size(path), options.rotateBytes + 200) << run;
+    }
+    EXPECT_TRUE(std::filesystem::exists(path + ".1"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), options.rotateBytes + 200);
+    EXPECT_GT(lines(path) + lines(path + ".1"), 0);
+    // The newest file starts with whatever came after the last rotation; the user line of the last
+    // run is in one of the two.
+    std::ifstream newest(path), older(path + ".1");
+    std::stringstream both;
+    both << older.rdbuf() << newest.rdbuf();
+    EXPECT_NE(both.str().find("\"value\":\"player-3\""), std::string::npos);
+}
+
 TEST(AnalyticsRecords, FieldsSetAndUnset) {
     std::vector<std::string> names(4), values(4);
     {
@@ -281,6 +325,48 @@ TEST(AnalyticsRecords, TheTwoResultEnumerationsAreNumberedTheOtherWayRound) {
                                  "/" + Feature_LEVEL_TRACK::Name(AppEventTracker::GetLevelTrackActionType(action));
         EXPECT_EQ(text, expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The league a race reports as its campaign: the chapter of a campaign level, the tournament in a
+// tournament.
+TEST(LeagueName, ChapterOfTheLevelOrTheTournament) {
+    engine::testing::TestWorld world;
+    const std::pair<int, const char*> campaign[] = {
+        {0, "SUPREME CIRCUIT"}, {6, "SUPREME CIRCUIT"}, {7, "MOTO TORNADO"}, {30, "SUPER CHALLENGE"},
+        {42, "SUPREME CIRCUIT"}, {49, "SUPREME CIRCUIT"}, {75, "SUPREME CIRCUIT"}};
+    for (const auto& [track, name] : campaign)
+        EXPECT_EQ(VeskManager::LeagueName(GameData::RaceType::Campaign, track), name) << track;
+    EXPECT_EQ(VeskManager::LeagueName(GameData::RaceType::Campaign, 41), "GLORY SUMMIT");
+    EXPECT_EQ(VeskManager::LeagueName(GameData::RaceType::Tournament, 0),
+              "TOURNAMENT " + std::to_string(TournamentGameData::Instance()->Level()));
+    EXPECT_EQ(VeskManager::LeagueName(GameData::RaceType::Practice, 3), "");
+}
+
+// A campaign race set up by the race manager reports its chapter in "mode_campaign".
+TEST(LeagueName, TheLevelStartEventNamesTheChapter) {
+    racefixture::Options options;
+    options.level = 9;
+    racefixture::RaceFixture race(options);
+    AnalyticsCapture analytics(race.world());
+    VeskManager* vesk = VeskManager::Instance.get();
+    if (!vesk) vesk = engine::GameObject::Create("VeskManager")->AddComponent<VeskManager>();
+    vesk->currentTrackID = options.level - 1;
+    vesk->currentLeague.clear();
+    ASSERT_TRUE(race.Load());
+    EXPECT_EQ(vesk->currentLeague, "MOTO TORNADO");
+    bool status = false, track = false;
+    for (const auto& event : analytics.Events()) {
+        const auto& p = event["parameters"];
+        if (!p.contains("action_name") || !p.contains("mode_campaign")) continue;
+        if (event["name"] == "level_status" && p["action_name"] == "_start") status = p["mode_campaign"] == "MOTO TORNADO";
+        if (event["name"] == "level_track" && p["action_name"] == "_start") track = p["mode_campaign"] == "MOTO TORNADO";
+    }
+    EXPECT_TRUE(status);
+    EXPECT_TRUE(track);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -161,6 +162,38 @@ TEST_F(RemoteConfigTest, HostileValuesKeepTheValueInForce) {
     EXPECT_EQ(RemoteConfigControl::lucky_card_start, 7);
     EXPECT_EQ(RemoteConfigControl::inter_crash_max, 3);
     EXPECT_GE(log.Count("the value in force stays"), 7);
+}
+
+// A failed fetch falls back to the cache, whose values pass the same checks as the server's.
+TEST_F(RemoteConfigTest, CachedValuesOutOfRangeKeepTheDefaults) {
+    platform::PlayerPrefs::SetInt("interstitialAds_Interval", -3600);
+    platform::PlayerPrefs::SetFloat("respawn_immunitytime", -5);
+    platform::PlayerPrefs::SetString("ai_map_balance", std::string(RemoteConfigControl::TEXT_LIMIT + 1, 'x'));
+    platform::PlayerPrefs::SetInt("inter_crash_max", 6);  // a sound one is taken
+    Server(R"({"result": "failure", "reason": "error"})");
+    engine::testing::LogCapture log;
+    control->InitializeBackend();
+    Deliver();
+    EXPECT_FALSE(control->isDataFetched);
+    EXPECT_EQ(RemoteConfigControl::interstitialAds_Interval, 30);
+    EXPECT_FLOAT_EQ(RemoteConfigControl::respawn_immunitytime, 5);
+    EXPECT_EQ(RemoteConfigControl::ai_map_balance, RemoteConfigControl::DEFAULT_AI_MAP_BALANCE);
+    EXPECT_EQ(RemoteConfigControl::inter_crash_max, 6);
+    EXPECT_EQ(log.Count("the value in force stays"), 3);
+}
+
+TEST(RemoteConfigControl, TheLuckyCardStartNeverWraps) {
+    const int saved = RemoteConfigControl::lucky_card_start;
+    const std::pair<int, int> cases[] = {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                                         {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()},
+                                         {std::numeric_limits<int>::min(), 2},
+                                         {1, 2},
+                                         {3, 4}};
+    for (const auto& [start, expected] : cases) {
+        RemoteConfigControl::lucky_card_start = start;
+        EXPECT_EQ(RemoteConfigControl::LUCKY_CARD_START(), expected) << start;
+    }
+    RemoteConfigControl::lucky_card_start = saved;
 }
 
 TEST_F(RemoteConfigTest, TenBalancePairsFillTheNineGridRecordsAndStop) {

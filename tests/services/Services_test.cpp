@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 
 namespace {
@@ -107,6 +109,21 @@ TEST(Settings, FilesOverrideAndSecretsStayMasked) {
     platform::Settings::Reload();
     EXPECT_FALSE(platform::Settings::Has("ads.key"));
     EXPECT_TRUE(log.Contains("not a JSON object"));
+    platform::Settings::Reload();
+}
+
+// A settings file whose "values" is a list or a text holds no settings: it is said, not passed over.
+TEST(Settings, ValuesThatAreNotAnObjectAreReported) {
+    engine::testing::TestWorld world;
+    for (const char* values : {R"(["ads.key", "abc"])", R"("ads.key=abc")", "12"}) {
+        SCOPED_TRACE(values);
+        std::ofstream(world.dataDir() + "/settings.json") << std::string(R"({"values": )") + values + "}";
+        engine::testing::LogCapture log;
+        platform::Settings::Reload();
+        EXPECT_FALSE(platform::Settings::Has("ads.key"));
+        EXPECT_EQ(log.Count("\"values\" in " + world.dataDir() + "/settings.json is not an object"), 1);
+    }
+    std::filesystem::remove(world.dataDir() + "/settings.json");
     platform::Settings::Reload();
 }
 

@@ -166,8 +166,11 @@ TEST_F(LobbyScene, AScreenshotShowsTheShowroomAndTheLobbyPanel) {
     if (const char* keep = std::getenv("MOTORACE_KEEP_SCREENSHOT")) engine::RenderSystem::instance().SaveScreenshot(keep);
     auto img = engine::Texture::Load(path);
     ASSERT_NE(img, nullptr);
-    // Design units (1920 x 1080, origin bottom left) to the 1280 x 720 screen.
-    auto at = [&](float x, float y) { return img->GetPixel(static_cast<int>(x * 2 / 3), static_cast<int>(y * 2 / 3)); };
+    // The options render at the window's size (a 960 x 540 window is not scaled down further).
+    ASSERT_EQ(img->width(), 960);
+    ASSERT_EQ(img->height(), 540);
+    // Design units (1920 x 1080, origin bottom left) to the screen.
+    auto at = [&](float x, float y) { return img->GetPixel(static_cast<int>(x / 2), static_cast<int>(y / 2)); };
     // The orange RACE button at the bottom right.
     const engine::Color race = at(1920 - 250 - 150, 120);
     EXPECT_GT(race.r, 0.7f);
