@@ -41,6 +41,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool debugLog = false;
     long long frames = -1;
     bool seeded = false;
     std::uint32_t seed = 0;
@@ -92,6 +93,8 @@ const std::vector<OptionSpec>& OptionTable() {
              o.scene = v;
              return true;
          }},
+        {"--debug-log", nullptr, "also log the developer traces (off by default)",
+         [](Options& o, const char*) { return o.debugLog = true; }},
         {"--screenshot", "FILE", "write a PNG after --frames frames (default 1) and stop; needs the window",
          [](Options& o, const char* v) {
              o.screenshot = v;
@@ -101,12 +104,33 @@ const std::vector<OptionSpec>& OptionTable() {
     return table;
 }
 
+// The scenes --scene opens, one a line.
+void PrintSceneNames(std::FILE* out) {
+    std::fprintf(out, "scenes (--scene NAME):\n");
+    for (const std::string& name : engine::SceneManager::SceneNames()) std::fprintf(out, "  %s\n", name.c_str());
+}
+
 void PrintHelp() {
     std::printf("usage: motorace [options]\n");
     for (const OptionSpec& spec : OptionTable()) {
         std::string head = std::string(spec.flag) + (spec.value ? std::string(" ") + spec.value : "");
         std::printf("  %-18s %s\n", head.c_str(), spec.help);
     }
+    PrintSceneNames(stdout);
+}
+
+void RegisterContent() {
+    engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
+    engine::DemoScenes::Register();
+    engine::UITestScene::Register();
+    TrackScenes::RegisterAll();
+    RaceScenes::Register();
+    BikeTestScene::Register();
+    content::RegisterControlTemplates();
+    content::RegisterRiderTemplates();
+    content::RegisterAudioControllerTemplate();
+    content::RegisterScreenTemplates();
+    content::RegisterBootScenes();
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -182,10 +206,12 @@ bool IsRaceScene(const std::string& scene) { return scene.rfind("InGame - ", 0) 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) return 2;
+    RegisterContent();
     if (options.help) {
         PrintHelp();
         return 0;
     }
+    engine::Debug::SetDebugLogging(options.debugLog);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     engine::Application::SetHeadless(options.headless);
     engine::Debug::SetLogFile(engine::Application::persistentDataPath() + "/motorace.log");
@@ -199,20 +225,10 @@ int main(int argc, char** argv) {
 
     engine::World world;
     engine::Input::EnsureHooked();
-    engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
-    engine::DemoScenes::Register();
-    engine::UITestScene::Register();
-    TrackScenes::RegisterAll();
-    RaceScenes::Register();
-    BikeTestScene::Register();
-    content::RegisterControlTemplates();
-    content::RegisterRiderTemplates();
-    content::RegisterAudioControllerTemplate();
-    content::RegisterScreenTemplates();
-    content::RegisterBootScenes();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);
+            PrintSceneNames(stderr);
             engine::Debug::SetLogFile("");
             return 2;
         }

@@ -1,5 +1,6 @@
 #include "content/screens/RaceScreenTemplates.h"
 
+#include "content/controls/ControlTemplates.h"
 #include "content/screens/ResultPanelTemplates.h"
 #include "content/screens/ResultScreenTemplates.h"
 #include "content/tracks/MinimapPictures.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UIFactory.h"
 #include "race/LeaderboardController.h"
 #include "race/SuperMinimap.h"
+#include "screens/FocusKeyButton.h"
 #include "screens/UI.h"
 #include "screens/UI_InGame_Intro.h"
 #include "screens/UI_InGame_Main.h"
@@ -132,24 +134,28 @@ engine::GameObject* BuildHud() {
     hud->UI_Default_turnRightShrot = Sign("TurnRightShort", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), ">", guide);
     hud->goSlowdownWarning = Sign("SlowDown", canvas, UIPlace::At({0.5f, 0.5f}, {0, 190}, {360, 70}), "SLOW DOWN", guide);
 
-    // Control images, lit while pressed.
-    Color base(1, 1, 1, 0.3f);
-    hud->UI_Controller_buttonArrowLeft = UIFactory::NewImage("ArrowLeft", canvas, UIPlace::At({0, 0}, {150, 150}, {180, 180}), base);
-    hud->UI_Controller_buttonArrowRight = UIFactory::NewImage("ArrowRight", canvas, UIPlace::At({0, 0}, {380, 150}, {180, 180}), base);
-    hud->UI_Controller_buttonHandleGrip = UIFactory::NewImage("Grip", canvas, UIPlace::At({1, 0}, {-480, 150}, {180, 180}), base);
-    hud->UI_Controller_buttonBrake = UIFactory::NewImage("Brake", canvas, UIPlace::At({1, 0}, {-700, 150}, {180, 180}), base);
-    hud->buttonLeft = hud->UI_Controller_buttonArrowLeft->gameObject();
-    hud->buttonRight = hud->UI_Controller_buttonArrowRight->gameObject();
-    hud->buttonAcclerator = hud->UI_Controller_buttonHandleGrip->gameObject();
-    hud->buttonBrake = hud->UI_Controller_buttonBrake->gameObject();
+    // The scheme's on-screen controls, lit while pressed. They sit beside the HUD's canvas, so
+    // hiding the HUD for a clean view (U) leaves them working.
+    engine::RectTransform* controls = UIFactory::NewNode("Controller", go->transform(), UIPlace::Fill());
+    hud->controllerGroup = controls->gameObject()->AddComponent<engine::CanvasGroup>();
+    const RaceButtons buttons = BuildRaceButtonSet(controls->transform());
+    hud->buttonLeft = buttons.left;
+    hud->buttonRight = buttons.right;
+    hud->buttonAcclerator = buttons.accelerator;
+    hud->buttonBrake = buttons.brake;
+    hud->UI_Controller_buttonArrowLeft = buttons.left->GetComponent<engine::Image>();
+    hud->UI_Controller_buttonArrowRight = buttons.right->GetComponent<engine::Image>();
+    hud->UI_Controller_buttonHandleGrip = buttons.accelerator->GetComponent<engine::Image>();
+    hud->UI_Controller_buttonBrake = buttons.brake->GetComponent<engine::Image>();
 
     // Tutorial prompts.
-    engine::Button* accelerate = UIFactory::NewButton("TutAccelerate", canvas, UIPlace::At({0.5f, 0.5f}, {0, -200}, {560, 90}),
+    // Both sit high in the sky, clear of the bike and of the controls.
+    engine::Button* accelerate = UIFactory::NewButton("TutAccelerate", canvas, UIPlace::At({0.5f, 1}, {0, -190}, {560, 90}),
                                                       "HOLD THE THROTTLE");
     accelerate->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnClickGoTutAccelerate(); };
     accelerate->gameObject()->SetActive(false);
     hud->goTutAcclerate = accelerate->gameObject();
-    engine::Button* brake = UIFactory::NewButton("TutBrake", canvas, UIPlace::At({0.5f, 0.5f}, {0, -200}, {560, 90}), "BRAKE NOW");
+    engine::Button* brake = UIFactory::NewButton("TutBrake", canvas, UIPlace::At({0.5f, 1}, {0, -190}, {560, 90}), "BRAKE NOW");
     brake->gameObject()->AddComponent<engine::CanvasGroup>();
     brake->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnClickGoTutBrake(); };
     brake->gameObject()->SetActive(false);
@@ -159,6 +165,7 @@ engine::GameObject* BuildHud() {
 
     engine::Button* pause = UIFactory::NewButton("Pause", canvas, UIPlace::At({1, 1}, {-80, -80}, {110, 110}), "II");
     pause->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnBack(); };
+    pause->gameObject()->AddComponent<FocusKeyButton>()->UseBackKeys();
 
     engine::Text* info = Label("MapInfo", canvas, UIPlace::At({0, 0}, {400, 30}, {780, 50}), "", 22);
     hud->mapInfo = info->gameObject();
