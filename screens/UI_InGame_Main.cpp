@@ -291,7 +291,7 @@ void UI_InGame_Main::OnInput(InputController::InputCode code, float value) {
         if (value == _acceleratorBrake) return;
         _acceleratorBrake = value;
         // The prompts end on what they ask for, in any scheme, as a tap on them does.
-        if (value > 0 && goTutAcclerate && goTutAcclerate->activeSelf()) OnClickGoTutAccelerate();
+        if (value > 0) OnClickGoTutAccelerate();
         if (value < 0 && goTutBrake && goTutBrake->activeSelf() && !_tutBrakeFading) OnClickGoTutBrake();
         if (!UI_Controller_buttonHandleGrip) return;
         if (!buttons) return;

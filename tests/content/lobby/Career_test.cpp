@@ -2,7 +2,7 @@
 // mode, the season map's level, the race won at once (the developer's win-now event), the result's
 // panels, the upgrade panel's RACE back to the map, level after level; after the season's seventh
 // level the lobby lands on the season panel, whose second season leads to level 8.
-#include "support/RaceFixture.h"
+#include "support/BootedGame.h"
 
 #include "content/audio/AudioControllerTemplate.h"
 #include "content/rider/RiderTemplate.h"
@@ -39,73 +39,8 @@ namespace {
 
 using engine::GameObject;
 
-class Career : public ::testing::Test {
+class Career : public testsupport::BootedGame {
 protected:
-    void SetUp() override {
-        Vor::PlayerPrefs::Restart();  // the store in this world's folder
-        platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
-        racefixture::RaceFixture::RegisterContent();
-        content::RegisterAudioControllerTemplate();
-        content::RegisterScreenTemplates();
-        content::RegisterRiderTemplates();
-        content::RegisterBootScenes();
-    }
-    void TearDown() override {
-        platform::Reachability::Clear();
-        // The store is the process's: the next test starts from a new player's, as in a fresh run.
-        Vor::PlayerPrefs::DeleteAll();
-    }
-
-    // Steps until the condition holds, at most `seconds` of frames; false when it never did.
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds; t += world.frameTime()) {
-            if (done()) return true;
-            world.Step();
-        }
-        return done();
-    }
-    static bool OverlayShown() {
-        ZoreLoadingScreen* loading = ZoreLoadingScreen::Instance();
-        return loading && loading->rootBG && loading->rootBG->activeSelf();
-    }
-    static bool InScene(const std::string& name) {
-        return engine::SceneManager::GetActiveScene().name() == name && !OverlayShown();
-    }
-    static ui_lobby_processor* Lobby() { return engine::FindObjectOfType<ui_lobby_processor>(); }
-    static bool Shows(const engine::Ref<ui_lobby_kid>& kid) {
-        ui_lobby_processor* lobby = Lobby();
-        return lobby && kid && lobby->top() == kid.get() && !lobby->isOpening;
-    }
-
-    // The path of the first node named `name` below the node at `under` (in tree order).
-    std::string PathBelow(const std::string& under, const std::string& name) {
-        GameObject* root = ui.find(under);
-        if (!root) return under + "/" + name;
-        std::function<GameObject*(engine::Transform*)> search = [&](engine::Transform* t) -> GameObject* {
-            for (engine::Transform* child : t->children()) {
-                if (child->gameObject()->name() == name) return child->gameObject();
-                if (GameObject* found = search(child)) return found;
-            }
-            return nullptr;
-        };
-        GameObject* found = search(root->transform());
-        return found ? engine::testing::UIDriver::PathOf(found) : under + "/" + name;
-    }
-    // Presses once the press would land (a panel may still be sliding in or a blocker up).
-    void Press(const std::string& path, float wait = 5) {
-        StepUntil([&] { return static_cast<bool>(ui.check(path)); }, wait);
-        const auto r = ui.press(path);
-        ASSERT_TRUE(r) << path << ": " << r.describe() << "\n" << ui.dump();
-    }
-
-    void Boot() {
-        engine::SceneManager::LoadScene(content::FIRST_SCENE);
-        CTime::instance();
-        RunOnGameThread::instance();
-        ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Lobby(); }, 15)) << "the boot reaches the lobby";
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 3));
-    }
-
     // On the season map of the right season: press the level, win the race, and go through the
     // result's panels back to the lobby.
     void RaceLevel(int level) {
@@ -155,8 +90,6 @@ protected:
         if (ui.shown("Upgrade Body/Play Anyway")) Press("Upgrade Body/Play Anyway");
     }
 
-    engine::testing::TestWorld world;
-    engine::testing::UIDriver ui{world};
 };
 
 TEST_F(Career, FromTheBootThroughTheFirstSeasonToLevelEight) {
