@@ -184,11 +184,15 @@ engine::Routine UI_InGame_Main::ControllerGuideProcess() {
         SetActive(buttonRight, false);
         SetActive(buttonLeft, false);
         if (buttonBrake && buttonAcclerator) {
-            if (auto* rect = buttonBrake->GetComponent<engine::RectTransform>()) {
+            auto* rect = buttonBrake->GetComponent<engine::RectTransform>();
+            auto* gas = buttonAcclerator->GetComponent<engine::RectTransform>();
+            if (rect && gas) {
+                // Mirrored about the middle, in the parent's space (its layout may not have run yet).
+                const engine::RectTransform* parent = rect->parentRect();
+                const engine::Rect area = parent ? parent->rect() : engine::Rect();
                 rect->SetAnchors({1, 0}, {1, 0});
-                engine::Vector3 p = buttonBrake->transform()->localPosition();
-                p.x = -buttonAcclerator->transform()->localPosition().x;
-                buttonBrake->transform()->SetLocalPosition(p);
+                const float shift = -gas->LocalPositionIn(area).x - rect->LocalPositionIn(area).x;
+                rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vector2(shift, 0));
             }
         }
     } else if (scheme == 4) {

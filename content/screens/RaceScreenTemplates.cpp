@@ -89,19 +89,19 @@ engine::GameObject* BuildHud() {
     hud->canvasUI = canvas->gameObject();
     hud->canvasGroup = group;
 
-    // Speedometer, bottom right.
-    engine::Image* dial = UIFactory::NewImage("SpeedMeter", canvas, UIPlace::At({1, 0}, {-200, 200}, {300, 300}),
+    // Speedometer, on the right above the pedal buttons.
+    engine::Image* dial = UIFactory::NewImage("SpeedMeter", canvas, UIPlace::At({1, 0}, {-290, 430}, {280, 280}),
                                               Color(0, 0, 0, 0.35f));
     engine::Image* fill = UIFactory::NewImage("FillSpeedCircle", dial->transform(), UIPlace::Fill(10), Color(0.1f, 0.8f, 1, 0.8f));
     fill->type = engine::Image::Type::Filled;
     fill->fillAmount = 0.07f;
-    engine::Image* needle = UIFactory::NewImage("SpeedHandle", dial->transform(), UIPlace::At({0.5f, 0.5f}, {}, {8, 130}),
+    engine::Image* needle = UIFactory::NewImage("SpeedHandle", dial->transform(), UIPlace::At({0.5f, 0.5f}, {}, {8, 120}),
                                                 Color(1, 0.3f, 0.1f, 1));
     needle->transform()->SetLocalEulerAngles({0, 0, 152});
     hud->fillSpeedCircle = fill;
     hud->speedHandle = needle->transform();
-    hud->UI_Default_speedMeter = Label("Speed", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -40}, {220, 90}), "0", 72);
-    Label("Unit", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -100}, {220, 40}), "km/h", 28);
+    hud->UI_Default_speedMeter = Label("Speed", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -36}, {200, 84}), "0", 66);
+    Label("Unit", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -94}, {200, 36}), "km/h", 26);
 
     // Lap and lap time, top left.
     engine::RectTransform* lap = UIFactory::NewNode("Lap", canvas, UIPlace::At({0, 1}, {170, -60}, {300, 80}));
@@ -128,11 +128,11 @@ engine::GameObject* BuildHud() {
     hud->UI_Default_wrongWay = Sign("WrongWay", canvas, UIPlace::At({0.5f, 0.5f}, {0, 300}, {520, 100}), "WRONG WAY",
                                     Color(0.85f, 0.1f, 0.1f, 0.85f));
     Color guide(1, 0.75f, 0.1f, 0.85f);
-    hud->UI_Default_turnLeftLong = Sign("TurnLeftLong", canvas, UIPlace::At({0.5f, 0.5f}, {-300, 300}, {220, 100}), "<<", guide);
-    hud->UI_Default_turnRightLong = Sign("TurnRightLong", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), ">>", guide);
-    hud->UI_Default_turnLeftShort = Sign("TurnLeftShort", canvas, UIPlace::At({0.5f, 0.5f}, {-300, 300}, {220, 100}), "<", guide);
-    hud->UI_Default_turnRightShrot = Sign("TurnRightShort", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), ">", guide);
-    hud->goSlowdownWarning = Sign("SlowDown", canvas, UIPlace::At({0.5f, 0.5f}, {0, 190}, {360, 70}), "SLOW DOWN", guide);
+    hud->UI_Default_turnLeftLong = Sign("TurnLeftLong", canvas, UIPlace::At({0.5f, 0.5f}, {-300, 300}, {220, 100}), "\u25C0\u25C0", guide);
+    hud->UI_Default_turnRightLong = Sign("TurnRightLong", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), "\u25B6\u25B6", guide);
+    hud->UI_Default_turnLeftShort = Sign("TurnLeftShort", canvas, UIPlace::At({0.5f, 0.5f}, {-300, 300}, {220, 100}), "\u25C0", guide);
+    hud->UI_Default_turnRightShrot = Sign("TurnRightShort", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), "\u25B6", guide);
+    hud->goSlowdownWarning = Sign("SlowDown", canvas, UIPlace::At({0.5f, 0.5f}, {0, 400}, {360, 70}), "SLOW DOWN", guide);
 
     // The scheme's on-screen controls, lit while pressed. They sit beside the HUD's canvas, so
     // hiding the HUD for a clean view (U) leaves them working.
@@ -149,13 +149,13 @@ engine::GameObject* BuildHud() {
     hud->UI_Controller_buttonBrake = buttons.brake->GetComponent<engine::Image>();
 
     // Tutorial prompts.
-    // Both sit high in the sky, clear of the bike and of the controls.
-    engine::Button* accelerate = UIFactory::NewButton("TutAccelerate", canvas, UIPlace::At({0.5f, 1}, {0, -190}, {560, 90}),
+    // Both sit left of the bike, below the standings and clear of the controls and of the signal.
+    engine::Button* accelerate = UIFactory::NewButton("TutAccelerate", canvas, UIPlace::At({0, 0.5f}, {330, 40}, {560, 90}),
                                                       "HOLD THE THROTTLE");
     accelerate->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnClickGoTutAccelerate(); };
     accelerate->gameObject()->SetActive(false);
     hud->goTutAcclerate = accelerate->gameObject();
-    engine::Button* brake = UIFactory::NewButton("TutBrake", canvas, UIPlace::At({0.5f, 1}, {0, -190}, {560, 90}), "BRAKE NOW");
+    engine::Button* brake = UIFactory::NewButton("TutBrake", canvas, UIPlace::At({0, 0.5f}, {330, 40}, {560, 90}), "BRAKE NOW");
     brake->gameObject()->AddComponent<engine::CanvasGroup>();
     brake->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnClickGoTutBrake(); };
     brake->gameObject()->SetActive(false);

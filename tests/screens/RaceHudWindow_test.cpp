@@ -42,7 +42,7 @@ TEST(RaceHudWindow, ScreenshotShowsTheWarningAndTheGauge) {
     EXPECT_GT(warning.r, 0.6f);
     EXPECT_LT(warning.g, 0.3f);
     // The speedometer's dark dial darkens the scene at the bottom right.
-    Color dial = at({1720 - 120, 200 + 120});
+    Color dial = at({1630 - 120, 430 + 120});
     EXPECT_LT(dial.g, 0.45f);
     // Where no widget is, the scene shows.
     Color scene = at({960, 700});
