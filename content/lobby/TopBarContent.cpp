@@ -58,7 +58,7 @@ engine::GameObject* BuildTopBarTemplate() {
         if (UI_Top* b = self.get()) b->UI_OnQuitClick();
     });
 
-    engine::RectTransform* level = UIFactory::NewNode("Level", root->transform(), UIPlace::At({1, 1}, {-830, -48}, {300, 68}));
+    engine::RectTransform* level = UIFactory::NewNode("Level", root->transform(), UIPlace::At({0, 1}, {190, -48}, {300, 68}));
     UIFactory::NewImage("Frame", level->transform(), UIPlace::Fill(), kFrame)->raycastTarget = false;
     bar->UI_informationLevelLabel =
         Label("LevelLabel", level->transform(), UIPlace::Fill(), std::string(UI_Top::LEVEL_PREFIX) + "1", 36);

@@ -100,8 +100,8 @@ engine::GameObject* BuildHud() {
     needle->transform()->SetLocalEulerAngles({0, 0, 152});
     hud->fillSpeedCircle = fill;
     hud->speedHandle = needle->transform();
-    hud->UI_Default_speedMeter = Label("Speed", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -36}, {200, 84}), "0", 66);
-    Label("Unit", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -94}, {200, 36}), "km/h", 26);
+    hud->UI_Default_speedMeter = Label("Speed", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -24}, {200, 76}), "0", 60);
+    Label("Unit", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -96}, {200, 34}), "km/h", 24);
 
     // Lap and lap time, top left.
     engine::RectTransform* lap = UIFactory::NewNode("Lap", canvas, UIPlace::At({0, 1}, {170, -60}, {300, 80}));
@@ -214,6 +214,7 @@ LeaderboardInGameTag* StandingsRow(const char* name, engine::Transform* parent, 
     row->sponsor = UIFactory::NewImage("Sponsor", plate->transform(), {{0, 0.5f}, {0, 0.5f}, {68, 0}, {32, 32}, {0.5f, 0.5f}});
     row->nameText = Label("Name", plate->transform(), {{0, 0}, {1, 1}, {50, 0}, {-180, 0}, {0.5f, 0.5f}}, "", 26);
     row->nameText->alignment = engine::TextAnchor::MiddleLeft;
+    row->nameText->wrap = false;  // a long name shrinks on its one line
     engine::Image* countDown = UIFactory::NewImage("CountDown", plate->transform(), {{1, 0}, {1, 1}, {-36, 0}, {64, -6}, {0.5f, 0.5f}},
                                                    Color(0.85f, 0.1f, 0.1f, 0.9f));
     row->countDownText = Label("Text", countDown->transform(), UIPlace::Fill(), "", 24);
@@ -246,6 +247,7 @@ NewBotInfoController* FloatingTag(engine::Transform* parent) {
                                                Color(0.1f, 0.1f, 0.12f, 0.75f));
     tag->iconFlag = UIFactory::NewImage("Flag", plate->transform(), {{0, 0.5f}, {0, 0.5f}, {30, 0}, {44, 44}, {0.5f, 0.5f}});
     tag->textName = Label("Name", plate->transform(), {{0, 0}, {1, 1}, {30, 0}, {-70, 0}, {0.5f, 0.5f}}, "", 30);
+    tag->textName->wrap = false;
     tag->textPosition = Label("Position", visible->transform(), {{0.5f, 1}, {0.5f, 1}, {0, -27}, {70, 54}, {0.5f, 0.5f}}, "", 40,
                               Color(1, 0.85f, 0.2f, 1));
     for (engine::Graphic* g : {static_cast<engine::Graphic*>(plate), static_cast<engine::Graphic*>(tag->iconFlag.get()),

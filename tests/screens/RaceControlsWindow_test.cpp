@@ -48,7 +48,7 @@ TEST_P(RaceControlsWindow, EachControlDrawsItsLabel) {
     SKIP_WITHOUT_DISPLAY();
     const SchemeControls p = GetParam();
     racefixture::Options o;
-    o.racers = 2;
+    o.racers = 6;
     o.screens = true;
     racefixture::RaceFixture race(o);
     GameSetting::instance()->controller = static_cast<GameSetting::Controller>(p.scheme);
@@ -60,7 +60,7 @@ TEST_P(RaceControlsWindow, EachControlDrawsItsLabel) {
     std::unique_ptr<Window> window = testsupport::OpenHiddenWindow(960, 540);
     ASSERT_NE(window, nullptr);
     Screen::SetResolution(1280, 720, false);
-    race.world().Step(3);
+    race.world().StepSeconds(4);
     auto img = testsupport::Screenshot("/tmp/np40-controls-" + std::to_string(p.scheme) + ".png");
     ASSERT_NE(img, nullptr);
 
