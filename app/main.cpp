@@ -88,7 +88,7 @@ const std::vector<OptionSpec>& OptionTable() {
              o.dataDir = v;
              return true;
          }},
-        {"--scene", "NAME", "open that scene with a free developer camera (WASD/QE, right mouse looks); a race scene shows the chase camera",
+        {"--scene", "NAME", "open that scene with a free developer camera (WASD/QE, right mouse looks); a race scene shows the chase camera, BikeTest its own",
          [](Options& o, const char* v) {
              o.scene = v;
              return true;
@@ -206,8 +206,10 @@ bool IsRaceScene(const std::string& scene) { return scene.rfind("InGame - ", 0) 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) return 2;
-    RegisterContent();
     if (options.help) {
+        // The scene list needs the content registered, which needs a world.
+        engine::World world;
+        RegisterContent();
         PrintHelp();
         return 0;
     }
@@ -225,6 +227,7 @@ int main(int argc, char** argv) {
 
     engine::World world;
     engine::Input::EnsureHooked();
+    RegisterContent();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);
@@ -242,7 +245,7 @@ int main(int argc, char** argv) {
         engine::SceneManager::LoadScene(options.scene);
         if (IsRaceScene(options.scene))
             engine::GameObject::Create("Chase Camera Starter")->AddComponent<ChaseCameraStarter>();
-        else
+        else if (options.scene != BikeTestScene::SCENE_NAME)  // it rides with its own camera and keys
             AddDeveloperCamera();
     } else {
         engine::SceneManager::LoadScene(content::FIRST_SCENE);

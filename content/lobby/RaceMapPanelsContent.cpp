@@ -1,6 +1,7 @@
 // The lobby's road into a race: the race-mode panel with its tabs, the season panel with its pages
 // of season buttons, the season map with its level buttons, and the level-group map.
 #include "content/lobby/LobbyPanels.h"
+#include "content/ui/Icons.h"
 
 #include "content/lobby/LevelGroupPanelContent.h"
 #include "content/lobby/MapBannerPictures.h"
@@ -223,7 +224,7 @@ void FillLevelButton(MapButtonV2& level, engine::Button* button) {
     level.mapBanner = banner;
     level.levelText = Label("Level", card, UIPlace::At({0.5f, 0}, {0, 100}, {320, 50}), "LEVEL", 36);
     GameObject* cash = Node("Cash", card, UIPlace::At({0.5f, 0}, {0, 45}, {320, 44}));
-    Picture("Coin", cash->transform(), UIPlace::At({0, 0.5f}, {70, 0}, {36, 36}), kGold);
+    Picture("Coin", cash->transform(), UIPlace::At({0, 0.5f}, {70, 0}, {36, 36}), Color::white())->sprite = CoinIcon();
     level.cashText = Label("Amount", cash->transform(), UIPlace::At({0.5f, 0.5f}, {20, 0}, {220, 44}), "0", 32, kGold);
     const UIPlace badge = UIPlace::At({0.5f, 1}, {0, -26}, {200, 40});
     level.currentLevelGO = Marker("Current", card, badge, Color(0.9f, 0.45f, 0.1f, 1), "PLAY", 26);
@@ -293,6 +294,9 @@ engine::GameObject* BuildModePanel(engine::Transform* parent) {
     };
     panel->timeAttackBtn = PlainButton("TimeAttackBtn", campaignContent, UIPlace::At({0.5f, 0.5f}, {400, 120}, {600, 200}), kCard, "TIME ATTACK", 44);
     panel->commingSoonBtn = PlainButton("ComingSoonBtn", campaignContent, UIPlace::At({0.5f, 0.5f}, {400, -130}, {600, 200}), kCard, "COMING SOON", 44);
+    // A press switches these two off for good; they look the same afterwards, as before it.
+    for (engine::Button* teaser : {panel->timeAttackBtn.get(), panel->commingSoonBtn.get()})
+        teaser->colors.disabledColor = teaser->colors.normalColor;
     BuildTournamentEntry(knockout->modePanelGO->transform());
     panel->modePlays = {campaign, knockout};
     return root;
@@ -360,7 +364,8 @@ MapButton* BuildGroupLevelTemplate(Transform* parent) {
     level->unlockedGO = unlocked;
     for (int i = 0; i < 3; ++i)
         level->stars.push_back(Marker("Star" + std::to_string(i + 1), unlocked->transform(),
-                                      UIPlace::At({1, 0.5f}, {-250.0f + 70.0f * i, 0}, {56, 56}), kGold, "*", 40));
+                                      UIPlace::At({1, 0.5f}, {-250.0f + 70.0f * i, 0}, {56, 56}), kGold, ""));
+    for (auto& star : level->stars) star->GetComponent<engine::Image>()->sprite = StarIcon();
     level->lastMapGO = Marker("Latest", card, UIPlace::At({1, 1}, {-90, -30}, {150, 40}), Color(0.9f, 0.45f, 0.1f, 1), "PLAY", 24);
     level->lockedGO = Marker("Locked", card, UIPlace::Fill(), kLock, "LOCKED", 40);
     return level;

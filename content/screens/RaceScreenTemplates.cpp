@@ -262,6 +262,8 @@ NewBotInfoController* FloatingTag(engine::Transform* parent) {
 engine::GameObject* BuildStandings() {
     constexpr float ROW = 44;
     engine::Canvas* canvas = UIFactory::NewCanvas("LeaderboardInGame");
+    // Under the race screens' root, so the pause screen's dimming covers the standings too.
+    canvas->sortingOrder = -1;
     engine::GameObject* go = canvas->gameObject();
     auto* board = go->AddComponent<LeaderboardController>();
     board->canvasGroup = go->AddComponent<engine::CanvasGroup>();

@@ -6,6 +6,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "race/InGameManager.h"
+#include "race/LeaderboardController.h"
 #include "screens/UI_InGame_Main.h"
 #include "support/HiddenWindow.h"
 #include "support/RaceFixture.h"
@@ -48,7 +50,7 @@ TEST_P(RaceControlsWindow, EachControlDrawsItsLabel) {
     SKIP_WITHOUT_DISPLAY();
     const SchemeControls p = GetParam();
     racefixture::Options o;
-    o.racers = 6;
+    o.racers = 2;
     o.screens = true;
     racefixture::RaceFixture race(o);
     GameSetting::instance()->controller = static_cast<GameSetting::Controller>(p.scheme);
@@ -61,7 +63,7 @@ TEST_P(RaceControlsWindow, EachControlDrawsItsLabel) {
     ASSERT_NE(window, nullptr);
     Screen::SetResolution(1280, 720, false);
     race.world().StepSeconds(4);
-    auto img = testsupport::Screenshot("/tmp/np40-controls-" + std::to_string(p.scheme) + ".png");
+    auto img = testsupport::Screenshot(dir.path() + "/controls.png");
     ASSERT_NE(img, nullptr);
 
     const Rect dial = hud->speedHandle->parent()->GetComponent<RectTransform>()->screenRect();
@@ -92,5 +94,43 @@ INSTANTIATE_TEST_SUITE_P(Schemes, RaceControlsWindow,
                          ::testing::Values(SchemeControls{0, {"buttonLeft", "buttonRight", "buttonAcclerator", "buttonBrake"}},
                                            SchemeControls{1, {}}, SchemeControls{3, {"buttonAcclerator", "buttonBrake"}},
                                            SchemeControls{4, {"buttonBrake"}}));
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST(RaceStandingsWindow, ThePauseDimmingCoversTheStandings) {
+    SKIP_WITHOUT_DISPLAY();
+    racefixture::Options o;
+    o.racers = 4;
+    o.screens = true;
+    racefixture::RaceFixture race(o);
+    ASSERT_TRUE(race.Load());
+    race.StartSignal();
+    UI_InGame_Main* hud = UI_InGame_Main::Instance();
+    ASSERT_NE(hud, nullptr);
+    std::unique_ptr<Window> window = testsupport::OpenHiddenWindow(960, 540);
+    ASSERT_NE(window, nullptr);
+    Screen::SetResolution(1280, 720, false);
+    race.world().StepSeconds(1);
+    auto* standings = engine::As<LeaderboardController>(race.manager()->leaderboardController.get());
+    ASSERT_NE(standings, nullptr);
+    engine::testing::TempDir dir;
+    auto before = testsupport::Screenshot(dir.path() + "/racing.png");
+    ASSERT_NE(before, nullptr);
+    const Vector2 row = standings->playerTag->rt->screenCenter() + Vector2(100, 0);
+    const Color lit = before->GetPixel(static_cast<int>(row.x), static_cast<int>(row.y));
+    ASSERT_GT(lit.b, 0.5f) << "the player's row in its blue";
+
+    hud->OnBack();
+    race.world().Step(3);
+    auto paused = testsupport::Screenshot(dir.path() + "/paused.png");
+    ASSERT_NE(paused, nullptr);
+    const Color dim = paused->GetPixel(static_cast<int>(row.x), static_cast<int>(row.y));
+    EXPECT_LT(dim.b, lit.b * 0.6f) << "the row lies under the pause screen's dimming";
+    MotorbikeController::SupportAutoDriving(false);
+}
 
 }  // namespace

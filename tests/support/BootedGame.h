@@ -11,6 +11,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "data/VorPlayerPrefs.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
@@ -41,6 +42,8 @@ protected:
         content::RegisterBootScenes();
     }
     void TearDown() override {
+        // Keys held, a gamepad plugged in: the next test starts with none.
+        engine::Input::Reset();
         platform::Reachability::Clear();
         // The store is the process's: the next test starts from a new player's, as in a fresh run.
         Vor::PlayerPrefs::DeleteAll();

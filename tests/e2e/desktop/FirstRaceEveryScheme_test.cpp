@@ -143,8 +143,13 @@ protected:
             default: ASSERT_TRUE(ui.press("UI_InGame_Main/Canvas/TutBrake")); break;
         }
         world.Step();
-        EXPECT_FALSE(UI_InGame_Main::Instance()->goTutBrake->GetComponent<engine::CanvasGroup>()->alpha >= 1)
-            << "the brake ends the brake prompt";
+    }
+    // The brake prompt waits for the brake, opaque, and has not yet started to fade.
+    static bool BrakePromptWaiting() {
+        UI_InGame_Main* hud = UI_InGame_Main::Instance();
+        if (!hud || !hud->goTutBrake || !hud->goTutBrake->activeInHierarchy()) return false;
+        auto* group = hud->goTutBrake->GetComponent<engine::CanvasGroup>();
+        return group && group->alpha >= 1;
     }
 
     int _steer = 0;
@@ -192,9 +197,11 @@ TEST_P(FirstRace, TheDesktopDrivesTheBikeDownTheTrack) {
     for (int i = 0; i < 60 * 40; ++i) {
         Steer(c.device);
         world.Step();
-        if (ui.shown("UI_InGame_Main/Canvas/TutBrake") && !_braked) Brake(c.device);
+        // A crash may swallow a press (the driver rests while the bike is set back): press again.
+        if (BrakePromptWaiting()) Brake(c.device);
         if (HasFatalFailure()) return;
     }
+    EXPECT_FALSE(BrakePromptWaiting()) << "the brake ends the brake prompt (when the track showed it)";
     const int lines = static_cast<int>(InGameManager::instance()->roadData->datas.size());
     const int passed = (bike->resultBoard.lap - startLap) * lines + bike->roadLineIndex - startLine;
     EXPECT_GT(passed, lines / 2) << "lines passed in 40 s of a lap of " << lines;
@@ -274,6 +281,7 @@ TEST_F(BackKeys, EscapeAndStartPauseAndContinueTheRaceOnly) {
     EXPECT_TRUE(PauseOpen());
     TapStart();
     EXPECT_FALSE(PauseOpen());
+    world.StepSeconds(2.5f);  // the race runs again before the game goes
 }
 
 }  // namespace
