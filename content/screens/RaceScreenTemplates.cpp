@@ -4,6 +4,7 @@
 #include "content/screens/ResultPanelTemplates.h"
 #include "content/screens/ResultScreenTemplates.h"
 #include "content/tracks/MinimapPictures.h"
+#include "content/ui/Icons.h"
 #include "content/ui/UiBits.h"
 #include "engine/camerapath/CameraPathAnimator.h"
 #include "engine/core/GameObject.h"
@@ -92,7 +93,9 @@ engine::GameObject* BuildHud() {
     // Speedometer, on the right above the pedal buttons.
     engine::Image* dial = UIFactory::NewImage("SpeedMeter", canvas, UIPlace::At({1, 0}, {-290, 430}, {280, 280}),
                                               Color(0, 0, 0, 0.35f));
+    dial->sprite = DiscIcon();
     engine::Image* fill = UIFactory::NewImage("FillSpeedCircle", dial->transform(), UIPlace::Fill(10), Color(0.1f, 0.8f, 1, 0.8f));
+    fill->sprite = RingIcon();  // the fill sweeps round the dial's edge
     fill->type = engine::Image::Type::Filled;
     fill->fillAmount = 0.07f;
     engine::Image* needle = UIFactory::NewImage("SpeedHandle", dial->transform(), UIPlace::At({0.5f, 0.5f}, {}, {8, 120}),

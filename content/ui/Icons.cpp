@@ -122,4 +122,21 @@ std::shared_ptr<engine::Sprite> HandIcon() {
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> DiscIcon() {
+    static const std::shared_ptr<engine::Sprite> sprite = Shape("icon_disc", [](float u, float v, Color& c) {
+        c = Color::white();
+        return (u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f) <= 0.25f;
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> RingIcon() {
+    static const std::shared_ptr<engine::Sprite> sprite = Shape("icon_ring", [](float u, float v, Color& c) {
+        c = Color::white();
+        const float d2 = (u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f);
+        return d2 <= 0.25f && d2 >= 0.375f * 0.375f;
+    });
+    return sprite;
+}
+
 }  // namespace content

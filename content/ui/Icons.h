@@ -24,4 +24,9 @@ std::shared_ptr<engine::Sprite> CoinIcon();
 // A hand pointing up with its index finger, in skin tone with a dark edge (use a white image).
 std::shared_ptr<engine::Sprite> HandIcon();
 
+// A white disc and a white ring (a quarter of the radius wide), to be tinted: a gauge's face and
+// its radial fill.
+std::shared_ptr<engine::Sprite> DiscIcon();
+std::shared_ptr<engine::Sprite> RingIcon();
+
 }  // namespace content
