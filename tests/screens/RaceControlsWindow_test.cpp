@@ -62,7 +62,7 @@ TEST_P(RaceControlsWindow, EachControlDrawsItsLabel) {
     std::unique_ptr<Window> window = testsupport::OpenHiddenWindow(960, 540);
     ASSERT_NE(window, nullptr);
     Screen::SetResolution(1280, 720, false);
-    race.world().StepSeconds(4);
+    race.world().Step(3);  // before any crash can bring up its advert over the controls
     auto img = testsupport::Screenshot(dir.path() + "/controls.png");
     ASSERT_NE(img, nullptr);
 
