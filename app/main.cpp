@@ -47,6 +47,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool debugLog = false;
     long long frames = -1;
     bool seeded = false;
     std::uint32_t seed = 0;
@@ -93,11 +94,13 @@ const std::vector<OptionSpec>& OptionTable() {
              o.dataDir = v;
              return true;
          }},
-        {"--scene", "NAME", "open that scene with a free developer camera (WASD/QE, right mouse looks); a race scene shows the chase camera",
+        {"--scene", "NAME", "open that scene with a free developer camera (WASD/QE, right mouse looks); a race scene shows the chase camera, BikeTest its own",
          [](Options& o, const char* v) {
              o.scene = v;
              return true;
          }},
+        {"--debug-log", nullptr, "also log the developer traces (off by default)",
+         [](Options& o, const char*) { return o.debugLog = true; }},
         {"--screenshot", "FILE", "write a PNG after --frames frames (default 1) and stop; needs the window",
          [](Options& o, const char* v) {
              o.screenshot = v;
@@ -107,12 +110,34 @@ const std::vector<OptionSpec>& OptionTable() {
     return table;
 }
 
+// The scenes --scene opens, one a line.
+void PrintSceneNames(std::FILE* out) {
+    std::fprintf(out, "scenes (--scene NAME):\n");
+    for (const std::string& name : engine::SceneManager::SceneNames()) std::fprintf(out, "  %s\n", name.c_str());
+}
+
 void PrintHelp() {
     std::printf("usage: motorace [options]\n");
     for (const OptionSpec& spec : OptionTable()) {
         std::string head = std::string(spec.flag) + (spec.value ? std::string(" ") + spec.value : "");
         std::printf("  %-18s %s\n", head.c_str(), spec.help);
     }
+    PrintSceneNames(stdout);
+}
+
+void RegisterContent() {
+    engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
+    engine::DemoScenes::Register();
+    engine::UITestScene::Register();
+    TrackScenes::RegisterAll();
+    RaceScenes::Register();
+    BikeTestScene::Register();
+    content::RegisterControlTemplates();
+    content::RegisterRiderTemplates();
+    content::RegisterAudioControllerTemplate();
+    content::RegisterScreenTemplates();
+    content::RegisterBootScenes();
+    content::RegisterDeveloperTools();
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -189,9 +214,13 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) return 2;
     if (options.help) {
+        // The scene list needs the content registered, which needs a world.
+        engine::World world;
+        RegisterContent();
         PrintHelp();
         return 0;
     }
+    engine::Debug::SetDebugLogging(options.debugLog);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     engine::Application::SetHeadless(options.headless);
     engine::Debug::SetLogFile(engine::Application::persistentDataPath() + "/motorace.log");
@@ -208,21 +237,11 @@ int main(int argc, char** argv) {
     // first scene is made; a scene opened from the command line applies the options before that.
     if (!options.headless) engine::Screen::SetWindowSize(engine::WindowOptions{}.width, engine::WindowOptions{}.height);
     engine::Input::EnsureHooked();
-    engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
-    engine::DemoScenes::Register();
-    engine::UITestScene::Register();
-    TrackScenes::RegisterAll();
-    RaceScenes::Register();
-    BikeTestScene::Register();
-    content::RegisterControlTemplates();
-    content::RegisterRiderTemplates();
-    content::RegisterAudioControllerTemplate();
-    content::RegisterScreenTemplates();
-    content::RegisterBootScenes();
-    content::RegisterDeveloperTools();
+    RegisterContent();
     if (!options.scene.empty()) {
         if (!engine::SceneManager::HasScene(options.scene)) {
             engine::Debug::LogError("no scene named " + options.scene);
+            PrintSceneNames(stderr);
             engine::Debug::SetLogFile("");
             return 2;
         }
@@ -236,7 +255,7 @@ int main(int argc, char** argv) {
         engine::SceneManager::LoadScene(options.scene);
         if (IsRaceScene(options.scene))
             engine::GameObject::Create("Chase Camera Starter")->AddComponent<ChaseCameraStarter>();
-        else
+        else if (options.scene != BikeTestScene::SCENE_NAME)  // it rides with its own camera and keys
             AddDeveloperCamera();
     } else {
         engine::SceneManager::LoadScene(content::FIRST_SCENE);

@@ -15,7 +15,7 @@ int CameraCullingDistances::ToLayer(int bitmask) {
 }
 
 void CameraCullingDistances::TurnOff() {
-    engine::Debug::Log("Turn Off");
+    engine::Debug::LogDebug("Turn Off");
     distances.fill(0);
     if (engine::Camera* cam = camera.get()) cam->SetLayerCullDistances(distances);
 }

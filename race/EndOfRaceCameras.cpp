@@ -48,12 +48,9 @@ bool FixedCamera::BelongsToBike(const Transform* hit) const {
     return false;
 }
 
-void FixedCamera::ChangePosition() {
-    if (!canTrackNow) return;
+void FixedCamera::Place(float angle) {
     Transform* t = target.get();
-    if (!t) return;
     Transform* self = transform();
-    float angle = engine::Random::Range(-15.0f, 15.0f);
     Vector3 origin = t->position() + Vector3::up() * 3;
     Vector3 direction = Quaternion::AngleAxis(angle, t->up()) * t->forward();
     engine::RaycastHit hit;
@@ -69,6 +66,31 @@ void FixedCamera::ChangePosition() {
     }
     self->LookAt(t->position());
     self->Translate(Vector3::forward() * 5.0f);
+}
+
+bool FixedCamera::ViewBlocked() const {
+    const Transform* t = target.get();
+    if (!t) return false;
+    // From the bike out to the camera: a camera buried in a hill sees only ground.
+    engine::RaycastHit hit;
+    if (!engine::Physics::Linecast(t->position() + Vector3::up() * 1.0f, transform()->position(), hit)) return false;
+    engine::Collider* collider = hit.collider.get();
+    return collider && !collider->isTrigger() && !BelongsToBike(collider->transform());
+}
+
+void FixedCamera::ChangePosition() {
+    if (!canTrackNow) return;
+    Transform* t = target.get();
+    if (!t) return;
+    // A shot whose view of the bike is blocked gives way to the next one.
+    for (int attempt = 0; attempt < PLACEMENT_ATTEMPTS; ++attempt) {
+        Place(engine::Random::Range(-15.0f, 15.0f));
+        if (!ViewBlocked()) return;
+    }
+    // None clear: above and behind the bike, where nothing stands between.
+    Transform* self = transform();
+    self->SetPosition(t->position() - t->forward() * 8.0f + Vector3::up() * 3.5f);
+    self->LookAt(t->position());
 }
 
 void CinematicCamera::Awake() { tr = transform(); }

@@ -24,14 +24,22 @@ public:
     engine::Ref<MotorbikeController> playerController;
     engine::Ref<engine::Transform> tr;
 
-    // Puts the camera ahead of the bike, or above an obstacle in the way.
+    // Tries of a placement whose view of the bike is blocked, before the camera settles behind it.
+    static constexpr int PLACEMENT_ATTEMPTS = 4;
+
+    // Puts the camera ahead of the bike, or above an obstacle in the way; where something solid
+    // would hide the bike from there, another angle, and at last a place just behind the bike.
     void ChangePosition();
+    // Whether something solid stands between the bike and the camera.
+    bool ViewBlocked() const;
 
     void Awake() override;
     void LateUpdate() override;
 
 private:
     bool BelongsToBike(const engine::Transform* hit) const;
+    // One placement at a yaw `angle` off the bike's heading.
+    void Place(float angle);
 };
 
 class CinematicCamera : public engine::Behaviour {

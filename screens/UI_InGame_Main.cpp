@@ -184,17 +184,24 @@ engine::Routine UI_InGame_Main::ControllerGuideProcess() {
         SetActive(buttonRight, false);
         SetActive(buttonLeft, false);
         if (buttonBrake && buttonAcclerator) {
-            if (auto* rect = buttonBrake->GetComponent<engine::RectTransform>()) {
+            auto* rect = buttonBrake->GetComponent<engine::RectTransform>();
+            auto* gas = buttonAcclerator->GetComponent<engine::RectTransform>();
+            if (rect && gas) {
+                // Mirrored about the middle, in the parent's space (its layout may not have run yet).
+                const engine::RectTransform* parent = rect->parentRect();
+                const engine::Rect area = parent ? parent->rect() : engine::Rect();
                 rect->SetAnchors({1, 0}, {1, 0});
-                engine::Vector3 p = buttonBrake->transform()->localPosition();
-                p.x = -buttonAcclerator->transform()->localPosition().x;
-                buttonBrake->transform()->SetLocalPosition(p);
+                const float shift = -gas->LocalPositionIn(area).x - rect->LocalPositionIn(area).x;
+                rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vector2(shift, 0));
             }
         }
     } else if (scheme == 4) {
         SetActive(buttonAcclerator, false);
         SetActive(buttonRight, false);
         SetActive(buttonLeft, false);
+    } else if (scheme == 1 || scheme == 2) {
+        // The touch schemes read the fingers anywhere in the view: no buttons to aim at.
+        for (auto* button : {&buttonAcclerator, &buttonBrake, &buttonRight, &buttonLeft}) SetActive(*button, false);
     }
     StartCoroutine(StartSignalProcess());
     co_await engine::WaitForNextFrame();
@@ -285,8 +292,12 @@ void UI_InGame_Main::OnInput(InputController::InputCode code, float value) {
         UI_Controller_buttonArrowLeft->color = value < 0 ? raised : base;
         UI_Controller_buttonArrowRight->color = value > 0 ? raised : base;
     } else if (code == InputController::InputCode::AcceleratorBrake) {
-        if (value == _acceleratorBrake || !UI_Controller_buttonHandleGrip) return;
+        if (value == _acceleratorBrake) return;
         _acceleratorBrake = value;
+        // The prompts end on what they ask for, in any scheme, as a tap on them does.
+        if (value > 0) OnClickGoTutAccelerate();
+        if (value < 0 && goTutBrake && goTutBrake->activeSelf() && !_tutBrakeFading) OnClickGoTutBrake();
+        if (!UI_Controller_buttonHandleGrip) return;
         if (!buttons) return;
         engine::Color base = _buttonBaseColor, raised = _buttonBaseColor;
         raised.a = base.a + CONTROLLER_BUTTON_PUSH_BRIGHT * std::fabs(value);
@@ -363,6 +374,9 @@ void UI_InGame_Main::OnClickGoTutAccelerate() {
 void UI_InGame_Main::ShowTutBrake() {
     CTime::SetTimeScale(0.05f);
     SetActive(goTutBrake, true);
+    // The second showing comes after the first one faded out.
+    if (goTutBrake)
+        if (auto* group = goTutBrake->GetComponent<engine::CanvasGroup>()) group->alpha = 1;
 }
 
 void UI_InGame_Main::OnClickGoTutBrake() {
@@ -371,8 +385,10 @@ void UI_InGame_Main::OnClickGoTutBrake() {
         return;
     }
     CTime::SetTimeScale(0.2f);
+    _tutBrakeFading = true;
     auto done = [self = engine::Ref<UI_InGame_Main>(this)] {
         if (!self) return;
+        self->_tutBrakeFading = false;
         CTime::SetTimeScale(self->RaceTimeScale());
         SetActive(self->goTutBrake, false);
         if (GameData* data = GameData::instance()) {
@@ -528,6 +544,7 @@ void UI_InGame_Main::OnFocusUpdate() {
             else standings->Hide();
         }
         if (minimapCanvasGroup) minimapCanvasGroup->alpha = on ? 1.0f : 0.0f;
+        if (controllerGroup) controllerGroup->alpha = on ? 1.0f : 0.0f;
     }
 }
 
@@ -619,12 +636,12 @@ void UI_InGame_Main::WrongWayProcess() {
         _drivingGuideVisible = nullptr;
         _wrongWay = true;
         SetActive(UI_Default_wrongWay, true);
-        engine::Debug::Log("show wrong way");
+        engine::Debug::LogDebug("show wrong way");
     } else if (_wrongWay) {
         _wrongWay = false;
         _forwardDriveAngleAverage.Reset();
         SetActive(UI_Default_wrongWay, false);
-        engine::Debug::Log("hide wrong way");
+        engine::Debug::LogDebug("hide wrong way");
     }
 }
 

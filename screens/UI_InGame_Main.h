@@ -66,6 +66,7 @@ public:
     engine::Ref<engine::GameObject> mapInfo;
     engine::Ref<engine::GameObject> buttonFreeCam, buttonPlayerCam, goFreeCam, goPlayerCam;
     engine::Ref<engine::GameObject> buttonBrake, buttonAcclerator, buttonLeft, buttonRight;
+    engine::Ref<engine::CanvasGroup> controllerGroup;  // the controls' group, faded out with the HUD (U)
     engine::Ref<engine::Image> UI_Controller_buttonArrowLeft, UI_Controller_buttonArrowRight,
         UI_Controller_buttonHandleGrip, UI_Controller_buttonBrake;
     engine::Ref<engine::GameObject> goTutAcclerate, goTutBrake;
@@ -167,4 +168,5 @@ private:
     static KnockoutGame* Knockout();
 
     bool _listening = false;
+    bool _tutBrakeFading = false;
 };

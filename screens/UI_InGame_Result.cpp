@@ -142,7 +142,7 @@ void UI_InGame_Result::Settle() {
     if (_BGM) _BGM.StopFadeOut(AUDIO_FADE_OUT_TIME);
 
     VeskManager* vesk = VeskManager::Instance.get();
-    engine::Debug::Log(std::to_string(_gameData ? _gameData->numLevelUnlock : 0) + "|" +
+    engine::Debug::LogDebug(std::to_string(_gameData ? _gameData->numLevelUnlock : 0) + "|" +
                        std::to_string(vesk ? vesk->currentTrackID : 0));
 
     bool won = false;
@@ -272,7 +272,7 @@ void UI_InGame_Result::SendFinishLevelEvent(int level) {
                                      _position, duration, bike && bike->model ? bike->model->crashCount : 0,
                                      Level::ACTION_NAME::_finish, podium ? Level::RESULT::_win : Level::RESULT::_lose,
                                      GameData::RaceModeName(_gamePlaying->raceData.raceMode), speed);
-    engine::Debug::Log("Finish: " + std::to_string(level));
+    engine::Debug::LogDebug("Finish: " + std::to_string(level));
 }
 
 // ---- after the settling --------------------------------------------------------------------------

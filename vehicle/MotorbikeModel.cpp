@@ -96,7 +96,7 @@ void MotorbikeModel::OnTriggerEnter(engine::Collider* other) {
         ai->OnOtherMotorbikeEnterStay(_transform.get());
     }
     if (!bike->user || !other->gameObject() || !other->gameObject()->CompareTag("Tut Brake")) return;
-    engine::Debug::Log("OnTriggerTutorial");
+    engine::Debug::LogDebug("OnTriggerTutorial");
     const GameData* data = GameData::instance();
     if (data && data->isTutBrakeDone && data->isTutBrakeDone2) return;
     if (UI_InGame_Main* hud = UI_InGame_Main::Instance()) hud->ShowTutBrake();

@@ -17,15 +17,18 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "foundation/SceneObjectTool.h"
 #include "vehicle/InputController.h"
 #include "vehicle/LinkController.h"
 #include "vehicle/MotorbikeController.h"
+#include "vehicle/MotorbikeModel.h"
 #include "vehicle/RiderController.h"
 #include "vehicle/UserInputController.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Color;
@@ -49,6 +52,25 @@ const char* SchemeName(int scheme) {
                                   "Tilt 2 (left and right or the stick tilt; down brakes)"};
     return scheme >= 0 && scheme <= 4 ? names[scheme] : names[0];
 }
+
+// The scene's camera rides behind the bike, turning with it, a little above.
+class BikeTestChase : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> target;
+    float distance = 7, height = 2.8f, smoothing = 6;
+
+    void LateUpdate() override {
+        engine::Transform* t = target.get();
+        if (!t) return;
+        Vector3 flat = t->forward();
+        flat.y = 0;
+        if (flat.sqrMagnitude() < 1e-4f) flat = Vector3::forward();
+        const Vector3 wanted = t->position() - flat.normalized() * distance + Vector3::up() * height;
+        const float k = std::min(1.0f, smoothing * engine::Time::deltaTime());
+        transform()->SetPosition(Vector3::Lerp(transform()->position(), wanted, k));
+        transform()->LookAt(t->position() + Vector3::up() * 1.0f);
+    }
+};
 
 // Puts the bike on the road once the scene's colliders exist, opens its controls and hands it to
 // the player's control scheme.
@@ -77,6 +99,10 @@ public:
         rider->accelerationBrakeHandleEnable = true;
         bike->accelerationBrakeHandleEnable = true;
         bike->SetNeutralRPMEnable(false);
+        if (engine::Camera* camera = engine::Camera::main()) {
+            auto* chase = camera->gameObject()->AddComponent<BikeTestChase>();
+            chase->target = bike->model && bike->model->render ? bike->model->render.get() : bike->transform();
+        }
         BuildControls();
     }
 

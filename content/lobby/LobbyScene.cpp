@@ -2,6 +2,8 @@
 
 #include "content/lobby/DailyRewardContent.h"
 #include "content/lobby/LobbyPanels.h"
+#include "content/lobby/BikeCards.h"
+#include "content/ui/Icons.h"
 #include "content/lobby/ShopPanelsContent.h"
 #include "content/scenes/BootScenes.h"
 #include "content/screens/SettingsScreenTemplates.h"
@@ -151,6 +153,7 @@ LobbyCameraController* BuildLobbyCamera(engine::Transform* target) {
     cameraGo->SetTag("MainCamera");
     auto* camera = cameraGo->AddComponent<engine::Camera>();
     camera->backgroundColor = Color(0.12f, 0.13f, 0.17f, 1);
+    camera->cullingMask &= ~(1 << BikeCardStudio::CARD_LAYER);  // the bike cards' studio, out of sight
     cameraGo->transform()->SetPosition(Vector3(0, 1.6f, -5.5f));
     cameraGo->transform()->LookAt(Vector3(0, 0.7f, 0));
     auto* orbit = cameraGo->AddComponent<AutoTouchRotationZoom>();
@@ -161,6 +164,8 @@ LobbyCameraController* BuildLobbyCamera(engine::Transform* target) {
     auto* controller = cameraGo->AddComponent<LobbyCameraController>();
     controller->cameraEffect = effect;
     controller->mainCamera = camera;
+    const int withoutCards = ~(1 << BikeCardStudio::CARD_LAYER);
+    controller->viewMotorMask = controller->viewRiderMask = controller->viewUpgradeMask = withoutCards;
     cameraGo->SetActive(true);
     return controller;
 }
@@ -179,6 +184,7 @@ void BuildHeader(ui_lobby_processor* processor, Transform* parent) {
     for (int i = 0; i < kStarCount; ++i) {
         engine::Image* star = UIFactory::NewImage("Star" + std::to_string(i + 1), header->transform(),
                                                   UIPlace::At({0, 0}, {40.0f + 44 * i, 30}, {32, 32}), Color(1, 0.82f, 0.2f, 1));
+        star->sprite = content::StarIcon();
         star->raycastTarget = false;
         processor->stars.emplace_back(star->gameObject());
     }

@@ -1,6 +1,7 @@
 // The lobby's road into a race: the race-mode panel with its tabs, the season panel with its pages
 // of season buttons, the season map with its level buttons, and the level-group map.
 #include "content/lobby/LobbyPanels.h"
+#include "content/ui/Icons.h"
 
 #include "content/lobby/LevelGroupPanelContent.h"
 #include "content/lobby/MapBannerPictures.h"
@@ -214,18 +215,25 @@ void BuildChapterButton(ChapterPanel& panel, int index, Transform* parent) {
 
 // The common parts of a level button on a card of the map.
 void FillLevelButton(MapButtonV2& level, engine::Button* button) {
+    // Top to bottom: the PLAY or LOCKED badge, the track's banner, (the finale's reward), the level
+    // and its cash; no mark lies over what it names.
     Transform* card = button->transform();
     level.button = button;
-    engine::Image* banner = Picture("Banner", card, UIPlace::At({0.5f, 1}, {0, -100}, {340, 170}), Color::white());
+    engine::Image* banner = Picture("Banner", card, UIPlace::At({0.5f, 1}, {0, -110}, {300, 120}), Color::white());
     banner->preserveAspect = true;
     level.mapBanner = banner;
     level.levelText = Label("Level", card, UIPlace::At({0.5f, 0}, {0, 100}, {320, 50}), "LEVEL", 36);
     GameObject* cash = Node("Cash", card, UIPlace::At({0.5f, 0}, {0, 45}, {320, 44}));
-    Picture("Coin", cash->transform(), UIPlace::At({0, 0.5f}, {70, 0}, {36, 36}), kGold);
+    Picture("Coin", cash->transform(), UIPlace::At({0, 0.5f}, {70, 0}, {36, 36}), Color::white())->sprite = CoinIcon();
     level.cashText = Label("Amount", cash->transform(), UIPlace::At({0.5f, 0.5f}, {20, 0}, {220, 44}), "0", 32, kGold);
-    level.currentLevelGO = Marker("Current", card, UIPlace::At({0.5f, 1}, {0, -20}, {200, 40}), Color(0.9f, 0.45f, 0.1f, 1), "PLAY", 26);
-    level.completeGO = Marker("Complete", card, UIPlace::At({1, 1}, {-36, -36}, {52, 52}), Color(0.1f, 0.75f, 0.25f, 1), "OK", 22);
-    level.lockGO = Marker("Lock", card, UIPlace::Fill(), kLock, "LOCKED", 40);
+    const UIPlace badge = UIPlace::At({0.5f, 1}, {0, -26}, {200, 40});
+    level.currentLevelGO = Marker("Current", card, badge, Color(0.9f, 0.45f, 0.1f, 1), "PLAY", 26);
+    level.completeGO = Marker("Complete", card, UIPlace::At({1, 1}, {-36, -26}, {52, 40}), Color(0.1f, 0.75f, 0.25f, 1), "OK", 22);
+    // A locked level is dimmed, its badge where PLAY would be.
+    GameObject* lock = Marker("Lock", card, UIPlace::Fill(), Color(0.02f, 0.03f, 0.05f, 0.55f), "");
+    engine::Image* lockBadge = Picture("Badge", lock->transform(), badge, kLock);
+    Label("Text", lockBadge->transform(), UIPlace::Fill(), "LOCKED", 26);
+    level.lockGO = lock;
 }
 
 void BuildLevelButton(MapPanelV2& panel, int slot, Transform* parent) {
@@ -239,18 +247,19 @@ void BuildLevelButton(MapPanelV2& panel, int slot, Transform* parent) {
         // The season finale advertises its reward.
         auto* finale = go->AddComponent<SpecialMapButton>();
         FillLevelButton(*finale, button);
-        RectTransform* frame = UIFactory::NewNode("TextFrame", button->transform(), UIPlace::At({0.5f, 0.5f}, {0, -30}, {340, 90}));
+        // Between the banner and the level; locked or not, since the lock badge sits at the top.
+        RectTransform* frame = UIFactory::NewNode("TextFrame", button->transform(), UIPlace::At({0.5f, 0.5f}, {0, -22}, {340, 76}));
         finale->textFrameRT = frame;
-        finale->unlockPosition = Vector2(0, -30);
-        finale->lockPosition = Vector2(0, 40);
-        RectTransform* contentFrame = UIFactory::NewNode("ContentFrame", frame->transform(), UIPlace::At({0.5f, 1}, {0, -20}, {300, 40}));
+        finale->unlockPosition = Vector2(0, -22);
+        finale->lockPosition = Vector2(0, -22);
+        RectTransform* contentFrame = UIFactory::NewNode("ContentFrame", frame->transform(), UIPlace::At({0.5f, 1}, {0, -16}, {330, 32}));
         finale->contentFrame = contentFrame;
         finale->contentText = Label("ContentText", contentFrame->transform(), UIPlace::Fill(), "", 22);
-        RectTransform* rewardFrame = UIFactory::NewNode("RewardFrame", frame->transform(), UIPlace::At({0.5f, 0}, {0, 22}, {160, 40}));
+        RectTransform* rewardFrame = UIFactory::NewNode("RewardFrame", frame->transform(), UIPlace::At({0.5f, 0}, {0, 18}, {160, 34}));
         Picture("Back", rewardFrame->transform(), UIPlace::Fill(), kGold);
         finale->rewardFrame = rewardFrame;
         finale->rewardText = Label("RewardText", rewardFrame->transform(), UIPlace::Fill(), "", 26, Color(0.1f, 0.1f, 0.1f, 1));
-        finale->tickGO = Marker("Tick", button->transform(), UIPlace::At({0, 1}, {36, -36}, {52, 52}), kAccent, "OK", 22);
+        finale->tickGO = Marker("Tick", button->transform(), UIPlace::At({0, 1}, {36, -26}, {52, 40}), kAccent, "OK", 22);
         level = finale;
     } else {
         level = go->AddComponent<MapButtonV2>();
@@ -285,6 +294,9 @@ engine::GameObject* BuildModePanel(engine::Transform* parent) {
     };
     panel->timeAttackBtn = PlainButton("TimeAttackBtn", campaignContent, UIPlace::At({0.5f, 0.5f}, {400, 120}, {600, 200}), kCard, "TIME ATTACK", 44);
     panel->commingSoonBtn = PlainButton("ComingSoonBtn", campaignContent, UIPlace::At({0.5f, 0.5f}, {400, -130}, {600, 200}), kCard, "COMING SOON", 44);
+    // A press switches these two off for good; they look the same afterwards, as before it.
+    for (engine::Button* teaser : {panel->timeAttackBtn.get(), panel->commingSoonBtn.get()})
+        teaser->colors.disabledColor = teaser->colors.normalColor;
     BuildTournamentEntry(knockout->modePanelGO->transform());
     panel->modePlays = {campaign, knockout};
     return root;
@@ -352,7 +364,8 @@ MapButton* BuildGroupLevelTemplate(Transform* parent) {
     level->unlockedGO = unlocked;
     for (int i = 0; i < 3; ++i)
         level->stars.push_back(Marker("Star" + std::to_string(i + 1), unlocked->transform(),
-                                      UIPlace::At({1, 0.5f}, {-250.0f + 70.0f * i, 0}, {56, 56}), kGold, "*", 40));
+                                      UIPlace::At({1, 0.5f}, {-250.0f + 70.0f * i, 0}, {56, 56}), kGold, ""));
+    for (auto& star : level->stars) star->GetComponent<engine::Image>()->sprite = StarIcon();
     level->lastMapGO = Marker("Latest", card, UIPlace::At({1, 1}, {-90, -30}, {150, 40}), Color(0.9f, 0.45f, 0.1f, 1), "PLAY", 24);
     level->lockedGO = Marker("Locked", card, UIPlace::Fill(), kLock, "LOCKED", 40);
     return level;

@@ -1,6 +1,7 @@
 #include "content/lobby/TopBarContent.h"
 
 #include "content/lobby/LobbyPanels.h"
+#include "content/ui/Icons.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -58,7 +59,7 @@ engine::GameObject* BuildTopBarTemplate() {
         if (UI_Top* b = self.get()) b->UI_OnQuitClick();
     });
 
-    engine::RectTransform* level = UIFactory::NewNode("Level", root->transform(), UIPlace::At({1, 1}, {-830, -48}, {300, 68}));
+    engine::RectTransform* level = UIFactory::NewNode("Level", root->transform(), UIPlace::At({0, 1}, {190, -48}, {300, 68}));
     UIFactory::NewImage("Frame", level->transform(), UIPlace::Fill(), kFrame)->raycastTarget = false;
     bar->UI_informationLevelLabel =
         Label("LevelLabel", level->transform(), UIPlace::Fill(), std::string(UI_Top::LEVEL_PREFIX) + "1", 36);
@@ -66,9 +67,9 @@ engine::GameObject* BuildTopBarTemplate() {
     // The coin label's parent is where the lobby's own free-cash effect aims.
     engine::RectTransform* coin = UIFactory::NewNode("Coin", root->transform(), UIPlace::At({1, 1}, {-400, -48}, {420, 68}));
     UIFactory::NewImage("Frame", coin->transform(), UIPlace::Fill(), kFrame)->raycastTarget = false;
-    engine::Image* icon = UIFactory::NewImage("CoinIcon", coin->transform(), UIPlace::At({0, 0.5f}, {40, 0}, {52, 52}), kGold);
+    engine::Image* icon = UIFactory::NewImage("CoinIcon", coin->transform(), UIPlace::At({0, 0.5f}, {40, 0}, {52, 52}));
+    icon->sprite = content::CoinIcon();
     icon->raycastTarget = false;
-    Label("Sign", icon->transform(), UIPlace::Fill(), "$", 36, engine::TextAnchor::MiddleCenter, Color(0.45f, 0.3f, 0, 1));
     bar->coinTarget = icon->rectTransform();
     bar->UI_informationCoinLabel = Label("CoinLabel", coin->transform(), {{0, 0}, {1, 1}, {-10, 0}, {-160, 0}, {0.5f, 0.5f}},
                                          "0", 38, engine::TextAnchor::MiddleRight);

@@ -1,6 +1,8 @@
 // The upgrade panel of the lobby, the under-powered warning that the game manager keeps, the lobby
 // toast and the first-run hint hands.
 #include "content/lobby/LobbyPanels.h"
+#include "content/lobby/BikeCards.h"
+#include "content/ui/Icons.h"
 
 #include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
@@ -106,8 +108,9 @@ engine::GameObject* BuildHighlight(const std::string& name, engine::Transform* p
 void BuildHint(const std::string& name, engine::Transform* parent, int tutId, const UIPlace& place) {
     engine::GameObject* go = Group(name, parent, place);
     go->SetActive(false);
-    engine::Image* hand = UIFactory::NewImage("Hand", go->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {70, 70}),
-                                              Color(1, 0.95f, 0.8f, 1));
+    engine::Image* hand = UIFactory::NewImage("Hand", go->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {70, 70}));
+    hand->sprite = content::HandIcon();
+    hand->preserveAspect = true;
     hand->raycastTarget = false;
     Label("Hint", go->transform(), UIPlace::At({0.5f, 0.5f}, {0, 60}, {320, 40}), "TAP HERE", 26);
     auto* tut = go->AddComponent<DumbTut>();
@@ -209,10 +212,14 @@ engine::GameObject* BuildUpgradePanel(engine::Transform* parent) {
     p->motorCard = UIFactory::NewImage("Motor Card", card->transform(), UIPlace::At({0.5f, 0.5f}, {0, 40}, {460, 360}),
                                        Color(0.9f, 0.9f, 0.95f, 1));
     p->motorCard->raycastTarget = false;
+    auto* cardView = p->motorCard->gameObject()->AddComponent<BikeCardView>();
+    cardView->image = p->motorCard.get();
+    cardView->panel = p;
     p->motorName = Label("Motor Name", card->transform(), UIPlace::At({0.5f, 1}, {0, -50}, {480, 60}), "", 40);
     for (int i = 0; i < 5; ++i) {
         engine::Image* star = UIFactory::NewImage("Star " + std::to_string(i), card->transform(),
                                                   UIPlace::At({0.5f, 0}, {(i - 2) * 70.0f, 70}, {54, 54}), Color(1, 0.8f, 0.1f, 1));
+        star->sprite = content::StarIcon();
         star->raycastTarget = false;
         p->stars.push_back(star->gameObject());
     }

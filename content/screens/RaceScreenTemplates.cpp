@@ -1,8 +1,10 @@
 #include "content/screens/RaceScreenTemplates.h"
 
+#include "content/controls/ControlTemplates.h"
 #include "content/screens/ResultPanelTemplates.h"
 #include "content/screens/ResultScreenTemplates.h"
 #include "content/tracks/MinimapPictures.h"
+#include "content/ui/Icons.h"
 #include "content/ui/UiBits.h"
 #include "engine/camerapath/CameraPathAnimator.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/UIFactory.h"
 #include "race/LeaderboardController.h"
 #include "race/SuperMinimap.h"
+#include "screens/FocusKeyButton.h"
 #include "screens/UI.h"
 #include "screens/UI_InGame_Intro.h"
 #include "screens/UI_InGame_Main.h"
@@ -87,19 +90,21 @@ engine::GameObject* BuildHud() {
     hud->canvasUI = canvas->gameObject();
     hud->canvasGroup = group;
 
-    // Speedometer, bottom right.
-    engine::Image* dial = UIFactory::NewImage("SpeedMeter", canvas, UIPlace::At({1, 0}, {-200, 200}, {300, 300}),
+    // Speedometer, on the right above the pedal buttons.
+    engine::Image* dial = UIFactory::NewImage("SpeedMeter", canvas, UIPlace::At({1, 0}, {-290, 430}, {280, 280}),
                                               Color(0, 0, 0, 0.35f));
+    dial->sprite = DiscIcon();
     engine::Image* fill = UIFactory::NewImage("FillSpeedCircle", dial->transform(), UIPlace::Fill(10), Color(0.1f, 0.8f, 1, 0.8f));
+    fill->sprite = RingIcon();  // the fill sweeps round the dial's edge
     fill->type = engine::Image::Type::Filled;
     fill->fillAmount = 0.07f;
-    engine::Image* needle = UIFactory::NewImage("SpeedHandle", dial->transform(), UIPlace::At({0.5f, 0.5f}, {}, {8, 130}),
+    engine::Image* needle = UIFactory::NewImage("SpeedHandle", dial->transform(), UIPlace::At({0.5f, 0.5f}, {}, {8, 120}),
                                                 Color(1, 0.3f, 0.1f, 1));
     needle->transform()->SetLocalEulerAngles({0, 0, 152});
     hud->fillSpeedCircle = fill;
     hud->speedHandle = needle->transform();
-    hud->UI_Default_speedMeter = Label("Speed", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -40}, {220, 90}), "0", 72);
-    Label("Unit", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -100}, {220, 40}), "km/h", 28);
+    hud->UI_Default_speedMeter = Label("Speed", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -24}, {200, 76}), "0", 60);
+    Label("Unit", dial->transform(), UIPlace::At({0.5f, 0.5f}, {0, -96}, {200, 34}), "km/h", 24);
 
     // Lap and lap time, top left.
     engine::RectTransform* lap = UIFactory::NewNode("Lap", canvas, UIPlace::At({0, 1}, {170, -60}, {300, 80}));
@@ -126,30 +131,34 @@ engine::GameObject* BuildHud() {
     hud->UI_Default_wrongWay = Sign("WrongWay", canvas, UIPlace::At({0.5f, 0.5f}, {0, 300}, {520, 100}), "WRONG WAY",
                                     Color(0.85f, 0.1f, 0.1f, 0.85f));
     Color guide(1, 0.75f, 0.1f, 0.85f);
-    hud->UI_Default_turnLeftLong = Sign("TurnLeftLong", canvas, UIPlace::At({0.5f, 0.5f}, {-300, 300}, {220, 100}), "<<", guide);
-    hud->UI_Default_turnRightLong = Sign("TurnRightLong", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), ">>", guide);
-    hud->UI_Default_turnLeftShort = Sign("TurnLeftShort", canvas, UIPlace::At({0.5f, 0.5f}, {-300, 300}, {220, 100}), "<", guide);
-    hud->UI_Default_turnRightShrot = Sign("TurnRightShort", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), ">", guide);
-    hud->goSlowdownWarning = Sign("SlowDown", canvas, UIPlace::At({0.5f, 0.5f}, {0, 190}, {360, 70}), "SLOW DOWN", guide);
+    hud->UI_Default_turnLeftLong = Sign("TurnLeftLong", canvas, UIPlace::At({0.5f, 0.5f}, {-300, 300}, {220, 100}), "\u25C0\u25C0", guide);
+    hud->UI_Default_turnRightLong = Sign("TurnRightLong", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), "\u25B6\u25B6", guide);
+    hud->UI_Default_turnLeftShort = Sign("TurnLeftShort", canvas, UIPlace::At({0.5f, 0.5f}, {-300, 300}, {220, 100}), "\u25C0", guide);
+    hud->UI_Default_turnRightShrot = Sign("TurnRightShort", canvas, UIPlace::At({0.5f, 0.5f}, {300, 300}, {220, 100}), "\u25B6", guide);
+    hud->goSlowdownWarning = Sign("SlowDown", canvas, UIPlace::At({0.5f, 0.5f}, {0, 400}, {360, 70}), "SLOW DOWN", guide);
 
-    // Control images, lit while pressed.
-    Color base(1, 1, 1, 0.3f);
-    hud->UI_Controller_buttonArrowLeft = UIFactory::NewImage("ArrowLeft", canvas, UIPlace::At({0, 0}, {150, 150}, {180, 180}), base);
-    hud->UI_Controller_buttonArrowRight = UIFactory::NewImage("ArrowRight", canvas, UIPlace::At({0, 0}, {380, 150}, {180, 180}), base);
-    hud->UI_Controller_buttonHandleGrip = UIFactory::NewImage("Grip", canvas, UIPlace::At({1, 0}, {-480, 150}, {180, 180}), base);
-    hud->UI_Controller_buttonBrake = UIFactory::NewImage("Brake", canvas, UIPlace::At({1, 0}, {-700, 150}, {180, 180}), base);
-    hud->buttonLeft = hud->UI_Controller_buttonArrowLeft->gameObject();
-    hud->buttonRight = hud->UI_Controller_buttonArrowRight->gameObject();
-    hud->buttonAcclerator = hud->UI_Controller_buttonHandleGrip->gameObject();
-    hud->buttonBrake = hud->UI_Controller_buttonBrake->gameObject();
+    // The scheme's on-screen controls, lit while pressed. They sit beside the HUD's canvas, so
+    // hiding the HUD for a clean view (U) leaves them working.
+    engine::RectTransform* controls = UIFactory::NewNode("Controller", go->transform(), UIPlace::Fill());
+    hud->controllerGroup = controls->gameObject()->AddComponent<engine::CanvasGroup>();
+    const RaceButtons buttons = BuildRaceButtonSet(controls->transform());
+    hud->buttonLeft = buttons.left;
+    hud->buttonRight = buttons.right;
+    hud->buttonAcclerator = buttons.accelerator;
+    hud->buttonBrake = buttons.brake;
+    hud->UI_Controller_buttonArrowLeft = buttons.left->GetComponent<engine::Image>();
+    hud->UI_Controller_buttonArrowRight = buttons.right->GetComponent<engine::Image>();
+    hud->UI_Controller_buttonHandleGrip = buttons.accelerator->GetComponent<engine::Image>();
+    hud->UI_Controller_buttonBrake = buttons.brake->GetComponent<engine::Image>();
 
     // Tutorial prompts.
-    engine::Button* accelerate = UIFactory::NewButton("TutAccelerate", canvas, UIPlace::At({0.5f, 0.5f}, {0, -200}, {560, 90}),
+    // Both sit left of the bike, below the standings and clear of the controls and of the signal.
+    engine::Button* accelerate = UIFactory::NewButton("TutAccelerate", canvas, UIPlace::At({0, 0.5f}, {330, 40}, {560, 90}),
                                                       "HOLD THE THROTTLE");
     accelerate->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnClickGoTutAccelerate(); };
     accelerate->gameObject()->SetActive(false);
     hud->goTutAcclerate = accelerate->gameObject();
-    engine::Button* brake = UIFactory::NewButton("TutBrake", canvas, UIPlace::At({0.5f, 0.5f}, {0, -200}, {560, 90}), "BRAKE NOW");
+    engine::Button* brake = UIFactory::NewButton("TutBrake", canvas, UIPlace::At({0, 0.5f}, {330, 40}, {560, 90}), "BRAKE NOW");
     brake->gameObject()->AddComponent<engine::CanvasGroup>();
     brake->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnClickGoTutBrake(); };
     brake->gameObject()->SetActive(false);
@@ -159,6 +168,7 @@ engine::GameObject* BuildHud() {
 
     engine::Button* pause = UIFactory::NewButton("Pause", canvas, UIPlace::At({1, 1}, {-80, -80}, {110, 110}), "II");
     pause->onClick += [hud = engine::Ref<UI_InGame_Main>(hud)] { if (hud) hud->OnBack(); };
+    pause->gameObject()->AddComponent<FocusKeyButton>()->UseBackKeys();
 
     engine::Text* info = Label("MapInfo", canvas, UIPlace::At({0, 0}, {400, 30}, {780, 50}), "", 22);
     hud->mapInfo = info->gameObject();
@@ -207,6 +217,7 @@ LeaderboardInGameTag* StandingsRow(const char* name, engine::Transform* parent, 
     row->sponsor = UIFactory::NewImage("Sponsor", plate->transform(), {{0, 0.5f}, {0, 0.5f}, {68, 0}, {32, 32}, {0.5f, 0.5f}});
     row->nameText = Label("Name", plate->transform(), {{0, 0}, {1, 1}, {50, 0}, {-180, 0}, {0.5f, 0.5f}}, "", 26);
     row->nameText->alignment = engine::TextAnchor::MiddleLeft;
+    row->nameText->wrap = false;  // a long name shrinks on its one line
     engine::Image* countDown = UIFactory::NewImage("CountDown", plate->transform(), {{1, 0}, {1, 1}, {-36, 0}, {64, -6}, {0.5f, 0.5f}},
                                                    Color(0.85f, 0.1f, 0.1f, 0.9f));
     row->countDownText = Label("Text", countDown->transform(), UIPlace::Fill(), "", 24);
@@ -239,6 +250,7 @@ NewBotInfoController* FloatingTag(engine::Transform* parent) {
                                                Color(0.1f, 0.1f, 0.12f, 0.75f));
     tag->iconFlag = UIFactory::NewImage("Flag", plate->transform(), {{0, 0.5f}, {0, 0.5f}, {30, 0}, {44, 44}, {0.5f, 0.5f}});
     tag->textName = Label("Name", plate->transform(), {{0, 0}, {1, 1}, {30, 0}, {-70, 0}, {0.5f, 0.5f}}, "", 30);
+    tag->textName->wrap = false;
     tag->textPosition = Label("Position", visible->transform(), {{0.5f, 1}, {0.5f, 1}, {0, -27}, {70, 54}, {0.5f, 0.5f}}, "", 40,
                               Color(1, 0.85f, 0.2f, 1));
     for (engine::Graphic* g : {static_cast<engine::Graphic*>(plate), static_cast<engine::Graphic*>(tag->iconFlag.get()),
@@ -253,6 +265,8 @@ NewBotInfoController* FloatingTag(engine::Transform* parent) {
 engine::GameObject* BuildStandings() {
     constexpr float ROW = 44;
     engine::Canvas* canvas = UIFactory::NewCanvas("LeaderboardInGame");
+    // Under the race screens' root, so the pause screen's dimming covers the standings too.
+    canvas->sortingOrder = -1;
     engine::GameObject* go = canvas->gameObject();
     auto* board = go->AddComponent<LeaderboardController>();
     board->canvasGroup = go->AddComponent<engine::CanvasGroup>();

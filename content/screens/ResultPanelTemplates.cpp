@@ -1,4 +1,5 @@
 #include "content/screens/ResultPanelTemplates.h"
+#include "content/ui/Icons.h"
 #include "content/ui/UiBits.h"
 
 #include "data/GameData.h"
@@ -41,16 +42,6 @@ engine::Text* OneLine(const std::string& name, engine::Transform* parent, const 
     engine::Text* label = Caption(name, parent, place, text, size, color, align);
     label->wrap = false;
     return label;
-}
-
-// A picture painted pixel by pixel; `paint` gets the pixel and the picture's size.
-std::shared_ptr<engine::Sprite> Painted(const std::string& name, int w, int h,
-                                        const std::function<Color(int, int, int, int)>& paint) {
-    auto texture = std::make_shared<engine::Texture>(w, h, name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) texture->SetPixel(x, y, paint(x, y, w, h));
-    texture->Apply();
-    return std::make_shared<engine::Sprite>(name, texture, engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
 }
 
 // A row frame: a flat plate with a lighter band along its top edge.

@@ -14,6 +14,7 @@
 #include "lobby/RewardPanel.h"
 #include "lobby/TournamentGiveUpPanel.h"
 #include "lobby/TournamentItemRewardPopup.h"
+#include "screens/FocusKeyButton.h"
 #include "screens/UI.h"
 #include "screens/UI_InGame_Pause.h"
 #include "screens/UI_InGame_Result.h"
@@ -51,6 +52,8 @@ engine::GameObject* BuildPause() {
         button->onClick += [self, key = c.key] {
             if (self) self->UI_OnButtonClick(key);
         };
+        // The key that paused the race continues it.
+        if (c.key == 2) button->gameObject()->AddComponent<FocusKeyButton>()->UseBackKeys();
         y -= 130;
     }
     return go;

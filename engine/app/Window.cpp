@@ -148,6 +148,15 @@ bool Window::DisplayAvailable(std::string* why) {
     if (!InitSdl(why)) return false;
     bool ok = SDL_GetNumVideoDisplays() > 0;
     if (!ok && why) *why = SDL_GetError();
+    // Without a display SDL falls back to its offscreen driver: a window nobody can see. Only a run
+    // that asks for that driver by name gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (ok && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcmp(asked, driver) == 0)) {
+        ok = false;
+        if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY names a display (run under a desktop or xvfb-run, or use --headless)";
+    }
     QuitSdl();
     return ok;
 }

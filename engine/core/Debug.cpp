@@ -1,5 +1,6 @@
 #include "engine/core/Debug.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -33,6 +34,15 @@ const char* prefix(LogType type) {
 void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
 void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
 void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+
+namespace {
+std::atomic<bool> g_debugLogging{false};
+}
+void Debug::LogDebug(std::string_view message) {
+    if (g_debugLogging.load(std::memory_order_relaxed)) Write(LogType::Log, message);
+}
+void Debug::SetDebugLogging(bool on) { g_debugLogging = on; }
+bool Debug::debugLogging() { return g_debugLogging; }
 
 void Debug::Write(LogType type, std::string_view message) {
     std::string line(message);

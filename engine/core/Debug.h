@@ -15,6 +15,11 @@ public:
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
+    // Developer traces (per-frame or per-event chatter): written as plain lines only while debug
+    // logging is on, which it is not by default.
+    static void LogDebug(std::string_view message);
+    static void SetDebugLogging(bool on);
+    static bool debugLogging();
     static void Write(LogType type, std::string_view message);
 
     template <class... Args>

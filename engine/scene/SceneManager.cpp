@@ -57,6 +57,11 @@ static std::map<std::string, SceneManager::Builder>& builders() {
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) { builders()[name] = std::move(builder); }
 bool SceneManager::HasScene(const std::string& name) { return builders().count(name) > 0; }
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : builders()) names.push_back(entry.first);
+    return names;
+}
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     World* w = world("LoadScene");

@@ -4,6 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
 
+#include <vector>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,8 @@ public:
     using Builder = std::function<void(Scene)>;
     static void RegisterScene(const std::string& name, Builder builder);
     static bool HasScene(const std::string& name);
+    // The registered scene names, sorted.
+    static std::vector<std::string> SceneNames();
 
     // An unknown name is logged and loads nothing.
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);

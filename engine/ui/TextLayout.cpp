@@ -18,8 +18,11 @@ struct Line {
     float width = 0;
 };
 
-std::vector<Line> BreakLines(Font& font, const std::u32string& t, float size, bool wrap, float maxWidth, std::vector<float>& penX) {
+// `brokeWord`, when given, tells whether a word had to be broken inside to fit the width.
+std::vector<Line> BreakLines(Font& font, const std::u32string& t, float size, bool wrap, float maxWidth, std::vector<float>& penX,
+                             bool* brokeWord = nullptr) {
     std::vector<Line> lines;
+    if (brokeWord) *brokeWord = false;
     penX.assign(t.size(), 0);
     Line cur;
     float x = 0;
@@ -49,6 +52,7 @@ std::vector<Line> BreakLines(Font& font, const std::u32string& t, float size, bo
         bool canBreakBefore = i > cur.first && (IsCjk(c) || IsCjk(t[i - 1]) || t[i - 1] == U' ');
         if (canBreakBefore) breakAt = i;
         if (wrap && c != U' ' && x + adv > maxWidth + 1e-3f && i > cur.first) {
+            if (breakAt == std::u32string::npos && brokeWord) *brokeWord = true;
             size_t at = breakAt != std::u32string::npos ? breakAt : i;
             size_t resume = at;
             finish(at, resume);
@@ -85,12 +89,15 @@ TextLayoutResult LayoutText(Font& font, const std::u32string& text, const TextSe
     std::vector<float> pen;
     std::vector<Line> lines;
     for (;;) {
-        lines = BreakLines(font, text, size, wrap, s.rect.width, pen);
+        bool brokeWord = false;
+        lines = BreakLines(font, text, size, wrap, s.rect.width, pen, &brokeWord);
         float lh = font.LineHeight(size) * s.lineSpacing;
         float w = 0;
         for (auto& l : lines) w = std::max(w, l.width);
         float h = static_cast<float>(lines.size()) * lh;
-        bool fits = h <= s.rect.height + 1e-3f && (wrap || w <= s.rect.width + 1e-3f);
+        // Shrinking stops only when no word has to be broken inside ("ACCELERATIO" / "N").
+        bool fits = h <= s.rect.height + 1e-3f && (wrap || w <= s.rect.width + 1e-3f) &&
+                    (s.overflow != TextOverflow::Shrink || !brokeWord);
         if (s.overflow != TextOverflow::Shrink || fits || size <= 1) {
             r.width = w;
             r.height = h;

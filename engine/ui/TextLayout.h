@@ -15,8 +15,9 @@ class Font;
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // What a text does with what does not fit its rectangle: Overflow draws it anyway; Truncate drops
-// the lines below the bottom; Shrink lowers the size until it fits; ResizeFreely sizes the
-// rectangle to the text (no wrapping); ResizeHeight keeps the width and sizes the height.
+// the lines below the bottom; Shrink lowers the size until it fits with no word broken inside;
+// ResizeFreely sizes the rectangle to the text (no wrapping); ResizeHeight keeps the width and
+// sizes the height.
 enum class TextOverflow { Overflow, Truncate, Shrink, ResizeFreely, ResizeHeight };
 
 struct TextSettings {

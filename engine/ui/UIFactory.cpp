@@ -43,6 +43,8 @@ Text* UIFactory::NewText(const std::string& name, Transform* parent, const UIPla
     t->text = text;
     t->fontSize = size;
     t->color = color;
+    // A label laid out in code shrinks to its box rather than spilling out of it.
+    t->overflow = TextOverflow::Shrink;
     return t;
 }
 

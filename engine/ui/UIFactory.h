@@ -37,6 +37,7 @@ public:
     static Canvas* NewCanvas(const std::string& name, Vector2 designSize = {1920, 1080}, float matchWidthOrHeight = 0.5f);
     static RectTransform* NewNode(const std::string& name, Transform* parent, const UIPlace& place);
     static Image* NewImage(const std::string& name, Transform* parent, const UIPlace& place, Color color = Color::white());
+    // A label that shrinks to its box when its text does not fit.
     static Text* NewText(const std::string& name, Transform* parent, const UIPlace& place, const std::string& text,
                          float fontSize = 28, Color color = Color::white());
     // A button with an image and a centred label child named "Label".

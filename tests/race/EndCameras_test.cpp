@@ -6,6 +6,7 @@
 #include "race/FollowCameras.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/Resources.h"
 #include "engine/time/Random.h"
@@ -75,6 +76,21 @@ TEST_F(TracksideCamera, TheBikesOwnCollidersAndTriggersNeverBlockThePlacement) {
     Wall(Vector3(0, 3, 5), false, bike);
     shot->ChangePosition();
     EXPECT_GT(shot->transform()->position().z, 35.0f);
+}
+
+TEST_F(TracksideCamera, APlaceInsideAHillIsNotKeptAndTheBikeStaysInView) {
+    // A hill crest ahead that the placement ray, three metres up, passes under: the usual place
+    // 45 ahead and 6 to 7.5 up lies inside it.
+    auto* hill = GameObject::Create("Hill");
+    hill->transform()->SetPosition(Vector3(0, 14, 45));
+    hill->AddComponent<engine::BoxCollider>()->SetSize(Vector3(400, 20, 30));
+    for (int i = 0; i < 10; ++i) {
+        shot->ChangePosition();
+        EXPECT_FALSE(shot->ViewBlocked()) << "try " << i;
+        engine::RaycastHit hit;
+        EXPECT_FALSE(engine::Physics::Linecast(bike->position() + Vector3::up(), shot->transform()->position(), hit));
+        EXPECT_GT(Vector3::Dot(shot->transform()->forward(), (bike->position() - shot->transform()->position()).normalized()), 0.99f);
+    }
 }
 
 TEST_F(TracksideCamera, AStandingBikeIsWatchedWithoutDriftAndTheFieldOfViewFollowsDistance) {

@@ -1,5 +1,6 @@
 // Render tuning: levels of detail by distance, per-layer culling distances, billboards, the lens
 // flare anchor and the mirrored reflection camera.
+#include "engine/core/Debug.h"
 #include "race/Billboard.h"
 #include "race/CameraCullingDistances.h"
 #include "race/DistanceLOD.h"
@@ -136,6 +137,10 @@ TEST(CameraCullingDistances, FarObjectsOfTheNamedLayersAreHiddenUntilTurnedOff) 
 
     engine::testing::LogCapture log;
     culling->TurnOff();
+    EXPECT_FALSE(log.Contains("Turn Off")) << "a developer trace, off by default";
+    engine::Debug::SetDebugLogging(true);
+    culling->TurnOff();
+    engine::Debug::SetDebugLogging(false);
     EXPECT_TRUE(log.Contains("Turn Off"));
     EXPECT_TRUE(cam->ShouldDraw(box(1000), 0));
     EXPECT_TRUE(cam->ShouldDraw(box(1000), 17));

@@ -41,8 +41,8 @@ TEST(RaceHudWindow, ScreenshotShowsTheWarningAndTheGauge) {
     Color warning = at({960 - 230, 540 + 300});
     EXPECT_GT(warning.r, 0.6f);
     EXPECT_LT(warning.g, 0.3f);
-    // The speedometer's dark dial darkens the scene at the bottom right.
-    Color dial = at({1720 - 120, 200 + 120});
+    // The speedometer's dark dial darkens the scene on the right.
+    Color dial = at({1630 + 60, 430 + 60});  // inside the round face, clear of the ring, the needle and the text
     EXPECT_LT(dial.g, 0.45f);
     // Where no widget is, the scene shows.
     Color scene = at({960, 700});

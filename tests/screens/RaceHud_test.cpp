@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/testing/UIDriver.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/AudioController.h"
@@ -183,7 +186,11 @@ TEST_F(RaceHud, ControlSchemesPlaceTheButtons) {
     hud = OpenHud();
     EXPECT_TRUE(hud->buttonAcclerator->activeSelf());
     EXPECT_FALSE(hud->buttonRight->activeSelf());
-    EXPECT_FLOAT_EQ(hud->buttonBrake->transform()->localPosition().x, -hud->buttonAcclerator->transform()->localPosition().x);
+    // The brake mirrors the throttle about the middle of the screen.
+    const float brake = hud->buttonBrake->GetComponent<engine::RectTransform>()->screenCenter().x;
+    const float gas = hud->buttonAcclerator->GetComponent<engine::RectTransform>()->screenCenter().x;
+    EXPECT_NEAR(brake, static_cast<float>(engine::Screen::width()) - gas, 0.5f);
+    EXPECT_LT(brake, gas);
     EXPECT_TRUE(hud->goTutAcclerate->activeSelf());
 }
 
@@ -201,6 +208,30 @@ TEST_F(RaceHud, BrakePromptSlowsTheRaceAndRestoresItsOwnScale) {
     EXPECT_FALSE(hud->goTutBrake->activeSelf());
     EXPECT_TRUE(GameData::instance()->isTutBrakeDone);
     EXPECT_FALSE(GameData::instance()->isTutBrakeDone2);
+}
+
+TEST_F(RaceHud, ThePromptsEndOnThePedalTheyAskFor) {
+    GameData::instance()->isTutAcclerateDone = false;
+    GameData::instance()->isTutBrakeDone = false;
+    UI_InGame_Main* hud = OpenHud();
+    ASSERT_TRUE(hud->goTutAcclerate->activeSelf());
+    hud->OnInput(InputController::InputCode::AcceleratorBrake, -1);  // braking is not the lesson
+    EXPECT_TRUE(hud->goTutAcclerate->activeSelf());
+    hud->OnInput(InputController::InputCode::AcceleratorBrake, 1);
+    EXPECT_FALSE(hud->goTutAcclerate->activeSelf());
+    EXPECT_TRUE(GameData::instance()->isTutAcclerateDone);
+
+    hud->ShowTutBrake();
+    hud->OnInput(InputController::InputCode::AcceleratorBrake, 0.5f);  // more throttle: still waiting
+    EXPECT_FLOAT_EQ(CTime::timeScale(), 0.05f);
+    hud->OnInput(InputController::InputCode::AcceleratorBrake, -1);
+    EXPECT_FLOAT_EQ(CTime::timeScale(), 0.2f) << "the brake starts the prompt's fade, as a tap does";
+    world.StepSeconds(1.2f);
+    EXPECT_FALSE(hud->goTutBrake->activeSelf());
+    EXPECT_TRUE(GameData::instance()->isTutBrakeDone);
+    // The second lesson shows the prompt opaque again.
+    hud->ShowTutBrake();
+    EXPECT_FLOAT_EQ(hud->goTutBrake->GetComponent<engine::CanvasGroup>()->alpha, 1);
 }
 
 TEST_F(RaceHud, LastLapHandsOverOnceWithATieCountedAgainstThePlayer) {

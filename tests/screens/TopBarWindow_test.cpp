@@ -54,7 +54,7 @@ TEST(TopBarWindow, ScreenshotShowsTheBarAndTheOffer) {
         return img->GetPixel(static_cast<int>(design.x * 2 / 3), static_cast<int>(design.y * 2 / 3));
     };
     // The gold coin icon at the right of the bar, above the offer's dim.
-    Color coin = at({1920 - 400 - 210 + 40 + 18, 1080 - 48});
+    Color coin = at({1920 - 400 - 210 + 40, 1080 - 48});  // the coin face, in the middle of the icon
     EXPECT_GT(coin.r, 0.45f) << coin.r << " " << coin.g << " " << coin.b;
     EXPECT_LT(coin.b, 0.2f);
     // The red exit button in the top right corner.

@@ -87,8 +87,23 @@ TEST_F(UIText, ChineseWrapsBetweenCharactersAndLongWordsBreak) {
     EXPECT_EQ(r.lineCount, 3);
     EXPECT_EQ(r.glyphs.size(), 11u);
     Text* longWord = Label("Supercalifragilistic", {100, 400}, 20);
+    longWord->overflow = TextOverflow::Overflow;  // drawn anyway: the word breaks where it must
     EXPECT_GE(longWord->Layout().lineCount, 2);
     EXPECT_EQ(longWord->Layout().glyphs.size(), 20u);
+}
+
+TEST_F(UIText, MadeLabelsShrinkRatherThanBreakAWord) {
+    // The factory's labels shrink; a word too long for the line makes the text smaller, not split.
+    Text* caption = Label("ACCELERATION", {150, 60}, 30);
+    EXPECT_EQ(caption->overflow, TextOverflow::Shrink);
+    const TextLayoutResult& r = caption->Layout();
+    EXPECT_EQ(r.lineCount, 1);
+    EXPECT_LT(r.fontSize, 30);
+    EXPECT_LE(r.width, 150.0f + 1e-3f);
+    // Words that fit on their own still wrap at spaces at the full size.
+    Text* two = Label("TOP SPEED", {110, 200}, 24);
+    EXPECT_EQ(two->Layout().lineCount, 2);
+    EXPECT_FLOAT_EQ(two->Layout().fontSize, 24);
 }
 
 TEST_F(UIText, AlignmentPlacesLines) {
