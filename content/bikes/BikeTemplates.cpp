@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Resources.h"
+#include "race/DistanceLOD.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeCustomizer.h"
 #include "vehicle/MotorbikeModel.h"
@@ -67,6 +68,28 @@ engine::Renderer* Wheel(Transform* wheel, float radius, float width, const Paint
     Part("Rim", wheel, engine::Primitives::Cylinder(radius * 0.68f, width + 0.01f), p.metal, Vector3::zero(), axle);
     Part("Spoke", wheel, engine::Primitives::Box(Vector3(width + 0.02f, radius * 1.3f, 0.06f)), p.dark, Vector3::zero());
     return tyre->GetComponent<engine::MeshRenderer>();
+}
+
+// Two levels of detail: every part up close; from FAR_DETAIL_DISTANCE on, a painted body block and
+// a dark engine block stand in for the frame, tank, seat, panels, bars, forks and rims. The tyres
+// and the shadow stay in both.
+constexpr float FAR_DETAIL_DISTANCE = 35;
+
+void AddFarDetail(GameObject* rootGo, Transform* body, const Paint& p, float wb, float r, float top) {
+    std::vector<engine::MeshRenderer*> near;
+    for (engine::MeshRenderer* mr : rootGo->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const std::string& name = mr->gameObject()->name();
+        if (name != "Tire" && name != "Shadow") near.push_back(mr);
+    }
+    GameObject* farBody = Part("Far Body", body, engine::Primitives::Box(Vector3(0.32f, top - r - 0.1f, wb * 0.95f)), p.paint,
+                               Vector3(0, (top + r + 0.2f) * 0.5f, wb * 0.5f));
+    GameObject* farEngine = Part("Far Engine", body, engine::Primitives::Box(Vector3(0.28f, 0.3f, wb * 0.55f)), p.dark,
+                                 Vector3(0, r + 0.06f, wb * 0.45f));
+    auto* lod = rootGo->AddComponent<DistanceLOD>();
+    lod->Initialize({FAR_DETAIL_DISTANCE, 100000});
+    for (engine::MeshRenderer* mr : near) lod->Add(0, mr);
+    lod->Add(1, farBody->GetComponent<engine::MeshRenderer>());
+    lod->Add(1, farEngine->GetComponent<engine::MeshRenderer>());
 }
 
 GameObject* BuildModel(const BikeTemplates::Tuning& t) {
@@ -180,6 +203,8 @@ GameObject* BuildModel(const BikeTemplates::Tuning& t) {
         customizer->decalHolders.push_back(std::move(pair));
     }
 
+    // Before the effects: the lamps and flashes switch their own renderers.
+    AddFarDetail(rootGo, b, p, wb, r, top);
     BikeEffects::AddTo(*model, b, wb, r);
 
     for (TransformHelper* h : {bodyPart, bars, fork, arm}) h->Memory();

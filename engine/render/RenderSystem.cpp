@@ -3,7 +3,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -172,6 +174,32 @@ void RenderSystem::BuildPass(Camera* cam, CameraPass& pass, long long frame) {
     });
 }
 
+void RenderSystem::BuildFlares(Camera* cam, CameraPass& pass) {
+    const float dt = Time::unscaledDeltaTime();
+    for (LensFlare* flare : LensFlare::all()) {
+        if (!flare->isActiveAndEnabled()) continue;
+        const Vector3 at = flare->transform()->position();
+        const Vector3 v = cam->WorldToViewportPoint(at);
+        const bool inView = v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+        bool shown = inView;
+        if (inView) {
+            const Vector3 toward = at - pass.position;
+            // Anything solid toward the flare hides it, however far (the anchor may sit close by).
+            shown = !Physics::Raycast(pass.position, toward.normalized(), pass.farClip, flare->occludingLayers,
+                                      QueryTriggerInteraction::Ignore);
+        }
+        flare->Fade(shown, dt);
+        if (flare->visibility() <= 0 || v.z <= 0) continue;
+        FlareDraw d;
+        d.flare = flare;
+        d.viewport = Vector2(v.x, v.y);
+        const Color c = flare->color;
+        d.color = Color(c.r * flare->brightness, c.g * flare->brightness, c.b * flare->brightness, c.a);
+        d.visibility = flare->visibility();
+        pass.flares.push_back(d);
+    }
+}
+
 void RenderSystem::RenderFrame() {
     long long frame = Time::frameCount();
     for (ParticleSystem* ps : ParticleSystem::all())
@@ -200,9 +228,17 @@ void RenderSystem::RenderFrame() {
     auto cams = Camera::allCameras();
     // Cameras drawing into textures go first, so the screen's cameras can show what they drew.
     std::stable_partition(cams.begin(), cams.end(), [](Camera* c) { return c->targetTexture != nullptr; });
+    // The flare belongs to the view the player watches: the main camera, or else the last camera
+    // drawing to the screen.
+    Camera* flareCamera = nullptr;
+    for (Camera* cam : cams)
+        if (!cam->targetTexture) flareCamera = cam;
+    if (Camera* main = Camera::main(); main && !main->targetTexture && std::find(cams.begin(), cams.end(), main) != cams.end())
+        flareCamera = main;
     for (Camera* cam : cams) {
         CameraPass pass;
         BuildPass(cam, pass, frame);
+        if (cam == flareCamera) BuildFlares(cam, pass);
         rec.passes.push_back(std::move(pass));
     }
     Renderer::SetLastRenderFrame(frame);

@@ -34,6 +34,15 @@ struct DrawCall {
     int queue = 0;
 };
 
+// A lens flare as one screen camera sees it: where its glow sits in the viewport (0..1, the centre
+// may lie outside), its colour and how far it has faded in.
+struct FlareDraw {
+    const class LensFlare* flare = nullptr;
+    Vector2 viewport;
+    Color color;
+    float visibility = 0;
+};
+
 struct CameraPass {
     Camera* camera = nullptr;
     RenderTexture* target = nullptr;     // null: the screen
@@ -44,6 +53,7 @@ struct CameraPass {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color background;
     std::vector<DrawCall> draws;
+    std::vector<FlareDraw> flares;       // screen cameras only
     int culled = 0;                      // renderers the camera could see by mask but did not draw
 };
 
@@ -98,6 +108,7 @@ public:
 private:
     RenderSystem();
     void BuildPass(Camera* cam, CameraPass& pass, long long frame);
+    void BuildFlares(Camera* cam, CameraPass& pass);
 
     std::unique_ptr<RenderBackend> backend_;
     FrameRecord last_;
