@@ -3,7 +3,9 @@
 // advances, then every enabled camera, by depth, culls the renderers (mask, frustum, far clip,
 // per-layer distances, level of detail), sorts them (opaque front to back, transparent back to
 // front) and hands the list to the backend. The null backend of headless runs only records the
-// frame; the OpenGL backend draws it. Either way lastFrame() tells tests what was drawn.
+// frame; the OpenGL backend draws it. Either way lastFrame() tells tests what was drawn. Camera
+// objects hear OnPreCull, OnPreRender and OnPostRender; objects whose renderers start or stop being
+// drawn hear OnBecameVisible and OnBecameInvisible.
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Rect.h"
@@ -109,6 +111,8 @@ private:
     RenderSystem();
     void BuildPass(Camera* cam, CameraPass& pass, long long frame);
     void BuildFlares(Camera* cam, CameraPass& pass);
+    // Tells objects whose renderers started or stopped being drawn.
+    void ReportVisibility();
 
     std::unique_ptr<RenderBackend> backend_;
     FrameRecord last_;
