@@ -2,6 +2,7 @@
 
 #include "content/bikes/BikeEffects.h"
 #include "content/bikes/ShadowTemplates.h"
+#include "content/mesh/ShapedPart.h"
 #include "data/GameData.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -35,20 +36,11 @@ struct Paint {
     std::shared_ptr<engine::Material> paint, trim, dark, rubber, metal, seat, lamp;
 };
 
-std::shared_ptr<engine::Material> Lit(Color c, const std::string& name) {
-    auto m = std::make_shared<engine::Material>(engine::Shader::Default(), name);
-    m->SetColor(c);
-    return m;
-}
+std::shared_ptr<engine::Material> Lit(Color c, const std::string& name) { return content::LitColor(c, name); }
 
 GameObject* Part(const std::string& name, Transform* parent, std::shared_ptr<engine::Mesh> mesh,
                  std::shared_ptr<engine::Material> material, Vector3 position, Vector3 euler = Vector3::zero()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalEulerAngles(euler);
-    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
-    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
-    return go;
+    return content::ShapedPart(name, parent, std::move(mesh), std::move(material), position, euler);
 }
 
 GameObject* Node(const std::string& name, Transform* parent, Vector3 position) {

@@ -1,5 +1,7 @@
 #include "content/rider/GearTemplates.h"
 
+#include "content/mesh/ShapedPart.h"
+
 #include "data/CatalogItemData.h"
 #include "data/GameData.h"
 
@@ -27,8 +29,7 @@ namespace {
 constexpr const char* kAlpha = "_Alpha";
 
 std::shared_ptr<engine::Material> Lit(Color c, const std::string& name) {
-    auto m = std::make_shared<engine::Material>(engine::Shader::Default(), name);
-    m->SetColor(c);
+    auto m = LitColor(c, name);
     m->SetFloat(kAlpha, 1);
     return m;
 }
@@ -53,16 +54,6 @@ Color SuitShade(const std::string& model, Color c) {
 std::string LastSegment(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-GameObject* Part(const std::string& name, Transform* parent, std::shared_ptr<engine::Mesh> mesh,
-                 std::shared_ptr<engine::Material> material, Vector3 position, Vector3 euler = Vector3::zero()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalEulerAngles(euler);
-    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
-    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
-    return go;
 }
 
 // Registers `builder` under each record's path where nothing is registered yet. The record is looked
@@ -127,25 +118,25 @@ GameObject* BuildHelmet(const HelmetData& record) {
         auto lamp = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Color"), record.name + " Eye");
         lamp->SetColor(Mix(paintColor, Color(1, 1, 1), 0.35f));
         lamp->SetFloat(kAlpha, 1);
-        Part("Visor", root, engine::Primitives::Box(Vector3(0.24f, 0.05f, 0.02f)), lamp, Vector3(0, 0.01f, 0.146f));
-        Part("Antenna", root, engine::Primitives::Cylinder(0.008f, 0.12f, 8), trim, Vector3(0.09f, 0.19f, -0.04f));
-        Part("Jaw", root, engine::Primitives::Box(Vector3(0.2f, 0.05f, 0.06f)), trim, Vector3(0, -0.1f, 0.12f));
+        ShapedPart("Visor", root, engine::Primitives::Box(Vector3(0.24f, 0.05f, 0.02f)), lamp, Vector3(0, 0.01f, 0.146f));
+        ShapedPart("Antenna", root, engine::Primitives::Cylinder(0.008f, 0.12f, 8), trim, Vector3(0.09f, 0.19f, -0.04f));
+        ShapedPart("Jaw", root, engine::Primitives::Box(Vector3(0.2f, 0.05f, 0.06f)), trim, Vector3(0, -0.1f, 0.12f));
         return helmet;
     }
-    Part("Visor", root, engine::Primitives::Box(Vector3(0.2f, 0.07f, 0.04f)), visor, Vector3(0, 0.005f, 0.125f), Vector3(-8, 0, 0));
-    Part("Chin Guard", root, engine::Primitives::Box(Vector3(0.17f, 0.05f, 0.07f)), carbon ? paint : trim,
+    ShapedPart("Visor", root, engine::Primitives::Box(Vector3(0.2f, 0.07f, 0.04f)), visor, Vector3(0, 0.005f, 0.125f), Vector3(-8, 0, 0));
+    ShapedPart("Chin Guard", root, engine::Primitives::Box(Vector3(0.17f, 0.05f, 0.07f)), carbon ? paint : trim,
          Vector3(0, -0.085f, 0.095f), Vector3(12, 0, 0));
     if (carbon) {
-        Part("Stripe", root, engine::Primitives::Box(Vector3(0.05f, 0.02f, 0.2f)), paint, Vector3(0, 0.132f, -0.01f));
+        ShapedPart("Stripe", root, engine::Primitives::Box(Vector3(0.05f, 0.02f, 0.2f)), paint, Vector3(0, 0.132f, -0.01f));
     } else if (model == "Racer") {
-        Part("Spoiler", root, engine::Primitives::Box(Vector3(0.16f, 0.025f, 0.08f)), trim, Vector3(0, 0.07f, -0.14f),
-             Vector3(-20, 0, 0));
+        ShapedPart("Spoiler", root, engine::Primitives::Box(Vector3(0.16f, 0.025f, 0.08f)), trim, Vector3(0, 0.07f, -0.14f),
+                   Vector3(-20, 0, 0));
     } else if (model == "Thunder") {
         for (float side : {-1.0f, 1.0f})
-            Part(side < 0 ? "Fin Left" : "Fin Right", root, engine::Primitives::Box(Vector3(0.02f, 0.06f, 0.12f)), trim,
-                 Vector3(0.135f * side, 0.03f, -0.03f), Vector3(0, 0, -15 * side));
+            ShapedPart(side < 0 ? "Fin Left" : "Fin Right", root, engine::Primitives::Box(Vector3(0.02f, 0.06f, 0.12f)),
+                       trim, Vector3(0.135f * side, 0.03f, -0.03f), Vector3(0, 0, -15 * side));
     } else if (model == "Comet") {
-        Part("Tail", root, engine::Primitives::Cylinder(0.045f, 0.12f, 12), trim, Vector3(0, 0.03f, -0.15f), Vector3(80, 0, 0));
+        ShapedPart("Tail", root, engine::Primitives::Cylinder(0.045f, 0.12f, 12), trim, Vector3(0, 0.03f, -0.15f), Vector3(80, 0, 0));
     } else if (model != "Classic") {
         engine::Debug::LogWarningFormat("[GearTemplates] no helmet shape for the model \"{}\"; a classic shell is used", model);
     }

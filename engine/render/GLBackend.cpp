@@ -754,6 +754,16 @@ private:
         SetBlend(BlendMode::Opaque);
     }
 
+    // The quads gathered in scratch_ and indices_, streamed through the particle buffers.
+    void DrawScratch() {
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    }
+
     // Lens flares over the finished scene: soft additive sprites in screen space, the glow at the
     // flare and ghosts along the line through the middle of the view.
     void DrawFlares(const CameraPass& p) {
@@ -804,12 +814,7 @@ private:
         SetDepthWrite(false);
         SetCull(CullMode::Off);
         glDisable(GL_DEPTH_TEST);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                     indices_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+        DrawScratch();
         glEnable(GL_DEPTH_TEST);
     }
 
@@ -837,12 +842,7 @@ private:
         float n3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         glUniformMatrix3fv(pr.uNormalMat, 1, GL_FALSE, n3);
         SetCull(CullMode::Off);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                     indices_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+        DrawScratch();
     }
 
     GLuint sky_ = 0, softDot_ = 0, particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
