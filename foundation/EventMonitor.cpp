@@ -55,3 +55,20 @@ void EventMonitor::OnTriggerEnter(engine::Collider* other) { Report(onTriggerEnt
 void EventMonitor::OnTriggerStay(engine::Collider* other) { Report(onTriggerStay, "OnTriggerStay", Describe(other)); }
 void EventMonitor::OnTriggerExit(engine::Collider* other) { Report(onTriggerExit, "OnTriggerExit", Describe(other)); }
 void EventMonitor::OnGUI() { Report(onGUI, "OnGUI"); }
+
+void EventMonitor::OnMouseEnter() { Report(onMouseEnter, "OnMouseEnter"); }
+void EventMonitor::OnMouseOver() { Report(onMouseOver, "OnMouseOver"); }
+void EventMonitor::OnMouseExit() { Report(onMouseExit, "OnMouseExit"); }
+void EventMonitor::OnMouseDown() { Report(onMouseDown, "OnMouseDown"); }
+void EventMonitor::OnMouseDrag() { Report(onMouseDrag, "OnMouseDrag"); }
+void EventMonitor::OnMouseUp() { Report(onMouseUp, "OnMouseUp"); }
+void EventMonitor::OnMouseUpAsButton() { Report(onMouseUpAsButton, "OnMouseUpAsButton"); }
+void EventMonitor::OnBecameVisible() { Report(onBecameVisible, "OnBecameVisible"); }
+void EventMonitor::OnBecameInvisible() { Report(onBecameInvisible, "OnBecameInvisible"); }
+void EventMonitor::OnPreCull() { Report(onPreCull, "OnPreCull"); }
+void EventMonitor::OnPreRender() { Report(onPreRender, "OnPreRender"); }
+void EventMonitor::OnPostRender() { Report(onPostRender, "OnPostRender"); }
+void EventMonitor::OnParticleCollision(engine::GameObject* other) {
+    Report(onParticleCollision, "OnParticleCollision", Describe(other));
+}
+void EventMonitor::OnAnimatorMove() { Report(onAnimatorMove, "OnAnimatorMove"); }

@@ -2,8 +2,9 @@
 // Writes every engine notification its scene object receives to the log, one switch per
 // notification: the notification's name, "() " or its argument in parentheses and a blank, then the
 // object's name. The per-frame, object-rendering, immediate-mode and editor-drawing switches start
-// off. Notifications the desktop engine never sends (pointer, visibility, rendering, legacy
-// network and the like) keep their switches but are never reported.
+// off. Notifications the desktop engine has no such event for (inverse kinematics, audio blocks,
+// image post-processing, the character controller, joint breaks, the per-object rendering and
+// editor passes, the legacy network) keep their switches but are never reported.
 #include "engine/core/Component.h"
 #include "engine/scene/Scene.h"
 
@@ -61,6 +62,20 @@ public:
     void OnTriggerStay(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
     void OnGUI() override;
+    void OnMouseEnter() override;
+    void OnMouseOver() override;
+    void OnMouseExit() override;
+    void OnMouseDown() override;
+    void OnMouseDrag() override;
+    void OnMouseUp() override;
+    void OnMouseUpAsButton() override;
+    void OnBecameVisible() override;
+    void OnBecameInvisible() override;
+    void OnPreCull() override;
+    void OnPreRender() override;
+    void OnPostRender() override;
+    void OnParticleCollision(engine::GameObject* other) override;
+    void OnAnimatorMove() override;
 
     // The scene-loaded notification, with the scene's index.
     void OnLevelWasLoaded(int level);

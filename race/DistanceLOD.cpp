@@ -38,7 +38,8 @@ void DistanceLOD::Awake() {
     float bias = engine::QualitySettings::lodBias();
     for (int i = 0; i < datasLength; ++i) {
         Data& data = datas[static_cast<size_t>(i)];
-        data.distance *= bias;
+        if (data._authoredDistance < 0) data._authoredDistance = data.distance;
+        data.distance = data._authoredDistance * bias;
         data.Apply(i == 0);
     }
     _level = 0;

@@ -16,6 +16,9 @@ public:
     class Data {
     public:
         float distance = 0;  // the level serves up to this smoothed distance
+        // The distance as authored, before the quality's bias: a copy of a model woken before
+        // must not take the bias twice. Negative until the first wake.
+        float _authoredDistance = -1;
         std::vector<engine::Ref<engine::Renderer>> renderers;
         bool _enabled = true;
 

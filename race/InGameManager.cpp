@@ -21,6 +21,9 @@
 #include "lobby/LobbyMonitor.h"
 #include "race/AIController.h"
 #include "race/AIData.h"
+#include "race/DistanceLOD.h"
+#include "race/InGameCameraEffect.h"
+#include "race/LensFlareHelper.h"
 #include "race/RoadData.h"
 #include "screens/UI.h"
 #include "screens/UI_InGame_Intro.h"
@@ -118,8 +121,10 @@ engine::Routine InGameManager::ProcessAtStart() {
     lobby->lobby = false;
 
     GameEnvironment::instance()->light = light.get();
-    // The level-of-detail and lens-flare targets follow the race camera rig, which joins with the
-    // cameras' own code.
+    engine::Transform* rig = InGameCameraEffect::instance ? InGameCameraEffect::instance->transform() : nullptr;
+    if (!rig) engine::Debug::LogWarning("[InGameManager] no race camera; level of detail and the lens flare have no target");
+    DistanceLOD::target = rig;
+    if (LensFlareHelper* flare = lensFlare ? lensFlare->GetComponent<LensFlareHelper>() : nullptr) flare->target = rig;
 
     if (GameData::MapAIBalanceData* row = data->GetMapAIBalanceData(mapName)) {
         mapAIBalanceData = *row;

@@ -309,6 +309,7 @@ void UI_InGame_Main::OnInput(InputController::InputCode code, float value) {
 void UI_InGame_Main::Pause() {
     if (_pauseCount++ != 0) return;
     SetVisible(false);
+    _frozen = true;
     CTime::SetTimeScale(0);
     if (AudioController* audio = AudioController::instance()) audio->allVolume = 0;
 }
@@ -316,7 +317,8 @@ void UI_InGame_Main::Pause() {
 void UI_InGame_Main::Resume() {
     if (--_pauseCount > 0) return;
     SetVisible(true);
-    StartCoroutine(ResumeProcess());
+    StopCoroutine(_resume);
+    _resume = StartCoroutine(ResumeProcess());
 }
 
 engine::Routine UI_InGame_Main::ResumeProcess() {
@@ -331,6 +333,18 @@ engine::Routine UI_InGame_Main::ResumeProcess() {
     if (AudioController* audio = AudioController::instance()) audio->allVolume = 1;
     if (KnockoutGame* knockout = Knockout()) knockout->isStarted = true;
     _pauseCount = 0;
+    _frozen = false;
+}
+
+void UI_InGame_Main::EndPause() {
+    StopCoroutine(_resume);
+    if (UI_InGame_Pause* pause = _pauseScreen.get(); pause && !pause->isClose) pause->Close();
+    _pauseScreen.reset();
+    _pauseCount = 0;
+    if (!_frozen) return;
+    _frozen = false;
+    CTime::SetTimeScale(RaceTimeScale());
+    if (AudioController* audio = AudioController::instance()) audio->allVolume = 1;
 }
 
 void UI_InGame_Main::OnBack() {
@@ -341,7 +355,11 @@ void UI_InGame_Main::OnBack() {
 void UI_InGame_Main::Back(bool) {
     if (!_signalOff) return;
     Pause();
-    UI_InGame_Pause::Show([this](UI_InGame_Pause* pause, const std::string& key) { OnPause(pause, key); });
+    // The handler may outlive the HUD (the pause screen is destroyed later): it holds a handle.
+    engine::Ref<UI_InGame_Main> self(this);
+    _pauseScreen = UI_InGame_Pause::Show([self](UI_InGame_Pause* pause, const std::string& key) {
+        if (UI_InGame_Main* hud = self.get()) hud->OnPause(pause, key);
+    });
 }
 
 void UI_InGame_Main::OnPause(UI_InGame_Pause* pause, const std::string& key) {
@@ -423,6 +441,7 @@ void UI_InGame_Main::OnClickFreeCam() {
 
 bool UI_InGame_Main::HandOffToResult() {
     if (isClose) return false;
+    EndPause();
     RemoveListeners();
     if (canvasGroup) canvasGroup->interactable = false;
     Close();

@@ -95,6 +95,8 @@ public:
     bool _signalOff = false;
     AudioHandle _BGM;
     int _pauseCount = 0;
+    // The pause screen this HUD opened, while it is open.
+    engine::Ref<UI_InGame_Pause> _pauseScreen;
     float _handle = 0, _acceleratorBrake = 0;
     engine::Color _buttonBaseColor = engine::Color::white();
     float _topSpeed = 0;
@@ -159,6 +161,8 @@ private:
     engine::Routine ControllerGuideProcess();
     engine::Routine StartSignalProcess();
     engine::Routine ResumeProcess();
+    // Ends a pause or its resume countdown at once: a finish can come while the race is frozen.
+    void EndPause();
     // Closes the HUD and opens the result screen; false when the HUD had already closed.
     bool HandOffToResult();
     void RemoveListeners();
@@ -169,4 +173,6 @@ private:
 
     bool _listening = false;
     bool _tutBrakeFading = false;
+    bool _frozen = false;  // paused, or counting down to the restart
+    engine::RoutineHandle _resume;
 };

@@ -3,6 +3,7 @@
 #include "content/bikes/BikeDecals.h"
 #include "content/bikes/BikeEffects.h"
 #include "content/bikes/ShadowTemplates.h"
+#include "content/mesh/ShapedPart.h"
 #include "data/GameData.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Resources.h"
+#include "race/DistanceLOD.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/MotorbikeCustomizer.h"
 #include "vehicle/MotorbikeModel.h"
@@ -37,20 +39,11 @@ struct Paint {
     std::shared_ptr<engine::Material> paint, trim, dark, rubber, metal, seat, lamp;
 };
 
-std::shared_ptr<engine::Material> Lit(Color c, const std::string& name) {
-    auto m = std::make_shared<engine::Material>(engine::Shader::Default(), name);
-    m->SetColor(c);
-    return m;
-}
+std::shared_ptr<engine::Material> Lit(Color c, const std::string& name) { return content::LitColor(c, name); }
 
 GameObject* Part(const std::string& name, Transform* parent, std::shared_ptr<engine::Mesh> mesh,
                  std::shared_ptr<engine::Material> material, Vector3 position, Vector3 euler = Vector3::zero()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalEulerAngles(euler);
-    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
-    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
-    return go;
+    return content::ShapedPart(name, parent, std::move(mesh), std::move(material), position, euler);
 }
 
 GameObject* Node(const std::string& name, Transform* parent, Vector3 position) {
@@ -70,6 +63,28 @@ engine::Renderer* Wheel(Transform* wheel, float radius, float width, const Paint
     Part("Rim", wheel, engine::Primitives::Cylinder(radius * 0.68f, width + 0.01f), p.metal, Vector3::zero(), axle);
     Part("Spoke", wheel, engine::Primitives::Box(Vector3(width + 0.02f, radius * 1.3f, 0.06f)), p.dark, Vector3::zero());
     return tyre->GetComponent<engine::MeshRenderer>();
+}
+
+// Two levels of detail: every part up close; from FAR_DETAIL_DISTANCE on, a painted body block and
+// a dark engine block stand in for the frame, tank, seat, panels, bars, forks and rims. The tyres
+// and the shadow stay in both.
+constexpr float FAR_DETAIL_DISTANCE = 35;
+
+void AddFarDetail(GameObject* rootGo, Transform* body, const Paint& p, float wb, float r, float top) {
+    std::vector<engine::MeshRenderer*> near;
+    for (engine::MeshRenderer* mr : rootGo->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const std::string& name = mr->gameObject()->name();
+        if (name != "Tire" && name != "Shadow") near.push_back(mr);
+    }
+    GameObject* farBody = Part("Far Body", body, engine::Primitives::Box(Vector3(0.32f, top - r - 0.1f, wb * 0.95f)), p.paint,
+                               Vector3(0, (top + r + 0.2f) * 0.5f, wb * 0.5f));
+    GameObject* farEngine = Part("Far Engine", body, engine::Primitives::Box(Vector3(0.28f, 0.3f, wb * 0.55f)), p.dark,
+                                 Vector3(0, r + 0.06f, wb * 0.45f));
+    auto* lod = rootGo->AddComponent<DistanceLOD>();
+    lod->Initialize({FAR_DETAIL_DISTANCE, 100000});
+    for (engine::MeshRenderer* mr : near) lod->Add(0, mr);
+    lod->Add(1, farBody->GetComponent<engine::MeshRenderer>());
+    lod->Add(1, farEngine->GetComponent<engine::MeshRenderer>());
 }
 
 GameObject* BuildModel(const BikeTemplates::Tuning& t) {
@@ -187,6 +202,8 @@ GameObject* BuildModel(const BikeTemplates::Tuning& t) {
         customizer->decalHolders.push_back(std::move(pair));
     }
 
+    // Before the effects: the lamps and flashes switch their own renderers.
+    AddFarDetail(rootGo, b, p, wb, r, top);
     BikeEffects::AddTo(*model, b, wb, r);
 
     for (TransformHelper* h : {bodyPart, bars, fork, arm}) h->Memory();

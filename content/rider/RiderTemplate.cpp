@@ -1,5 +1,6 @@
 #include "content/rider/RiderTemplate.h"
 
+#include "content/rider/GearTemplates.h"
 #include "content/rider/RiderRagdoll.h"
 #include "content/rider/RiderSkeleton.h"
 #include "content/rider/RiderSuit.h"
@@ -245,6 +246,7 @@ void RegisterRiderTemplates() {
     for (const RiderLook& look : RiderLooks())
         engine::Resources::RegisterTemplate(std::string(RIDER_MODEL_FOLDER) + "/" + look.name,
                                             [look] { return BuildRiderModel(look); });
+    RegisterGearTemplates();
     GameData* data = GameData::instance();
     if (!data) return;
     for (RiderData& record : data->riderDatas) {

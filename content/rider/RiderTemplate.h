@@ -31,7 +31,8 @@ engine::GameObject* BuildRiderModel(const RiderLook& look, engine::Transform* pa
 // The catalogue rider: a RiderController holding the rider's model, bound to its record.
 engine::GameObject* BuildRider(RiderData& record);
 // Registers "Prefab/Rider/Model/<name>" for every look, the catalogue riders at their records'
-// template paths ("Prefab/Rider/<name>") and the "Rider/Player" shader.
+// template paths ("Prefab/Rider/<name>"), the catalogue's suits and helmets and the "Rider/Player"
+// shader.
 void RegisterRiderTemplates();
 
 }  // namespace content

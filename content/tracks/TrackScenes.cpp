@@ -5,10 +5,12 @@
 #include "content/mesh/MeshEditor.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackLayers.h"
+#include "race/LensFlareHelper.h"
 #include "race/RoadData.h"
 #include "race/RoadDataBuilder.h"
 #include "data/GamePlaying.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -261,6 +263,9 @@ TrackScenes::BuiltTrack TrackScenes::Build(const std::string& track, const std::
     engine::RenderSettings::skyGroundColor = look.ground;
     GameObject* flare = GameObject::Create("Lens Flare");
     flare->transform()->SetPosition(bounds.center - light->transform()->forward() * 2000);
+    flare->AddComponent<engine::LensFlare>()->color = look.sun;
+    // Kept towards the sun from the race camera once the race sets its target.
+    flare->AddComponent<LensFlareHelper>()->offset = -light->transform()->forward() * 1000;
     built.lensFlare = flare;
     content::BuildRaceCamera(built.motorbikeStartPosition);
 

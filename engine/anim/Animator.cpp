@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/core/Notify.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 
@@ -162,6 +164,11 @@ Component* Animator::CloneInto(GameObject* target) const {
     a->values_ = values_;
     a->SetEnabled(enabled());
     return a;
+}
+
+void Animator::AnimationTick(float deltaTime) {
+    Tick(deltaTime);
+    if (controller_) Notify(gameObject(), [](Behaviour& b) { b.OnAnimatorMove(); });
 }
 
 }  // namespace engine

@@ -74,7 +74,8 @@ public:
     // Writes the current pose without advancing time.
     void Sample();
     void Tick(float deltaTime);
-    void AnimationTick(float deltaTime) override { Tick(deltaTime); }
+    // One step, then the object's behaviours hear OnAnimatorMove.
+    void AnimationTick(float deltaTime) override;
 
     Component* CloneInto(GameObject* target) const override;
 

@@ -97,6 +97,25 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationQuit() {}
     virtual void OnGUI() {}
+    // The mouse over the object's collider, as the main camera sees it (button 0 presses).
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseOver() {}
+    virtual void OnMouseExit() {}
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+    // A renderer of the object started or stopped being drawn by any camera.
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    // On a camera's object: before its culling, before and after its drawing.
+    virtual void OnPreCull() {}
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
+    // Particles of a colliding particle system hit the object, or this object's particles hit `other`.
+    virtual void OnParticleCollision(GameObject* /*other*/) {}
+    // The object's animator has stepped its state machine this frame.
+    virtual void OnAnimatorMove() {}
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }

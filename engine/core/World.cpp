@@ -56,7 +56,8 @@ FramePhase PhaseOf(FrameSubsystem subsystem) {
         case FrameSubsystem::PhysicsStep: return FramePhase::Physics;
         case FrameSubsystem::PhysicsPoses:
         case FrameSubsystem::Input:
-        case FrameSubsystem::UIPointers: return FramePhase::Input;
+        case FrameSubsystem::UIPointers:
+        case FrameSubsystem::ColliderPointers: return FramePhase::Input;
         case FrameSubsystem::Tweens:
         case FrameSubsystem::Animation: return FramePhase::Animation;
         case FrameSubsystem::Render:

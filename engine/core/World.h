@@ -28,6 +28,7 @@ enum class FrameSubsystem {
     PhysicsPoses,  // Input: once after the fixed steps, interpolated body poses
     Input,         // Input: the posted events become the frame's input state
     UIPointers,    // Input: presses and drags go through the UI, reading this frame's touches
+    ColliderPointers,  // Input: the mouse over scene colliders, through the main camera
     Tweens,        // Animation: tweens advance, before the clips are sampled
     Animation,     // Animation: clip players and animators
     Render,        // Render: every camera draws, effects advance

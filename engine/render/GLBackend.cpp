@@ -12,6 +12,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace engine {
@@ -776,8 +778,73 @@ private:
             glBindVertexArray(g.vao);
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset * sizeof(std::uint32_t)));
         }
+        if (!p.flares.empty()) DrawFlares(p);
         SetDepthWrite(true);
         SetBlend(BlendMode::Opaque);
+    }
+
+    // The quads gathered in scratch_ and indices_, streamed through the particle buffers.
+    void DrawScratch() {
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    }
+
+    // Lens flares over the finished scene: soft additive sprites in screen space, the glow at the
+    // flare and ghosts along the line through the middle of the view.
+    void DrawFlares(const CameraPass& p) {
+        struct Element {
+            float along;  // 0 at the flare, 1 at the centre, 2 mirrored across it
+            float size;   // half height, in parts of the view's height
+            Color tint;
+        };
+        static const Element kElements[] = {
+            {0.0f, 0.32f, Color(1.0f, 0.95f, 0.85f, 0.55f)}, {0.0f, 0.08f, Color(1.0f, 1.0f, 1.0f, 0.9f)},
+            {0.45f, 0.05f, Color(1.0f, 0.75f, 0.4f, 0.25f)}, {0.8f, 0.09f, Color(0.5f, 0.8f, 1.0f, 0.16f)},
+            {1.25f, 0.035f, Color(0.7f, 1.0f, 0.6f, 0.22f)}, {1.6f, 0.14f, Color(1.0f, 0.6f, 0.8f, 0.12f)},
+            {2.0f, 0.06f, Color(0.6f, 0.7f, 1.0f, 0.18f)},
+        };
+        const float aspect = p.pixelRect.height > 0 ? p.pixelRect.width / p.pixelRect.height : 1.0f;
+        scratch_.clear();
+        indices_.clear();
+        for (const FlareDraw& f : p.flares) {
+            const Vector2 at(f.viewport.x * 2 - 1, f.viewport.y * 2 - 1);  // normalised device coordinates
+            // Ghosts grow fainter as the flare nears the edge of the view.
+            const float edge = std::clamp(1.25f - std::max(std::fabs(at.x), std::fabs(at.y)), 0.0f, 1.0f);
+            for (const Element& e : kElements) {
+                const Vector2 c = at * (1 - e.along);
+                const float hy = e.size * 2, hx = hy / aspect;
+                const float fade = f.visibility * (e.along == 0 ? 1.0f : edge);
+                const Color col(e.tint.r * f.color.r, e.tint.g * f.color.g, e.tint.b * f.color.b, e.tint.a * f.color.a * fade);
+                auto base = static_cast<std::uint32_t>(scratch_.size());
+                const Vector2 corners[4] = {{c.x - hx, c.y - hy}, {c.x - hx, c.y + hy}, {c.x + hx, c.y + hy}, {c.x + hx, c.y - hy}};
+                const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+                for (int i = 0; i < 4; ++i)
+                    scratch_.push_back(Vertex{{corners[i].x, corners[i].y, 0}, {0, 0, 1}, {col.r, col.g, col.b, col.a},
+                                              {uvs[i].x, uvs[i].y}});
+                for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+            }
+        }
+        Program* pr = UsePass(kTextured | kAdditive, p, Matrix4x4::identity());
+        if (!pr) return;
+        // The pass's view is set again by the next draw that needs it.
+        pr->passStamp = 0;
+        const Matrix4x4 id = Matrix4x4::identity();
+        glUniformMatrix4fv(pr->uViewProj, 1, GL_FALSE, id.data());
+        glUniformMatrix4fv(pr->uModel, 1, GL_FALSE, id.data());
+        glUniform4f(pr->uColor, 1, 1, 1, 1);
+        glUniform3f(pr->uEmission, 0, 0, 0);
+        glUniform4f(pr->uTexST, 1, 1, 0, 0);
+        BindTexture(softDot_);
+        SetBlend(BlendMode::Additive);
+        SetDepthWrite(false);
+        SetCull(CullMode::Off);
+        glDisable(GL_DEPTH_TEST);
+        DrawScratch();
+        glEnable(GL_DEPTH_TEST);
     }
 
     void DrawParticles(const CameraPass& p, const ParticleSystem& ps, const Program& pr) {
@@ -804,12 +871,7 @@ private:
         float n3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         glUniformMatrix3fv(pr.uNormalMat, 1, GL_FALSE, n3);
         SetCull(CullMode::Off);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                     indices_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+        DrawScratch();
     }
 
     GLuint sky_ = 0, softDot_ = 0, particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;

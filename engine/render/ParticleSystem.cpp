@@ -2,10 +2,13 @@
 
 #include "engine/core/World.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -121,7 +124,9 @@ void ParticleSystem::Simulate(float dt, long long frame) {
     for (auto& p : particles_) {
         p.age += dt;
         p.velocity += g * dt;
+        const Vector3 from = p.position;
         p.position += p.velocity * dt;
+        if (collision.enabled) Collide(p, from);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.startLifetime; });
 
@@ -144,6 +149,33 @@ void ParticleSystem::Simulate(float dt, long long frame) {
     lastPosition_ = here;
     hasLastPosition_ = true;
 }
+
+void ParticleSystem::Collide(Particle& p, Vector3 from) {
+    const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
+    Transform* t = transform();
+    const Vector3 a = world || !t ? from : t->TransformPoint(from);
+    const Vector3 b = world || !t ? p.position : t->TransformPoint(p.position);
+    const Vector3 step = b - a;
+    const float length = step.magnitude();
+    if (length <= 1e-6f) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(a, step / length, hit, length, collision.collidesWith, QueryTriggerInteraction::Ignore)) return;
+    Vector3 v = world || !t ? p.velocity : t->TransformDirection(p.velocity);
+    const Vector3 n = hit.normal;
+    const Vector3 along = n * Vector3::Dot(v, n);
+    v = (v - along - along * collision.bounce) * (1 - collision.dampen);
+    Vector3 at = hit.point + n * 0.01f;
+    p.velocity = world || !t ? v : t->InverseTransformDirection(v);
+    p.position = world || !t ? at : t->InverseTransformPoint(at);
+    p.age += collision.lifetimeLoss * p.startLifetime;
+    if (!collision.sendCollisionMessages || !hit.collider) return;
+    GameObject* other = hit.collider->gameObject();
+    for (const auto& seen : collisions_)
+        if (seen.get() == other) return;
+    collisions_.emplace_back(other);
+}
+
+std::vector<Ref<GameObject>> ParticleSystem::TakeCollisions() { return std::exchange(collisions_, {}); }
 
 Color ParticleSystem::ParticleColor(const Particle& p) const {
     Color c = p.startColor;
@@ -189,6 +221,7 @@ Component* ParticleSystem::CloneInto(GameObject* target) const {
     p->shape = shape;
     p->colorOverLifetime = colorOverLifetime;
     p->sizeOverLifetime = sizeOverLifetime;
+    p->collision = collision;
     return p;
 }
 

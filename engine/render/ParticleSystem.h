@@ -77,6 +77,18 @@ public:
         AnimationCurve size;  // multiplier over normalised age
     } sizeOverLifetime;
 
+    // World collisions: each moving particle casts along its step against `collidesWith`; a hit
+    // puts it on the surface, bounces it and takes a share of its life. With `sendCollisionMessages`
+    // the hit object and this system's object hear OnParticleCollision, once per pair a frame.
+    struct CollisionModule {
+        bool enabled = false;
+        int collidesWith = ~0;
+        float bounce = 0.5f;        // share of the speed along the normal kept, reversed
+        float dampen = 0;           // share of the speed lost
+        float lifetimeLoss = 0;     // share of the start lifetime lost per hit
+        bool sendCollisionMessages = false;
+    } collision;
+
     struct Particle {
         Vector3 position;  // in the simulation space
         Vector3 velocity;
@@ -106,6 +118,8 @@ public:
 
     // Advances by one frame (the render system calls it).
     void Simulate(float deltaTime, long long frame);
+    // Hands out the objects hit since the last call (for the collision messages).
+    std::vector<Ref<GameObject>> TakeCollisions();
     Bounds bounds() const override;
     Component* CloneInto(GameObject* target) const override;
 
@@ -115,7 +129,10 @@ private:
     float Random01();
     void EmitOne();
 
+    void Collide(Particle& p, Vector3 from);
+
     std::vector<Particle> particles_;
+    std::vector<Ref<GameObject>> collisions_;
     bool playing_ = false, paused_ = false, stopped_ = false, everPlayed_ = false;
     float time_ = 0;
     float timeCarry_ = 0, distanceCarry_ = 0;

@@ -2,8 +2,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Notify.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/ColliderPointers.h"
 #include "engine/render/LODGroup.h"
+#include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -77,6 +81,7 @@ void RenderSystem::EnsureHooked() {
     World* w = World::current();
     if (!w || w->HasSubsystem(FrameSubsystem::Render)) return;
     w->SetSubsystem(FrameSubsystem::Render, [] { RenderSystem::instance().RenderFrame(); });
+    ColliderPointers::EnsureHooked();
 }
 
 void RenderSystem::BuildPass(Camera* cam, CameraPass& pass, long long frame) {
@@ -172,11 +177,52 @@ void RenderSystem::BuildPass(Camera* cam, CameraPass& pass, long long frame) {
     });
 }
 
+void RenderSystem::BuildFlares(Camera* cam, CameraPass& pass) {
+    const float dt = Time::unscaledDeltaTime();
+    for (LensFlare* flare : LensFlare::all()) {
+        if (!flare->isActiveAndEnabled()) continue;
+        const Vector3 at = flare->transform()->position();
+        const Vector3 v = cam->WorldToViewportPoint(at);
+        const bool inView = v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+        bool shown = inView;
+        if (inView) {
+            const Vector3 toward = at - pass.position;
+            // Anything solid toward the flare hides it, however far (the anchor may sit close by).
+            shown = !Physics::Raycast(pass.position, toward.normalized(), pass.farClip, flare->occludingLayers,
+                                      QueryTriggerInteraction::Ignore);
+        }
+        flare->Fade(shown, dt);
+        if (flare->visibility() <= 0 || v.z <= 0) continue;
+        FlareDraw d;
+        d.flare = flare;
+        d.viewport = Vector2(v.x, v.y);
+        const Color c = flare->color;
+        d.color = Color(c.r * flare->brightness, c.g * flare->brightness, c.b * flare->brightness, c.a);
+        d.visibility = flare->visibility();
+        pass.flares.push_back(d);
+    }
+}
+
 void RenderSystem::RenderFrame() {
     long long frame = Time::frameCount();
+    std::vector<std::pair<Ref<GameObject>, std::vector<Ref<GameObject>>>> hits;
     for (ParticleSystem* ps : ParticleSystem::all())
-        if (ps->isActiveAndEnabled())
+        if (ps->isActiveAndEnabled()) {
             ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime(), frame);
+            if (ps->collision.enabled) {
+                auto hit = ps->TakeCollisions();
+                if (!hit.empty()) hits.emplace_back(ps->gameObject(), std::move(hit));
+            }
+        }
+    // Told after every system has moved: a receiver may make or destroy particle systems.
+    for (auto& [source, others] : hits)
+        for (const Ref<GameObject>& other : others) {
+            if (!source || !other) continue;
+            GameObject* from = source.get();
+            GameObject* to = other.get();
+            Notify(to, [from](Behaviour& b) { b.OnParticleCollision(from); });
+            if (source && other) Notify(from, [to](Behaviour& b) { b.OnParticleCollision(to); });
+        }
 
     FrameRecord rec;
     rec.frame = frame;
@@ -200,14 +246,48 @@ void RenderSystem::RenderFrame() {
     auto cams = Camera::allCameras();
     // Cameras drawing into textures go first, so the screen's cameras can show what they drew.
     std::stable_partition(cams.begin(), cams.end(), [](Camera* c) { return c->targetTexture != nullptr; });
+    // The flare belongs to the view the player watches: the main camera, or else the last camera
+    // drawing to the screen.
+    Camera* flareCamera = nullptr;
+    for (Camera* cam : cams)
+        if (!cam->targetTexture) flareCamera = cam;
+    if (Camera* main = Camera::main(); main && !main->targetTexture && std::find(cams.begin(), cams.end(), main) != cams.end())
+        flareCamera = main;
+    // Receivers may switch cameras off or make new ones: the list is held by handles.
+    std::vector<Ref<Camera>> drawn;
     for (Camera* cam : cams) {
+        Ref<Camera> live(cam);
+        Notify(cam->gameObject(), [](Behaviour& b) { b.OnPreCull(); });
+        if (!live || !live->isActiveAndEnabled()) continue;
         CameraPass pass;
         BuildPass(cam, pass, frame);
+        if (cam == flareCamera) BuildFlares(cam, pass);
         rec.passes.push_back(std::move(pass));
+        drawn.push_back(live);
     }
+    for (const Ref<Camera>& cam : drawn)
+        if (cam) Notify(cam->gameObject(), [](Behaviour& b) { b.OnPreRender(); });
     Renderer::SetLastRenderFrame(frame);
     backend_->Render(rec);
     last_ = std::move(rec);
+    for (const Ref<Camera>& cam : drawn)
+        if (cam) Notify(cam->gameObject(), [](Behaviour& b) { b.OnPostRender(); });
+    ReportVisibility();
+}
+
+void RenderSystem::ReportVisibility() {
+    std::vector<std::pair<Ref<Renderer>, bool>> changed;
+    for (Renderer* r : Renderer::all()) {
+        const bool visible = r->isVisible();
+        if (visible == r->reportedVisible) continue;
+        r->reportedVisible = visible;
+        changed.emplace_back(r, visible);
+    }
+    for (const auto& [r, visible] : changed) {
+        if (!r) continue;
+        if (visible) Notify(r->gameObject(), [](Behaviour& b) { b.OnBecameVisible(); });
+        else Notify(r->gameObject(), [](Behaviour& b) { b.OnBecameInvisible(); });
+    }
 }
 
 bool RenderSystem::WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {

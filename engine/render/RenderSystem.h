@@ -3,7 +3,9 @@
 // advances, then every enabled camera, by depth, culls the renderers (mask, frustum, far clip,
 // per-layer distances, level of detail), sorts them (opaque front to back, transparent back to
 // front) and hands the list to the backend. The null backend of headless runs only records the
-// frame; the OpenGL backend draws it. Either way lastFrame() tells tests what was drawn.
+// frame; the OpenGL backend draws it. Either way lastFrame() tells tests what was drawn. Camera
+// objects hear OnPreCull, OnPreRender and OnPostRender; objects whose renderers start or stop being
+// drawn hear OnBecameVisible and OnBecameInvisible.
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Rect.h"
@@ -34,6 +36,15 @@ struct DrawCall {
     int queue = 0;
 };
 
+// A lens flare as one screen camera sees it: where its glow sits in the viewport (0..1, the centre
+// may lie outside), its colour and how far it has faded in.
+struct FlareDraw {
+    const class LensFlare* flare = nullptr;
+    Vector2 viewport;
+    Color color;
+    float visibility = 0;
+};
+
 struct CameraPass {
     Camera* camera = nullptr;
     RenderTexture* target = nullptr;     // null: the screen
@@ -44,6 +55,7 @@ struct CameraPass {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color background;
     std::vector<DrawCall> draws;
+    std::vector<FlareDraw> flares;       // screen cameras only
     int culled = 0;                      // renderers the camera could see by mask but did not draw
 };
 
@@ -103,6 +115,9 @@ public:
 private:
     RenderSystem();
     void BuildPass(Camera* cam, CameraPass& pass, long long frame);
+    void BuildFlares(Camera* cam, CameraPass& pass);
+    // Tells objects whose renderers started or stopped being drawn.
+    void ReportVisibility();
 
     std::unique_ptr<RenderBackend> backend_;
     FrameRecord last_;

@@ -48,6 +48,8 @@ public:
 
     // ---- used by the render system ----
     void MarkVisible(long long frame) { visibleFrame_ = frame; }
+    // Whether the object was last told it became visible (not yet invisible).
+    bool reportedVisible = false;
     static long long lastRenderFrame();
     static void SetLastRenderFrame(long long f);
 

@@ -75,6 +75,16 @@ TEST_F(RenderTuning, DistancePicksTheLevelAndHidesTheOthers) {
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(RenderTuning, ACopyOfAWokenModelTakesTheQualityBiasOnce) {
+    engine::QualitySettings::SetLodBias(0.5f);
+    DistanceLOD* lod = Model();
+    EXPECT_FLOAT_EQ(lod->datas[0].distance, 10);
+    auto* copy = engine::Object::Instantiate(lod->gameObject())->GetComponent<DistanceLOD>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->datas[0].distance, 10);
+    EXPECT_FLOAT_EQ(copy->datas[2].distance, 500);
+}
+
 TEST_F(RenderTuning, BeginLevelAndForcedHighestLevel) {
     DistanceLOD* lod = Model();
     DistanceLOD::beginLevel = 1;

@@ -10,7 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/UIDriver.h"
+#include "foundation/AudioController.h"
 #include "foundation/CTime.h"
+#include "foundation/EventDispatcher.h"
 #include "lobby/LobbyMonitor.h"
 #include "engine/scene/SceneManager.h"
 #include "support/ScriptedAdNetwork.h"
@@ -127,6 +129,44 @@ TEST(RaceToResult, PauseAndContinueThroughTheScreens) {
     race.world().StepSeconds(2.2f);
     EXPECT_GT(CTime::timeScale(), 0);
     EXPECT_EQ(hud->_pauseCount, 0);
+}
+
+// A finish that reaches the result while the race is paused (the developer win here) takes the
+// pause screen down and unfreezes the race; the pause screen's handler outlives the HUD harmlessly.
+TEST(RaceToResult, AFinishWhilePausedClosesThePauseScreenAndUnfreezesTheRace) {
+    racefixture::RaceFixture race(Short());
+    UI_InGame_Main* hud = OpenHud(race);
+    ASSERT_NE(hud, nullptr);
+    race.world().StepSeconds(4);
+    engine::testing::UIDriver ui(race.world());
+    ASSERT_TRUE(ui.press("UI_InGame_Main/Canvas/Pause"));
+    ASSERT_TRUE(ui.shown("UI_InGame_Pause/Frame/Continue"));
+    ASSERT_FLOAT_EQ(CTime::timeScale(), 0);
+    AudioController* audio = AudioController::instance();
+    if (audio) {
+        EXPECT_FLOAT_EQ(audio->allVolume, 0);
+    }
+    engine::Ref<UI_InGame_Pause> pause(engine::GameObject::Find("UI_InGame_Pause")->GetComponent<UI_InGame_Pause>());
+    ASSERT_TRUE(pause);
+    const UI_InGame_Pause::Handler handler = pause->onButtonClick;
+    engine::Ref<UI_InGame_Main> hudRef(hud);
+
+    EventDispatcher::Instance()->dispatch(1000);
+    race.world().Step();
+    EXPECT_TRUE(!pause || pause->isClose) << "the pause screen closes with the HUD";
+    EXPECT_FALSE(ui.shown("UI_InGame_Pause/Frame/Continue"));
+    EXPECT_GT(CTime::timeScale(), 0);
+    if (audio) {
+        EXPECT_FLOAT_EQ(audio->allVolume, 1);
+    }
+    EXPECT_NE(engine::GameObject::Find("UI_InGame_Result"), nullptr);
+
+    race.world().StepSeconds(2);
+    EXPECT_FALSE(hudRef) << "the closed HUD is gone";
+    const float scale = CTime::timeScale();
+    handler(nullptr, "2");  // a late continue reaches no HUD
+    race.world().StepSeconds(2.5f);
+    EXPECT_FLOAT_EQ(CTime::timeScale(), scale);
 }
 
 // Restart and quit from the pause screen, behind an interstitial or without one: the HUD resumes

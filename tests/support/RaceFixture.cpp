@@ -24,19 +24,6 @@
 
 namespace racefixture {
 
-namespace {
-
-template <class Items>
-void RegisterPlain(const Items& items) {
-    for (const auto& item : items) {
-        if (engine::Resources::LoadTemplate(item.template_)) continue;
-        engine::Resources::RegisterTemplate(item.template_,
-                                            [name = item.name] { return engine::GameObject::Create(name); });
-    }
-}
-
-}  // namespace
-
 GameData::CampaignData* RaceFixture::CampaignLevel(int level) {
     for (auto& group : GameData::instance()->CampaignGroupDatas())
         for (auto* league : {&group.amateurs, &group.pros, &group.championships})
@@ -52,11 +39,6 @@ void RaceFixture::RegisterContent() {
     TrackScenes::RegisterAll();
     RaceScenes::Register();
     if (!engine::SceneManager::HasScene("Empty")) engine::SceneManager::RegisterScene("Empty", [](engine::Scene) {});
-    // Riders, suits and helmets of the catalogue: plain objects where no model is registered.
-    GameData* data = GameData::instance();
-    RegisterPlain(data->riderDatas);
-    RegisterPlain(data->suitDatas);
-    RegisterPlain(data->helmetDatas);
 }
 
 RaceFixture::RaceFixture(const Options& options) : _options(options) {

@@ -17,6 +17,9 @@
 #include "screens/UI_Lobby.h"
 #include "screens/ZoreLoadingScreen.h"
 #include "vehicle/MotorbikeController.h"
+#include "vehicle/RiderModel.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 
 #include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
@@ -96,6 +99,27 @@ TEST_F(LobbyScene, TheBootLandsOnTheLobbyPanelWithTheBikeOnTheStand) {
     auto* bike = data->selectMotorbike()->GetComponent<MotorbikeController>();
     ASSERT_NE(bike, nullptr);
     EXPECT_GT(bike->transform()->eulerAngles().x, 0.1f);
+}
+
+TEST_F(LobbyScene, TheShowroomRiderWearsTheSelectedSuitAndHelmet) {
+    engine::testing::LogCapture log;
+    Boot();
+    EXPECT_FALSE(log.Contains("no suit template"));
+    EXPECT_FALSE(log.Contains("no helmet template"));
+    GameData* data = GameData::instance();
+    ASSERT_GE(data->selectPurchaseSuitIndex(), 0);
+    ASSERT_GE(data->selectPurchaseHelmetIndex(), 0);
+    ASSERT_NE(data->selectRider(), nullptr);
+    auto* model = data->selectRider()->GetComponentInChildren<RiderModel>(true);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->helmet);
+    EXPECT_EQ(model->helmet.get(), data->selectHelmet());
+    EXPECT_EQ(model->helmet->transform()->parent(), model->helmetPosition.get());
+    ASSERT_NE(data->selectSuit(), nullptr);
+    const engine::Color worn = model->suit->GetComponent<engine::Renderer>()->sharedMaterial()->color();
+    const engine::Color chosen =
+        data->selectSuit()->Build()->GetComponent<engine::Renderer>()->sharedMaterial()->color();
+    EXPECT_TRUE(worn.r == chosen.r && worn.g == chosen.g && worn.b == chosen.b);
 }
 
 TEST_F(LobbyScene, TheButtonsOpenPanelsAndBackAndHomeReturn) {
