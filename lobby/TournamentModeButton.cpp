@@ -87,8 +87,13 @@ void TournamentModeButton::CheckProgress(const TournamentData& tournament) {
 }
 
 void TournamentModeButton::Update() {
-    if (!countDown.IsActiveSelf()) return;
     TournamentGameData* data = TournamentGameData::Instance();
+    // The lost round was given up or replayed from here: the entry follows at once.
+    if (lostGO && lostGO->activeSelf() && !data->IsCurrentRoundFailed()) {
+        Refresh();
+        return;
+    }
+    if (!countDown.IsActiveSelf()) return;
     if (data->IsCountingDown()) {
         if (engine::Text* text = countDown.countDownText.get())
             text->text = ResultBoard::LapTime::ToStringMMSS(static_cast<float>(data->CountDownSecondsLeft()));
