@@ -252,7 +252,7 @@ TournamentNewModePanel* BuildNewTournamentPopup(Transform* parent) {
     auto* popup = root->AddComponent<TournamentNewModePanel>();
     popup->mainFrame = frame->gameObject()->GetComponent<engine::RectTransform>();
     Label("Text", frame, UIPlace::At({0.5f, 0.5f}, {0, 40}, {820, 110}),
-          "RACE KNOCKOUT TOURNAMENTS: THE LAST RIDER IS OUT EVERY FEW SECONDS.\nWIN ALL THREE ROUNDS FOR CASH, A SUIT AND A HELMET.",
+          "THREE KNOCKOUT ROUNDS: THE LAST RIDER IS OUT EVERY FEW SECONDS.\nGO THROUGH FOR CASH, A HELMET AND A SUIT.",
           28);
     // The panel binds its own buttons.
     popup->raceBtn = UIFactory::NewButton("Race", frame, UIPlace::At({0.5f, 0}, {-160, 90}, {260, 100}), "RACE", kAccent);

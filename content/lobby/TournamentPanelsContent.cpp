@@ -129,8 +129,12 @@ std::shared_ptr<engine::Sprite> HelmetPicture(const std::string& name, Color she
         const float r = std::sqrt(dx * dx + dy * dy);
         const bool dome = r < 0.42f && v > 0.1f;
         if (!dome) return Color(0, 0, 0, 0);
-        if (u > 0.52f && v > 0.34f && v < 0.56f) return Color(0.1f, 0.12f, 0.18f, 1);  // visor
-        if (std::fabs(dx + 0.05f) < 0.05f && v > 0.5f) return stripe;
+        // The visor: the front of the dome between brow and chin, its lower edge rounded.
+        const float vx = u - 0.62f, vy = (v - 0.42f) * 1.6f;
+        if (u > 0.5f && vx * vx + vy * vy < 0.05f && v > 0.28f && v < 0.56f) return Color(0.1f, 0.12f, 0.18f, 1);
+        // A stripe over the top, following the dome.
+        if (r > 0.27f && r < 0.34f && v > 0.5f) return stripe;
+        if (v < 0.16f) return Shade(shell, 0.55f);  // the rim
         return Shade(shell, 0.7f + 0.3f * (1 - r / 0.42f));
     });
 }
@@ -227,19 +231,19 @@ TournamentGiveUpPanel* BuildTournamentGiveUpPanel(Transform* parent) {
 
 TournamentItemRewardPopup* BuildTournamentItemRewardPopup(Transform* parent) {
     GameObject* root = nullptr;
-    Transform* frame = Popup(root, "TournamentItemRewardPopup", parent, {860, 720});
+    Transform* frame = Popup(root, "TournamentItemRewardPopup", parent, {860, 800});
     root->SetActive(false);
     auto* group = root->AddComponent<engine::CanvasGroup>();
     auto* popup = root->AddComponent<TournamentItemRewardPopup>();
     popup->canvasGroup = group;
     popup->iconFor = TournamentItemIcon;
     Caption("Title", frame, UIPlace::At({0.5f, 1}, {0, -60}, {800, 70}), "ROUND REWARD", 52, kGold);
-    Plate("IconBack", frame, UIPlace::At({0.5f, 0.5f}, {0, 60}, {340, 340}), Color(0.16f, 0.18f, 0.26f, 1));
-    engine::Image* icon = Plate("ItemIcon", frame, UIPlace::At({0.5f, 0.5f}, {0, 60}, popup->suitIconSize), Color::white());
+    Plate("IconBack", frame, UIPlace::At({0.5f, 0.5f}, {0, 90}, {340, 340}), Color(0.16f, 0.18f, 0.26f, 1));
+    engine::Image* icon = Plate("ItemIcon", frame, UIPlace::At({0.5f, 0.5f}, {0, 90}, popup->suitIconSize), Color::white());
     icon->preserveAspect = true;
     popup->itemIcon = icon;
-    popup->itemName = Caption("ItemName", frame, UIPlace::At({0.5f, 0.5f}, {0, -150}, {600, 60}), "", 44);
-    Caption("ClaimHint", frame, UIPlace::At({0.5f, 0}, {170, 175}, {380, 40}), "WATCH AN AD TO CLAIM", 26, kGold);
+    popup->itemName = Caption("ItemName", frame, UIPlace::At({0.5f, 0.5f}, {0, -125}, {600, 60}), "", 44);
+    Caption("ClaimHint", frame, UIPlace::At({0.5f, 0}, {170, 178}, {380, 40}), "WATCH AN AD TO CLAIM", 26, kGold);
     popup->claimBtn = UIFactory::NewButton("Claim", frame, UIPlace::At({0.5f, 0}, {170, 100}, {340, 100}), "CLAIM", kGoButton);
     popup->loseBtn = UIFactory::NewButton("NoThanks", frame, UIPlace::At({0.5f, 0}, {-200, 100}, {300, 100}), "NO THANKS", kPending);
     return popup;
