@@ -56,7 +56,9 @@ void TournamentGiveUpPanel::Replay() {
     AppEventTracker::PushEvent_ClickButton(RetryPosition(), "replay");
     auto request = std::make_shared<ReplayRequest>();
     _request = request;
-    const int position = _position;
+    // The place of the race, taken now: the reward may come when its scene is gone.
+    const InGameManager* manager = InGameManager::instance();
+    const int position = manager ? manager->lapPosition : _position;
     // The panel stays shown while the ad runs; an ad that is not shown or not finished leaves the
     // choice open again.
     InAppAdvertising::IAAController::ShowRewardAds(

@@ -13,6 +13,7 @@
 #include "lobby/ClickBinding.h"
 #include "lobby/TournamentGiveUpPanel.h"
 #include "race/ResultBoard.h"
+#include "race/TournamentController.h"
 #include "services/AppEventTracker.h"
 #include "services/InternetConnectionManager.h"
 
@@ -47,6 +48,8 @@ void TournamentModeButton::Refresh() {
     Show(raceGO.get(), false);
     Show(lostGO.get(), false);
 
+    // The controller reads the saved progress when it first wakes: before anything shows it.
+    TournamentController::Instance();
     TournamentGameData* data = TournamentGameData::Instance();
     // A lost round is looked at before the current tournament is sought: that search would count
     // the lost tournament as done and move past it.

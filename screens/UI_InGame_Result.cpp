@@ -300,6 +300,9 @@ engine::Routine UI_InGame_Result::ResultProcess() {
     const bool replay = _gamePlaying && _gamePlaying->isReplay;
     if (type != GameData::RaceType::Tournament && !replay) {
         const VeskManager* vesk = VeskManager::Instance.get();
+        // The unlock check saves the progress: the stored one is read first (the controller
+        // reads it when it wakes), so a run that never looked at the tournaments keeps it.
+        TournamentController::Instance();
         if (vesk && TournamentGameData::Instance()->IsNewTournamentUnlock(vesk->GetNumLevelMapUnlocked())) {
             if (_lobbyMonitor) _lobbyMonitor->newTournamentAvailable = true;
             if (_gameData) _gameData->Save();

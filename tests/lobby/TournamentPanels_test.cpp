@@ -23,7 +23,7 @@ namespace {
 using engine::GameObject;
 using State = TournamentRoundData::RoundState;
 
-class TournamentPanels : public LobbyMapsTest {
+class TournamentPanelsRun : public LobbyMapsTest {
 protected:
     void SetUp() override {
         LobbyMapsTest::SetUp();
@@ -65,6 +65,27 @@ protected:
 
     static constexpr const char* ENTRY = "KnockoutMode/TournamentBtn";
     TournamentGameData* data_ = nullptr;
+};
+
+// The first look at the entry in a run shows the stored progress, not the asset's authored start.
+TEST_F(TournamentPanelsRun, TheEntryShowsTheStoredProgressOfAnEarlierRun) {
+    data_->tournamentGroups[0].rounds[0].state = State::COMPLETED;
+    data_->easyData.currentTournamentRoundIndex = 1;
+    data_->SaveData();
+    for (auto& t : data_->tournamentGroups) t.Reset();
+    data_->easyData = {};
+    OpenEntry();
+    EXPECT_EQ(Frame(), "open round2");
+}
+
+// The tournament controller of the run has read the (empty) stored progress; the tests lay the
+// progress in memory.
+class TournamentPanels : public TournamentPanelsRun {
+protected:
+    void SetUp() override {
+        TournamentPanelsRun::SetUp();
+        TournamentController::Instance();
+    }
 };
 
 TEST_F(TournamentPanels, LockedBelowItsLevelReportedOncePerRun) {

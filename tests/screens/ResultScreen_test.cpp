@@ -555,6 +555,27 @@ TEST_P(TournamentAnnouncement, FollowsTheUnlockedLevelCount) {
     EXPECT_EQ(LobbyMonitor::instance()->newTournamentAvailable, GetParam().want);
 }
 
+// The announcement saves the tournament progress: a run that has not looked at the tournaments yet
+// saves the stored progress, not the asset's authored start.
+TEST_F(ResultScreen, TheAnnouncementKeepsTheStoredTournamentProgress) {
+    TournamentGameData* tournaments = TournamentGameData::Instance();
+    tournaments->tournamentGroups[0].rounds[0].state = TournamentRoundData::RoundState::COMPLETED;
+    tournaments->easyData.currentTournamentRoundIndex = 1;
+    tournaments->SaveData();
+    tournaments->tournamentGroups[0].Reset();
+    tournaments->easyData = {};
+    for (int level = 1; level <= 3; ++level) Level(level)->star = level < 3 ? 1 : 0;
+    data->numLevelUnlock = vesk->GetNumLevelMapUnlocked();
+    Campaign(3, 1);
+    OpenAndSettle();
+    StepUntilPanels();
+    ASSERT_TRUE(LobbyMonitor::instance()->newTournamentAvailable);
+    tournaments->easyData = {};
+    tournaments->LoadData();
+    EXPECT_EQ(tournaments->Round(), 2);
+    EXPECT_EQ(tournaments->tournamentGroups[0].rounds[0].state, TournamentRoundData::RoundState::COMPLETED);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TournamentAnnouncement,
                          ::testing::Values(AnnounceCase{"FirstWin", false, true}, AnnounceCase{"Replay", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
