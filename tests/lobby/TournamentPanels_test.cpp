@@ -17,6 +17,7 @@
 #include "lobby/TournamentNewModePanel.h"
 #include "lobby/TournamentTutorialPanel.h"
 #include "race/TournamentController.h"
+#include "services/InternetConnectionManager.h"
 
 namespace {
 
@@ -173,6 +174,24 @@ TEST_F(TournamentPanels, AnOpenPressPreparesTheRoundAndAsksForTheUpgradePanel) {
     EXPECT_TRUE(log.Contains("There is no race data for this tournament!!"));
     EXPECT_EQ(requests, 1);
     engine::Object::DestroyImmediate(listener);
+}
+
+// Offline (from the fourth level on) the entry asks for a connection, and its retry is the press.
+TEST_F(TournamentPanels, WithoutAConnectionTheRetryStartsTheRound) {
+    OpenEntry();
+    platform::Reachability::Set(platform::NetworkReachability::NotReachable);
+    ASSERT_TRUE(driver->press(ENTRY));
+    InternetConnectionManager* popup = manager->internetRequire.get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isShowPopup);
+    EXPECT_EQ(popup->contentText->text, "Please connect to the internet to join the knockout challenge!");
+    EXPECT_TRUE(popup->retryGO->activeSelf());
+    EXPECT_NE(GamePlaying::instance()->raceType, GameData::RaceType::Tournament);
+    platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+    ASSERT_TRUE(popup->onRetry);
+    popup->onRetry();
+    EXPECT_EQ(GamePlaying::instance()->raceType, GameData::RaceType::Tournament);
+    popup->OnClickClose();
 }
 
 TEST_F(TournamentPanels, ALostRoundOffersTheChoiceAndAGiveUpCountsDown) {
