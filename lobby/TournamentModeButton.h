@@ -5,6 +5,7 @@
 // when the game was left on a lost round, it offers the give-up choice instead.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerRun.h"
 
 #include <string>
 
@@ -53,7 +54,7 @@ public:
     // The choice offered for a lost round.
     engine::Ref<TournamentGiveUpPanel> giveUpPanel;
     // The first press of a locked or counting-down entry in this run was reported.
-    static inline bool lockTrackLock = false;
+    static inline engine::PerRun<bool> lockTrackLock{false};
 
     void OnClickPlayTournament();
     void StartTournament();

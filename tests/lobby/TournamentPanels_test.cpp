@@ -32,7 +32,6 @@ protected:
         for (auto& t : data_->tournamentGroups) t.Reset();
         data_->easyData = {};
         data_->timeToUnlock = engine::Clock::NowTicks();
-        TournamentModeButton::lockTrackLock = false;
         SetUnlocked(5);
     }
 
