@@ -104,13 +104,13 @@ protected:
         CTime::instance();
         RunOnGameThread::instance();
         ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Lobby(); }, 15)) << "the boot reaches the lobby";
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 3));
+        ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->lobby); }, 3));
     }
 
     // On the season map of the right season: press the level, win the race, and go through the
     // result's panels back to the lobby.
     void RaceLevel(int level) {
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->map); }, 5)) << "the season map before level " << level;
+        ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->map); }, 5)) << "the season map before level " << level;
         MapPanelV2* map = Lobby()->mapPanelV2.get();
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->currentChapter, (level - 1) / 7) << level;
@@ -148,7 +148,7 @@ protected:
 
     // From the upgrade panel that the next level opens on, to the season map.
     void UpgradeToMap() {
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->upgrade); }, 5)) << "the upgrade panel before the next race";
+        ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->upgrade); }, 5)) << "the upgrade panel before the next race";
         CloseAnnouncement();
         Press(PathBelow("UpgradePanel", "Race"));
         world.StepSeconds(0.2f);

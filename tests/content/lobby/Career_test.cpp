@@ -14,7 +14,7 @@ TEST_F(Career, FromTheBootThroughTheFirstSeasonToLevelEight) {
     Boot();
     ASSERT_EQ(GameData::instance()->numLevelUnlock, 1);
     Press("LobbyPanel/Bottom/RACE");
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5));
+    ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->mode); }, 5));
     Press("CampaignMode/CampaignBtn");
     for (int level = 1; level <= 7; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -26,7 +26,7 @@ TEST_F(Career, FromTheBootThroughTheFirstSeasonToLevelEight) {
         }
     }
     // The season's last level won: the lobby lands on the season panel, the second season current.
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->chapter); }, 5)) << ui.dump();
+    ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->chapter); }, 5)) << ui.dump();
     EXPECT_FALSE(GamePlaying::instance()->isSeasonLastMatch);
     auto* seasons = Lobby()->chapter->GetComponent<ChapterPanel>();
     ASSERT_NE(seasons, nullptr);

@@ -25,7 +25,7 @@ protected:
         Boot();
         if (HasFatalFailure()) return;
         Press("LobbyPanel/Bottom/RACE");
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5));
+        ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->mode); }, 5));
         Press("CampaignMode/CampaignBtn");
         for (int level = 1; level <= 3; ++level) {
             RaceLevel(level);
@@ -33,13 +33,13 @@ protected:
             if (level < 3) UpgradeToMap();
             if (HasFatalFailure()) return;
         }
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->upgrade); }, 5));
+        ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->upgrade); }, 5));
         world.StepSeconds(1);  // the announcement grows in
         if (ui.shown("LaterButton")) Press("LaterButton");
         ASSERT_TRUE(ui.shown("Popup New Tournament")) << ui.dump();
         EXPECT_EQ(ui.text("Popup New Tournament/Frame/Title"), "NEW MODE: KNOCKOUT");
         Press("Popup New Tournament/Frame/Race");
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5)) << "the announcement leads to the race modes";
+        ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->mode); }, 5)) << "the announcement leads to the race modes";
         world.StepSeconds(0.5f);
         EXPECT_FALSE(ui.shown("Popup New Tournament"));
         ASSERT_TRUE(ui.shown(ENTRY)) << "on the knockout tab\n" << ui.dump();
@@ -58,7 +58,7 @@ protected:
     // From the upgrade panel in front of a round, into its race; the knockout tutorial pictures
     // the round and goes at a tap.
     void RaceTheRound(int round) {
-        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->upgrade); }, 10)) << "the upgrade panel before round " << round;
+        ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->upgrade); }, 10)) << "the upgrade panel before round " << round;
         if (ui.shown("LaterButton")) Press("LaterButton");
         Press(PathBelow("UpgradePanel", "Race"));
         ASSERT_TRUE(StepUntil([] { return engine::FindObjectOfType<UI_InGame_Intro>() != nullptr && !OverlayShown(); }, 60))
@@ -168,7 +168,7 @@ TEST_F(TournamentLobby, WinLoseReplayWinClaimAndTheThirdRoundIsNext) {
     // The next start is round 3 of the first tournament.
     Next();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Shows(Lobby()->upgrade); }, 30));
+    ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Lobby() && Shows(Lobby()->upgrade); }, 30));
     EXPECT_EQ(data()->easyData.currentTournamentIndex, 0);
     EXPECT_EQ(data()->Round(), 3);
     EXPECT_EQ(GamePlaying::instance()->raceData.mapName, data()->tournamentGroups[0].rounds[2].mapName);
@@ -196,14 +196,14 @@ TEST_F(TournamentLobby, AGivenUpRoundCountsDownToTheNextTournamentFromItsFirstRo
     if (HasFatalFailure()) return;
     // Nothing starts now: the lobby lands on the knockout tab, where the second tournament asks
     // for more levels than the player has.
-    ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Shows(Lobby()->mode); }, 30)) << ui.dump();
+    ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Lobby() && Shows(Lobby()->mode); }, 30)) << ui.dump();
     world.StepSeconds(0.5f);
     ASSERT_TRUE(ui.shown(EntryPart("Locked"))) << ui.dump();
     EXPECT_EQ(ui.text(EntryPart("Locked/UnlockAt")), "参赛 等级" + std::to_string(data()->tournamentGroups[1].minLevelRequired));
     EXPECT_FALSE(ui.shown(EntryPart("Race")));
     Press(ENTRY);  // locked: nothing starts
     world.StepSeconds(0.5f);
-    EXPECT_TRUE(Shows(Lobby()->mode));
+    EXPECT_TRUE(Lobby() && Shows(Lobby()->mode));
 
     // Two more levels open it; its announcement leads back to the knockout tab.
     Press("Tabs/CampaignTab");
@@ -213,11 +213,11 @@ TEST_F(TournamentLobby, AGivenUpRoundCountsDownToTheNextTournamentFromItsFirstRo
     UpgradeToMap();
     RaceLevel(5);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->upgrade); }, 5));
+    ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->upgrade); }, 5));
     world.StepSeconds(1);
     if (ui.shown("LaterButton")) Press("LaterButton");
     Press("Popup New Tournament/Frame/Race");
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5));
+    ASSERT_TRUE(StepUntil([] { return Lobby() && Shows(Lobby()->mode); }, 5));
     world.StepSeconds(0.5f);
     // What is left of the two minutes counts down, and the entry opens by itself.
     if (ui.shown(EntryPart("CountDown"))) {
