@@ -138,11 +138,13 @@ void GameDesignerDataContainer::ParseTournaments() {
         if (group.rounds.empty()) continue;
         TournamentRoundData& first = group.rounds[0];
         first.extraReward = {TournamentRoundData::RewardType::Helmet, t.helmetGID, t.helmetCID};
+        first.hasExtraReward = true;
         first.rewardCoinPosition = t.rewardItems;
         first.rewardCoinPositionNoExtra = t.rewardNoItems;
         if (group.rounds.size() < 2) continue;
         TournamentRoundData& second = group.rounds[1];
         second.extraReward = {TournamentRoundData::RewardType::Suit, t.suitGID, t.suitCID};
+        second.hasExtraReward = true;
         second.rewardCoinPosition.clear();
         for (int amount : t.rewardItems) second.rewardCoinPosition.push_back(amount * 2);
         second.rewardCoinPositionNoExtra.clear();

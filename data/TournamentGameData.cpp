@@ -22,12 +22,13 @@ void TournamentRoundData::Deserialize(const engine::Json& j, const std::string& 
     T::Read(j, "minPositionToAdvance", minPositionToAdvance, where);
     T::Read(j, "rewardCoinPosition", rewardCoinPosition, where);
     T::Read(j, "rewardCoinPositionNoExtra", rewardCoinPositionNoExtra, where);
-    T::ReadObject(j, "extraReward", where, [this](const engine::Json& o, const std::string& at) {
-        static const std::array<const char*, 2> types{"Suit", "Helmet"};
-        T::ReadEnum(o, "type", extraReward.type, types, at);
-        T::Read(o, "GID", extraReward.GID, at);
-        T::Read(o, "CID", extraReward.CID, at);
-    });
+    if (T::ReadObject(j, "extraReward", where, [this](const engine::Json& o, const std::string& at) {
+            static const std::array<const char*, 2> types{"Suit", "Helmet"};
+            T::ReadEnum(o, "type", extraReward.type, types, at);
+            T::Read(o, "GID", extraReward.GID, at);
+            T::Read(o, "CID", extraReward.CID, at);
+        }))
+        hasExtraReward = true;
 }
 
 bool TournamentData::IsCompleted() const {
@@ -99,8 +100,10 @@ bool TournamentGameData::TryGetCurrentTournament(TournamentData*& data) {
     TournamentData* taken = GetCurrentTournament();
     if (!taken) return false;
     // Each tournament is looked at once at most; with every one finished the first is reset and
-    // played again, so the walk always ends.
+    // played again, so the walk always ends. A tournament reached by skipping starts at its first
+    // round, whatever round the finished one was left on.
     for (std::size_t looked = 0; taken->IsCompleted() && looked < tournamentGroups.size(); ++looked) {
+        easyData.currentTournamentRoundIndex = 0;
         ++easyData.currentTournamentIndex;
         if (easyData.currentTournamentIndex < static_cast<int>(tournamentGroups.size())) {
             taken = &tournamentGroups[static_cast<std::size_t>(easyData.currentTournamentIndex)];
@@ -173,6 +176,29 @@ void TournamentGameData::ResetAllTournament() {
 }
 
 void TournamentGameData::SetCounDown() { timeToUnlock = engine::Clock::NowTicks() + COUNT_DOWN_MINUTES * MINUTE_TICKS; }
+
+void TournamentGameData::ClampUnlockTime() {
+    const std::int64_t latest = engine::Clock::NowTicks() + COUNT_DOWN_MINUTES * MINUTE_TICKS;
+    if (timeToUnlock <= latest) return;
+    engine::Debug::LogWarning("[TournamentGameData] the unlock time lies beyond the countdown (the clock was set back); "
+                              "it is brought back to the full countdown.");
+    timeToUnlock = latest;
+}
+
+bool TournamentGameData::IsCountingDown() {
+    ClampUnlockTime();
+    return engine::Clock::NowTicks() < timeToUnlock;
+}
+
+int TournamentGameData::CountDownSecondsLeft() {
+    if (!IsCountingDown()) return 0;
+    return static_cast<int>((timeToUnlock - engine::Clock::NowTicks()) / engine::Clock::TicksPerSecond);
+}
+
+bool TournamentGameData::IsCurrentRoundFailed() {
+    TournamentRoundData* round = nullptr;
+    return TryGetCurrentRoundForce(round) && round->state == TournamentRoundData::RoundState::FAILED;
+}
 
 bool TournamentGameData::IsNewTournamentUnlock(int playerLevel) {
     for (const auto& t : tournamentGroups) {
@@ -277,6 +303,7 @@ void TournamentGameData::LoadData() {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), binary);
     if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) {
         timeToUnlock = FromBinary(binary);
+        ClampUnlockTime();
     } else {
         if (!text.empty()) engine::Debug::LogWarning("[TournamentGameData] stored unlock time does not read; now is used.");
         timeToUnlock = engine::Clock::NowTicks();

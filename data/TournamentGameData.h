@@ -26,6 +26,9 @@ public:
     std::vector<int> rewardCoinPosition;
     std::vector<int> rewardCoinPositionNoExtra;
     RewardItem extraReward;
+    // Whether the round has an item at all: a round authored without one reads as the zero
+    // record, which is a real suit of group 0.
+    bool hasExtraReward = false;
     RoundState state = RoundState::NOT_COMPLETED;
 
     void Deserialize(const engine::Json& json, const std::string& where) override;
@@ -78,6 +81,15 @@ public:
     void NextTournament();
     void ResetAllTournament();
     void SetCounDown();
+    // The countdown never reaches further than COUNT_DOWN_MINUTES ahead, so a clock set back
+    // cannot lock the tournament for longer (applied at load and at every check).
+    void ClampUnlockTime();
+    // Whether the current tournament still counts down, and for how many whole seconds more.
+    bool IsCountingDown();
+    int CountDownSecondsLeft();
+    // The current round (without skipping finished tournaments) was lost and no choice has been
+    // made: the player gives it up or replays it before anything else starts.
+    bool IsCurrentRoundFailed();
     // True when some tournament opens at exactly this player level; the progress is saved first.
     bool IsNewTournamentUnlock(int playerLevel);
 

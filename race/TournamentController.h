@@ -11,6 +11,10 @@ public:
     static constexpr int MESSAGE_LEVEL_TOO_LOW = 2;
     static constexpr int MESSAGE_NO_ROUND = -1;
     static constexpr int MESSAGE_NO_TOURNAMENT = -2;
+    // The current round was lost: it is given up or replayed before anything else starts.
+    static constexpr int MESSAGE_ROUND_LOST = 3;
+    // The game store's record of the round whose cash was just paid ("loop:tournament:round:won").
+    static constexpr const char* SETTLEMENT_KEY = "tournamentSettlement";
 
     void Load();
     void Save();
@@ -21,10 +25,19 @@ public:
     void CompleteRound();
     void FailRound();
     void Replay();
+    // The player leaves a lost round: the next tournament, from its first round, after the
+    // countdown; saved at once.
+    void GiveUp();
+
+    // Called inside the batch that pays a round's cash: the game store then records which round
+    // the cash settled, so a stop before the round reaches the progress store is finished at the
+    // next start instead of leaving the round to be raced and paid again.
+    void MarkSettling(bool won);
 
 protected:
     void SingletonAwakened() override;
 
 private:
     void SettleRound(bool won);
+    void FinishInterruptedSettlement();
 };

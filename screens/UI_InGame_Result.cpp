@@ -192,11 +192,16 @@ int UI_InGame_Result::SettleTournament(TournamentRoundData* round, bool& won, bo
         cash = round->rewardCoinPositionNoExtra.empty() ? 0 : round->rewardCoinPositionNoExtra.back();
     }
     won = advance;
-    // The cash goes into the save store before the round is recorded in the tournament progress,
-    // so a stop between the two never loses the round's cash.
-    if (_gameData) _gameData->coin.value(std::int64_t{_gameData->coin.value()} + cash);
-    AppEventTracker::PushEvent_Cash(Cash::TYPE::_in, cash, "get_result_reward_knockout", "reward_play");
+    // The cash and the record of the round it settles go into the save store in one write; the
+    // round then reaches the tournament progress (another store). A stop between the two is
+    // finished from that record at the next start, so the round is neither lost nor paid twice.
     TournamentController* controller = TournamentController::Instance();
+    PlayerPrefsTool::Save([&] {
+        if (_gameData) _gameData->coin.value(std::int64_t{_gameData->coin.value()} + cash);
+        if (controller) controller->MarkSettling(advance);
+        return true;
+    });
+    AppEventTracker::PushEvent_Cash(Cash::TYPE::_in, cash, "get_result_reward_knockout", "reward_play");
     if (controller) {
         if (advance)
             controller->CompleteRound();
@@ -295,6 +300,9 @@ engine::Routine UI_InGame_Result::ResultProcess() {
     const bool replay = _gamePlaying && _gamePlaying->isReplay;
     if (type != GameData::RaceType::Tournament && !replay) {
         const VeskManager* vesk = VeskManager::Instance.get();
+        // The unlock check saves the progress: the stored one is read first (the controller
+        // reads it when it wakes), so a run that never looked at the tournaments keeps it.
+        TournamentController::Instance();
         if (vesk && TournamentGameData::Instance()->IsNewTournamentUnlock(vesk->GetNumLevelMapUnlocked())) {
             if (_lobbyMonitor) _lobbyMonitor->newTournamentAvailable = true;
             if (_gameData) _gameData->Save();
@@ -430,7 +438,8 @@ engine::Routine UI_InGame_Result::CoWaitNextLevel() {
         int message = 0;
         TournamentController* controller = TournamentController::Instance();
         if (!controller || !controller->TryStartCurrentAvailableTournament(message)) {
-            if (LobbyMonitor* lobby = LobbyMonitor::instance()) lobby->tournamentToRace = true;
+            // The race modes open on the tournament's own tab, where the entry says why nothing started.
+            if (LobbyMonitor* lobby = LobbyMonitor::instance()) lobby->tournamentToRace = lobby->tournamentPopupRaceRequest = true;
             LoadLobby();
         }
         engine::Resources::UnloadUnusedAssets();

@@ -230,9 +230,13 @@ TournamentNewModePanel* BuildNewTournamentPopup(Transform* parent) {
     GameObject* root = nullptr;
     Transform* frame = PopupFrame("Popup New Tournament", "NEW MODE: KNOCKOUT", parent, root);
     auto* popup = root->AddComponent<TournamentNewModePanel>();
-    engine::Ref<TournamentNewModePanel> ref(popup);
-    Button("Race", frame, UIPlace::At({0.5f, 0}, {-160, 90}, {260, 100}), "RACE", kAccent, [ref] { if (ref) ref->Race(); });
-    Button("Close", frame, UIPlace::At({0.5f, 0}, {160, 90}, {260, 100}), "CLOSE", kQuiet, [ref] { if (ref) ref->Close(); });
+    popup->mainFrame = frame->gameObject()->GetComponent<engine::RectTransform>();
+    Label("Text", frame, UIPlace::At({0.5f, 0.5f}, {0, 40}, {820, 110}),
+          "THREE KNOCKOUT ROUNDS: THE LAST RIDER IS OUT EVERY FEW SECONDS.\nGO THROUGH FOR CASH, A HELMET AND A SUIT.",
+          28);
+    // The panel binds its own buttons.
+    popup->raceBtn = UIFactory::NewButton("Race", frame, UIPlace::At({0.5f, 0}, {-160, 90}, {260, 100}), "RACE", kAccent);
+    popup->closeBtn = UIFactory::NewButton("Close", frame, UIPlace::At({0.5f, 0}, {160, 90}, {260, 100}), "CLOSE", kQuiet);
     root->SetActive(false);
     return popup;
 }

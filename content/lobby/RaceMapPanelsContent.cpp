@@ -5,6 +5,7 @@
 
 #include "content/lobby/LevelGroupPanelContent.h"
 #include "content/lobby/MapBannerPictures.h"
+#include "content/lobby/TournamentPanelsContent.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
@@ -23,7 +24,6 @@
 #include "lobby/MapPanel.h"
 #include "lobby/MapPanelV2.h"
 #include "lobby/RacePanel.h"
-#include "lobby/TournamentModeButton.h"
 #include "lobby/ui_lobby_processor.h"
 
 #include <memory>
@@ -136,30 +136,6 @@ std::shared_ptr<RacePanel::ModeHolder> BuildModeTab(const std::string& name, con
     content->SetActive(false);
     holder->modePanelGO = content;
     return holder;
-}
-
-void BuildTournamentEntry(Transform* parent) {
-    engine::Button* button = PlainButton("TournamentBtn", parent, UIPlace::At({0.5f, 0.5f}, {0, 0}, {760, 420}), kCard);
-    GameObject* go = button->gameObject();
-    go->SetActive(false);
-    auto* entry = go->AddComponent<TournamentModeButton>();
-    entry->button = button;
-    entry->tournamentName = Label("Name", button->transform(), UIPlace::At({0.5f, 1}, {0, -50}, {700, 70}), "KNOCKOUT", 44);
-    GameObject* progress = Node("Progress", button->transform(), UIPlace::Fill());
-    entry->tournamentProgress.root = progress;
-    entry->tournamentProgress.round1 = Marker("Round1", progress->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {300, 60}), kCard, "ROUND 1");
-    entry->tournamentProgress.round2 = Marker("Round2", progress->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {300, 60}), kCard, "ROUND 2");
-    progress->SetActive(false);
-    GameObject* countDown = Node("CountDown", button->transform(), UIPlace::Fill());
-    entry->countDown.root = countDown;
-    entry->countDown.countDownText = Label("Time", countDown->transform(), UIPlace::At({0.5f, 0.5f}, {}, {400, 70}), "02:00", 48);
-    countDown->SetActive(false);
-    GameObject* locked = Node("Locked", button->transform(), UIPlace::Fill());
-    entry->locker.root = locked;
-    entry->locker.unlockAt = Label("UnlockAt", locked->transform(), UIPlace::At({0.5f, 0.5f}, {}, {600, 70}), "", 40);
-    locked->SetActive(false);
-    entry->raceGO = Marker("Race", button->transform(), UIPlace::At({0.5f, 0}, {0, 60}, {300, 80}), kAccent, "RACE", 40);
-    go->SetActive(true);
 }
 
 // ---- season panel ------------------------------------------------------------------------------------
@@ -297,7 +273,7 @@ engine::GameObject* BuildModePanel(engine::Transform* parent) {
     // A press switches these two off for good; they look the same afterwards, as before it.
     for (engine::Button* teaser : {panel->timeAttackBtn.get(), panel->commingSoonBtn.get()})
         teaser->colors.disabledColor = teaser->colors.normalColor;
-    BuildTournamentEntry(knockout->modePanelGO->transform());
+    BuildTournamentEntry(knockout->modePanelGO->transform(), root->transform());
     panel->modePlays = {campaign, knockout};
     return root;
 }

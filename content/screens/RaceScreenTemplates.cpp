@@ -1,4 +1,5 @@
 #include "content/screens/RaceScreenTemplates.h"
+#include "content/lobby/TournamentPanelsContent.h"
 
 #include "content/controls/ControlTemplates.h"
 #include "content/screens/ResultPanelTemplates.h"
@@ -205,6 +206,7 @@ engine::GameObject* BuildIntro() {
         Flight("CameraPath0", go->transform(), {{-7, 3.5f, 14}, {-6, 2.5f, 6}, {-4, 1.8f, 0}, {-1.5f, 2, -4.5f}, {0, 2.2f, -5.5f}}, 4));
     intro->resource_cameraPaths.push_back(
         Flight("CameraPath1", go->transform(), {{5, 0.8f, 4}, {4, 1, -1}, {2, 1.6f, -4}, {0.5f, 2, -5.2f}, {0, 2.2f, -5.5f}}, 3.5f));
+    BuildTournamentTutorial(go->transform());
     return go;
 }
 

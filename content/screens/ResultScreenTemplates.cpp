@@ -1,6 +1,7 @@
 #include "content/screens/ResultScreenTemplates.h"
 #include "content/ui/UiBits.h"
 
+#include "content/lobby/TournamentPanelsContent.h"
 #include "content/screens/ResultPanelTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -83,8 +84,8 @@ engine::GameObject* BuildResult() {
 
     engine::GameObject* reward = BuildRewardPanel(canvas->transform());
     engine::GameObject* standings = BuildLeaderboardPanel(canvas->transform());
-    auto* popup = HiddenPanel<TournamentItemRewardPopup>("TournamentItemRewardPopup", canvas->transform(), "NEW ITEM");
-    auto* giveUp = HiddenPanel<TournamentGiveUpPanel>("TournamentGiveUpPanel", canvas->transform(), "GIVE UP?");
+    TournamentItemRewardPopup* popup = BuildTournamentItemRewardPopup(canvas->transform());
+    TournamentGiveUpPanel* giveUp = BuildTournamentGiveUpPanel(canvas->transform());
     engine::GameObject* luckyCards = BuildLuckyCardPanel(canvas->transform());
     engine::GameObject* lootBox = BuildLootBoxPanel(canvas->transform());
 

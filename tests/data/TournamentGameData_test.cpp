@@ -183,6 +183,55 @@ TEST(AuthoredTournamentData, TheShippedAssetReadsWithoutComplaint) {
     EXPECT_EQ(data->tournamentGroups[0].rounds[0].minPositionToAdvance, 5);
     EXPECT_EQ(data->tournamentGroups[0].rounds[0].extraReward.type, TournamentRoundData::RewardType::Helmet);
     EXPECT_FALSE(data->tournamentGroups[0].rounds[0].rewardCoinPosition.empty());
+    // Every tournament's first two rounds carry an item; the third carries none (not a zero suit).
+    for (const TournamentData& t : data->tournamentGroups) {
+        ASSERT_EQ(t.rounds.size(), 3u);
+        EXPECT_TRUE(t.rounds[0].hasExtraReward);
+        EXPECT_TRUE(t.rounds[1].hasExtraReward);
+        EXPECT_FALSE(t.rounds[2].hasExtraReward);
+    }
+}
+
+// Skipping a finished (or lost) tournament starts the next at its first round, not at the round
+// the skipped one was left on.
+TEST_F(Tournaments, ASkippedToTournamentStartsAtItsFirstRound) {
+    States({{State::COMPLETED, State::FAILED}, {}, {}});
+    data.easyData.currentTournamentRoundIndex = 1;
+    TournamentRoundData* round = nullptr;
+    ASSERT_TRUE(data.TryGetCurrentRound(round));
+    EXPECT_EQ(data.easyData.currentTournamentIndex, 1);
+    EXPECT_EQ(data.easyData.currentTournamentRoundIndex, 0);
+    EXPECT_EQ(round, &data.tournamentGroups[1].rounds[0]);
+    // A lost round is seen as such before any skip.
+    States({{}, {State::FAILED, State::NOT_COMPLETED}, {}});
+    EXPECT_TRUE(data.IsCurrentRoundFailed());
+    data.tournamentGroups[1].rounds[0].state = State::COMPLETED;
+    EXPECT_FALSE(data.IsCurrentRoundFailed());
+}
+
+// The countdown never reaches further than two minutes ahead: a clock set back (or a stored unlock
+// time far ahead) is brought back at each check and at load; the seconds left never pass 120.
+TEST_F(Tournaments, TheCountDownIsClampedToTwoMinutes) {
+    data.SetCounDown();
+    EXPECT_TRUE(data.IsCountingDown());
+    EXPECT_EQ(data.CountDownSecondsLeft(), 120);
+    world.clock().AdvanceSeconds(-3600);  // the clock set back an hour
+    EXPECT_EQ(data.CountDownSecondsLeft(), 120);
+    world.clock().AdvanceSeconds(119.5);
+    EXPECT_EQ(data.CountDownSecondsLeft(), 0);
+    EXPECT_TRUE(data.IsCountingDown());
+    world.clock().AdvanceSeconds(1);
+    EXPECT_FALSE(data.IsCountingDown());
+
+    // Saved far ahead (a clock set forward then back): read as at most two minutes.
+    data.timeToUnlock = engine::Clock::NowTicks() + 3 * 24 * 3600LL * engine::Clock::TicksPerSecond;
+    data.SaveData();
+    TournamentGameData fresh;
+    fresh.tournamentGroups = data.tournamentGroups;
+    engine::testing::LogCapture log;
+    fresh.LoadData();
+    EXPECT_EQ(fresh.timeToUnlock, engine::Clock::NowTicks() + 120 * engine::Clock::TicksPerSecond);
+    EXPECT_GT(log.Count(engine::LogType::Warning), 0);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The tournament controller over the shipped tournaments: starting a round and its refusals,
 // won, lost and replayed rounds, and the progress kept in the platform preferences store.
+#include "data/EncryptionItemData.h"
+#include "data/GameData.h"
 #include "data/GamePlaying.h"
+#include "data/PlayerPrefsTool.h"
+#include "data/VorPlayerPrefs.h"
 #include "data/TournamentGameData.h"
 #include "data/VeskManager.h"
 #include "engine/core/GameObject.h"
@@ -216,5 +220,113 @@ TEST_F(Tournament, ADamagedStoreReadsAsTheSoundDefaults) {
         EXPECT_EQ(Start(), 99) << text;
     }
 }
+
+// A lost round stays the current round: nothing starts (and nothing skips past it) until the
+// player gives it up, which moves to the next tournament from its first round after the countdown,
+// or replays it.
+TEST_F(Tournament, ALostRoundWaitsForTheGiveUpOrTheReplay) {
+    ASSERT_EQ(Start(), 99);
+    Place(1);
+    controller->CompleteRound();
+    Place(6);
+    controller->FailRound();
+    EXPECT_EQ(Start(), TournamentController::MESSAGE_ROUND_LOST);
+    EXPECT_EQ(data->easyData.currentTournamentIndex, 0) << "no skip to the next tournament";
+    EXPECT_EQ(data->Round(), 2);
+
+    controller->GiveUp();
+    EXPECT_EQ(data->easyData.currentTournamentIndex, 1);
+    EXPECT_EQ(data->Round(), 1);
+    EXPECT_EQ(Start(), TournamentController::MESSAGE_COUNTING_DOWN);
+    // The give-up and its countdown are in the store.
+    data->easyData = {};
+    data->timeToUnlock = 0;
+    controller->Load();
+    EXPECT_EQ(data->easyData.currentTournamentIndex, 1);
+    EXPECT_EQ(data->Round(), 1);
+    EXPECT_EQ(Start(), TournamentController::MESSAGE_COUNTING_DOWN);
+    PassTheCountDown();
+    EXPECT_EQ(Start(), 99);
+    EXPECT_EQ(GamePlaying::instance()->raceData.mapName, data->tournamentGroups[1].rounds[0].mapName);
+
+    // Giving up the last tournament goes round to the first, every tournament fresh.
+    data->easyData.currentTournamentIndex = static_cast<int>(data->tournamentGroups.size()) - 1;
+    data->easyData.currentTournamentRoundIndex = 0;
+    data->tournamentGroups.back().rounds[0].state = State::FAILED;
+    controller->GiveUp();
+    EXPECT_EQ(data->easyData.currentTournamentIndex, 0);
+    EXPECT_EQ(data->easyData.currentTournamentLoop, 1);
+    for (const auto& t : data->tournamentGroups)
+        for (const auto& r : t.rounds) EXPECT_EQ(r.state, State::NOT_COMPLETED);
+}
+
+// The cash of a round is paid with a record of the round in the game's store; the round reaches the
+// progress store after. A stop between the two is finished at the next start: the round is
+// recorded once, and nothing is paid again.
+struct StopCase {
+    const char* name;
+    bool won;
+    bool progressSaved;  // the stop came after the progress write
+};
+
+class SettlementStop : public Tournament, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SettlementStop, NeitherLosesNorRepeatsTheRound) {
+    const StopCase& c = GetParam();
+    // From fresh progress in both stores.
+    for (auto& t : data->tournamentGroups) t.Reset();
+    data->easyData = {};
+    platform::PlayerPrefs::DeleteKey(TournamentGameData::DATA_KEY);
+    Vor::PlayerPrefs::Restart();
+    GameData* game = GameData::instance();
+    game->Load();
+    GamePlaying::instance()->raceType = GameData::RaceType::Tournament;
+    ASSERT_EQ(Start(), 99);
+    Place(c.won ? 1 : 7);
+    const int coin = game->coin.value();
+    // What the result screen does, up to the stop.
+    PlayerPrefsTool::Save([&] {
+        game->coin.value(std::int64_t{coin} + 500);
+        controller->MarkSettling(c.won);
+        return true;
+    });
+    if (c.progressSaved) {
+        if (c.won)
+            controller->CompleteRound();
+        else
+            controller->FailRound();
+    }
+
+    // The next start: both stores read back from their files.
+    const std::string progress = platform::PlayerPrefs::GetString(TournamentGameData::DATA_KEY, "");
+    for (auto& t : data->tournamentGroups) t.Reset();
+    data->easyData = {};
+    Vor::PlayerPrefs::Restart();
+    game->Load();
+    EXPECT_EQ(game->coin.value(), coin + 500) << "paid once";
+    controller->Load();
+    const State want = c.won ? State::COMPLETED : State::FAILED;
+    EXPECT_EQ(StateOf(0, 0), want);
+    EXPECT_EQ(data->Round(), c.won ? 2 : 1);
+    // Read once more: nothing moves again.
+    controller->Load();
+    EXPECT_EQ(StateOf(0, 0), want);
+    EXPECT_EQ(data->Round(), c.won ? 2 : 1);
+    EXPECT_EQ(game->coin.value(), coin + 500);
+    if (!c.won) {
+        // A replay of the lost round is not undone by the record at a later start.
+        controller->Replay();
+        controller->Load();
+        EXPECT_EQ(StateOf(0, 0), State::NOT_COMPLETED);
+        EXPECT_EQ(Start(), 99);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettlementStop,
+                         ::testing::Values(StopCase{"WonStoppedBeforeTheProgress", true, false},
+                                           StopCase{"WonStoppedAfterTheProgress", true, true},
+                                           StopCase{"LostStoppedBeforeTheProgress", false, false},
+                                           StopCase{"LostStoppedAfterTheProgress", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

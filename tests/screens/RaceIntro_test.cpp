@@ -87,6 +87,11 @@ TEST_F(RaceIntro, ATapOnTheBackgroundEndsTheFlightAtOnce) {
     world.StepSeconds(0.5f);
     ASSERT_EQ(UI_InGame_Main::Instance(), nullptr);
     engine::testing::UIDriver ui(world);
+    // A tournament race opens with its knockout tutorial over the flight: the first tap closes it.
+    ASSERT_TRUE(ui.shown("UI_InGame_Intro/TournamentTutorialPanel"));
+    ASSERT_TRUE(ui.press("UI_InGame_Intro/TournamentTutorialPanel"));
+    EXPECT_FALSE(intro->skip);
+    EXPECT_FALSE(ui.shown("UI_InGame_Intro/TournamentTutorialPanel"));
     ASSERT_TRUE(ui.press("UI_InGame_Intro/Shadow")) << ui.press("UI_InGame_Intro/Shadow").describe();
     EXPECT_TRUE(intro->skip);
     world.Step(2);

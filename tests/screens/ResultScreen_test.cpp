@@ -5,6 +5,7 @@
 #include "content/screens/ScreenTemplates.h"
 #include "data/GameData.h"
 #include "data/GamePlaying.h"
+#include "data/PlayerPrefsTool.h"
 #include "data/TournamentGameData.h"
 #include "data/VeskManager.h"
 #include "data/VorPlayerPrefs.h"
@@ -20,6 +21,9 @@
 #include "lobby/LeaderboardPanel.h"
 #include "lobby/LobbyMonitor.h"
 #include "lobby/RewardPanel.h"
+#include "lobby/TournamentItemRewardPopup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/network/Reachability.h"
 #include "race/EndOfRaceCameras.h"
@@ -40,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,10 +130,14 @@ protected:
         vesk->currentTrackID = level - 1;
         manager->lapPosition = place;
     }
-    TournamentRoundData* Tournament(int place, int minPositionToAdvance) {
+    // `item`: the round's item reward, none by default (the cash tables are the round's own).
+    TournamentRoundData* Tournament(int place, int minPositionToAdvance,
+                                    std::optional<TournamentRoundData::RewardItem> item = std::nullopt) {
         TournamentRoundData* round = nullptr;
         EXPECT_TRUE(TournamentGameData::Instance()->TryGetCurrentRound(round));
         round->minPositionToAdvance = minPositionToAdvance;
+        round->hasExtraReward = item.has_value();
+        if (item) round->extraReward = *item;
         round->rewardCoinPosition = {900, 700, 500};
         round->rewardCoinPositionNoExtra = {600, 400, 300, 100};
         playing->raceType = GameData::RaceType::Tournament;
@@ -298,17 +307,25 @@ struct TournamentCase {
     int place;
     bool wantWon;
     int wantCash;
+    bool item = false;  // the round offers an item the player lacks
 };
 
 class TournamentSettlement : public ResultScreen, public ::testing::WithParamInterface<TournamentCase> {};
 
 TEST_P(TournamentSettlement, TheRoundIsRecordedAfterItsCash) {
     const TournamentCase& c = GetParam();
-    TournamentRoundData* round = Tournament(c.place, c.minPositionToAdvance);
+    TournamentRoundData* round =
+        Tournament(c.place, c.minPositionToAdvance,
+                   c.item ? std::optional(TournamentRoundData::RewardItem{TournamentRoundData::RewardType::Suit, 1, 0})
+                          : std::nullopt);
+    const std::string position = "0:0:" + std::to_string(TournamentGameData::Instance()->easyData.currentTournamentRoundIndex);
     const int roundIndex = TournamentGameData::Instance()->easyData.currentTournamentRoundIndex;
     testsupport::AnalyticsCapture capture(world);
     const int coinBefore = data->coin.value();
-    EXPECT_EQ(OpenAndSettle(), 1) << "the cash is the settlement's one write to the save store";
+    EXPECT_EQ(OpenAndSettle(), 1) << "the cash and the round it settles are the settlement's one write to the save store";
+    Vor::PlayerPrefs::Restart();
+    PlayerPrefsTool::category = GameData::playerPrefsCategory();
+    EXPECT_EQ(PlayerPrefsTool::GetString(TournamentController::SETTLEMENT_KEY, ""), position + (c.wantWon ? ":1" : ":0"));
     EXPECT_EQ(result->won(), c.wantWon);
     EXPECT_EQ(data->coin.value() - coinBefore, c.wantCash);
     EXPECT_EQ(round->state, c.wantWon ? TournamentRoundData::RoundState::COMPLETED : TournamentRoundData::RoundState::FAILED);
@@ -327,6 +344,8 @@ TEST_P(TournamentSettlement, TheRoundIsRecordedAfterItsCash) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TournamentSettlement,
     ::testing::Values(TournamentCase{"Advance", 3, 2, true, 400},  // no item offer: the no-extra table
+                      TournamentCase{"AdvanceWithTheItem", 3, 2, true, 700, true},
+                      TournamentCase{"FailWithAnItemRound", 3, 4, false, 100, true},
                       TournamentCase{"FailPaysTheLastNoExtraEntry", 3, 4, false, 100},
                       TournamentCase{"EveryPlaceAdvancesLast", -1, 4, true, 100},
                       TournamentCase{"EveryPlaceAdvancesBeyondTheTable", -1, 6, true, 100}),
@@ -541,6 +560,27 @@ TEST_P(TournamentAnnouncement, FollowsTheUnlockedLevelCount) {
     EXPECT_EQ(LobbyMonitor::instance()->newTournamentAvailable, GetParam().want);
 }
 
+// The announcement saves the tournament progress: a run that has not looked at the tournaments yet
+// saves the stored progress, not the asset's authored start.
+TEST_F(ResultScreen, TheAnnouncementKeepsTheStoredTournamentProgress) {
+    TournamentGameData* tournaments = TournamentGameData::Instance();
+    tournaments->tournamentGroups[0].rounds[0].state = TournamentRoundData::RoundState::COMPLETED;
+    tournaments->easyData.currentTournamentRoundIndex = 1;
+    tournaments->SaveData();
+    tournaments->tournamentGroups[0].Reset();
+    tournaments->easyData = {};
+    for (int level = 1; level <= 3; ++level) Level(level)->star = level < 3 ? 1 : 0;
+    data->numLevelUnlock = vesk->GetNumLevelMapUnlocked();
+    Campaign(3, 1);
+    OpenAndSettle();
+    StepUntilPanels();
+    ASSERT_TRUE(LobbyMonitor::instance()->newTournamentAvailable);
+    tournaments->easyData = {};
+    tournaments->LoadData();
+    EXPECT_EQ(tournaments->Round(), 2);
+    EXPECT_EQ(tournaments->tournamentGroups[0].rounds[0].state, TournamentRoundData::RoundState::COMPLETED);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TournamentAnnouncement,
                          ::testing::Values(AnnounceCase{"FirstWin", false, true}, AnnounceCase{"Replay", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -549,9 +589,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TournamentAnnouncement,
 
 namespace {
 
-// A lost round: past the reward panel the give-up panel closes itself for now, and the standings
-// come up.
-TEST_F(ResultScreen, ALostRoundPassesTheGiveUpPanelToTheStandings) {
+// A lost round: past the reward panel the give-up choice; giving up leads to the standings, and
+// the next tournament opens after the countdown, from its first round, also after a restart.
+TEST_F(ResultScreen, ALostRoundOffersTheGiveUpChoice) {
     Tournament(4, 3);
     OpenAndSettle();
     StepUntilPanels();
@@ -560,10 +600,140 @@ TEST_F(ResultScreen, ALostRoundPassesTheGiveUpPanelToTheStandings) {
     const std::string missOut = "RewardPanel/Frame/NormalBottom/MissOut";
     ASSERT_TRUE(ui.press(missOut)) << ui.press(missOut).describe();
     world.StepSeconds(0.5f);
+    ASSERT_TRUE(ui.shown("TournamentGiveUpPanel"));
+    EXPECT_TRUE(ui.shown("TournamentGiveUpPanel/Frame/Message"));
+    EXPECT_FALSE(ui.shown("TournamentGiveUpPanel/Frame/Sure"));
+    EXPECT_FALSE(result->leaderboardPanel->gameObject()->activeSelf()) << "the standings wait for the choice";
+
+    testsupport::AnalyticsCapture capture(world);
+    ASSERT_TRUE(ui.press("TournamentGiveUpPanel/Frame/Close"));
+    world.StepSeconds(0.5f);
     EXPECT_FALSE(ui.shown("TournamentGiveUpPanel"));
     EXPECT_TRUE(result->leaderboardPanel->gameObject()->activeSelf());
-    EXPECT_FALSE(result->rewardPanel->gameObject()->activeSelf());
     EXPECT_FALSE(result->leaving());
+    TournamentGameData* tournaments = TournamentGameData::Instance();
+    EXPECT_EQ(tournaments->easyData.currentTournamentIndex, 1);
+    EXPECT_EQ(tournaments->Round(), 1);
+    EXPECT_TRUE(tournaments->IsCountingDown());
+    const std::vector<std::string> giveUp = EventsNamed(capture, "knockout_mode");
+    ASSERT_EQ(giveUp.size(), 1u);
+    EXPECT_NE(giveUp[0].find("_giveup"), std::string::npos) << giveUp[0];
+    EXPECT_NE(giveUp[0].find("position=4"), std::string::npos) << giveUp[0];
+
+    // The give-up and its lock are saved: a restart counts down on the next tournament.
+    const std::int64_t unlock = tournaments->timeToUnlock;
+    tournaments->easyData = {};
+    tournaments->timeToUnlock = 0;
+    TournamentController::Instance()->Load();
+    EXPECT_EQ(tournaments->easyData.currentTournamentIndex, 1);
+    EXPECT_EQ(tournaments->easyData.currentTournamentRoundIndex, 0);
+    EXPECT_EQ(tournaments->timeToUnlock, unlock);
+}
+
+// The replay's rewarded ad, by what the ad does: the round is raced again only when the ad pays,
+// once, with the place of the race that was lost, and a press while the ad is asked for asks
+// nothing more.
+struct ReplayCase {
+    const char* name;
+    bool fill;
+    bool reward;
+    int presses;
+    bool wantReplay;
+    std::size_t wantRequests;
+};
+
+class TournamentReplay : public ResultScreen, public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(TournamentReplay, RacesTheRoundAgainOnlyForTheReward) {
+    const ReplayCase& c = GetParam();
+    TournamentRoundData* round = Tournament(4, 3);
+    testsupport::ScriptedAdRig ads(world);
+    ads.network->fill = false;
+    OpenAndSettle();
+    StepUntilPanels();
+    engine::testing::UIDriver ui(world);
+    world.StepSeconds(4);
+    ASSERT_TRUE(ui.press("RewardPanel/Frame/NormalBottom/MissOut"));
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(ui.shown("TournamentGiveUpPanel"));
+    ads.network->fill = c.fill;
+    testsupport::AnalyticsCapture capture(world);
+    for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(ui.press("TournamentGiveUpPanel/Frame/Replay"));
+    EXPECT_EQ(ads.network->placements.size(), c.wantRequests);
+    if (c.fill) {
+        EXPECT_EQ(ads.network->placements.back(), "replay_tournament");
+        // The race's scene may be gone when the ad pays: the place was taken at the press.
+        manager->lapPosition = 9;
+        if (c.reward) {
+            ads.network->Reward();
+            ads.network->Reward();
+        }
+        ads.network->Close();
+    }
+    world.Step(2);
+    EXPECT_EQ(round->state, c.wantReplay ? TournamentRoundData::RoundState::NOT_COMPLETED : TournamentRoundData::RoundState::FAILED);
+    EXPECT_EQ(LobbyMonitor::instance()->requestRaceUpgrade, c.wantReplay);
+    EXPECT_TRUE(ui.shown("TournamentGiveUpPanel")) << "the panel stays while the ad runs and after it";
+    const std::vector<std::string> replays = EventsNamed(capture, "knockout_mode");
+    ASSERT_EQ(replays.size(), c.wantReplay ? 1u : 0u);
+    if (c.wantReplay) {
+        EXPECT_NE(replays[0].find("position=4"), std::string::npos) << replays[0];
+    }
+    // Without a replay the choice is still open: a later press asks again.
+    if (!c.wantReplay && c.fill) {
+        ASSERT_TRUE(ui.press("TournamentGiveUpPanel/Frame/Replay"));
+        EXPECT_EQ(ads.network->placements.size(), c.wantRequests + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TournamentReplay,
+                         ::testing::Values(ReplayCase{"NoFill", false, false, 1, false, 0},
+                                           ReplayCase{"CloseOnly", true, false, 1, false, 1},
+                                           ReplayCase{"RewardThenClose", true, true, 1, true, 1},
+                                           ReplayCase{"DoublePress", true, true, 2, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A won round whose item can be offered: the popup names it and the claim's ad adds and wears it
+// in one store write, once however often the ad pays.
+TEST_F(ResultScreen, AWonRoundsItemIsClaimedForAnAd) {
+    Tournament(1, 3, TournamentRoundData::RewardItem{TournamentRoundData::RewardType::Suit, 1, 0});
+    const int suit = data->GetSuitIDByGIDAndCID(1, 0);
+    ASSERT_GE(suit, 0);
+    ASSERT_FALSE(data->ContainsPurchaseSuit(suit));
+    testsupport::ScriptedAdRig ads(world);
+    ads.network->fill = false;
+    OpenAndSettle();
+    EXPECT_EQ(data->coin.different, 900) << "the table with the item";
+    StepUntilPanels();
+    engine::testing::UIDriver ui(world);
+    world.StepSeconds(4);
+    ASSERT_TRUE(ui.press("RewardPanel/Frame/NormalBottom/MissOut"));
+    world.StepSeconds(0.6f);
+    ASSERT_TRUE(ui.shown("TournamentItemRewardPopup"));
+    EXPECT_EQ(ui.text("TournamentItemRewardPopup/Frame/ItemName"), "Outfit");
+    auto* icon = engine::FindObjectOfType<TournamentItemRewardPopup>(true)->itemIcon.get();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon->sprite);
+    EXPECT_EQ(icon->sprite->name(), data->SuitIcons()[static_cast<std::size_t>(suit)]);
+    ads.network->fill = true;
+    ASSERT_TRUE(ui.press("TournamentItemRewardPopup/Frame/Claim"));
+    EXPECT_FALSE(ui.shown("TournamentItemRewardPopup"));
+    ASSERT_EQ(ads.network->placements, std::vector<std::string>{"tournament_claim_suit"});
+    const int writes = Vor::PlayerPrefs::fileWriteCount();
+    ads.network->Reward();
+    ads.network->Reward();
+    ads.network->Close();
+    EXPECT_EQ(Vor::PlayerPrefs::fileWriteCount() - writes, 1) << "owned list and selection in one write";
+    EXPECT_TRUE(data->ContainsPurchaseSuit(suit));
+    ASSERT_NE(data->selectPurchaseSuit(), nullptr);
+    EXPECT_EQ(data->selectPurchaseSuit()->ID, suit);
+    world.StepSeconds(0.5f);
+    EXPECT_TRUE(result->leaderboardPanel->gameObject()->activeSelf());
+    // Read back from the store, as after a restart.
+    Vor::PlayerPrefs::Restart();
+    data->Load();
+    EXPECT_TRUE(data->ContainsPurchaseSuit(suit));
+    EXPECT_EQ(data->selectPurchaseSuit()->ID, suit);
 }
 
 }  // namespace

@@ -43,37 +43,8 @@ namespace {
 
 using engine::GameObject;
 
-class Career : public bootedlobby::BootedLobby {
+class Career : public testsupport::BootedLobby {
 protected:
-    void SetUp() override {
-        Vor::PlayerPrefs::Restart();  // the store in this world's folder
-        platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
-        racefixture::RaceFixture::RegisterContent();
-        content::RegisterAudioControllerTemplate();
-        content::RegisterScreenTemplates();
-        content::RegisterRiderTemplates();
-        content::RegisterBootScenes();
-    }
-    void TearDown() override {
-        platform::Reachability::Clear();
-        // The store is the process's: the next test starts from a new player's, as in a fresh run.
-        Vor::PlayerPrefs::DeleteAll();
-    }
-
-    // The path of the first node named `name` below the node at `under` (in tree order).
-    std::string PathBelow(const std::string& under, const std::string& name) {
-        GameObject* root = ui.find(under);
-        if (!root) return under + "/" + name;
-        std::function<GameObject*(engine::Transform*)> search = [&](engine::Transform* t) -> GameObject* {
-            for (engine::Transform* child : t->children()) {
-                if (child->gameObject()->name() == name) return child->gameObject();
-                if (GameObject* found = search(child)) return found;
-            }
-            return nullptr;
-        };
-        GameObject* found = search(root->transform());
-        return found ? engine::testing::UIDriver::PathOf(found) : under + "/" + name;
-    }
     // On the season map of the right season: press the level, win the race, and go through the
     // result's panels back to the lobby.
     void RaceLevel(int level, bool everyCard = false) {

@@ -41,7 +41,7 @@
 
 namespace {
 
-class GarageLobby : public bootedlobby::BootedLobby {
+class GarageLobby : public testsupport::BootedLobby {
 protected:
     void SetUp() override {
         Vor::PlayerPrefs::Restart();
