@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "lobby/Pictures.h"
 #include "lobby/TournamentGiveUpPanel.h"
 #include "lobby/TournamentItemRewardPopup.h"
 #include "lobby/TournamentModeButton.h"
@@ -149,6 +150,8 @@ std::shared_ptr<engine::Sprite> TournamentItemIcon(TournamentRoundData::RewardTy
     const Color body = ItemColor(item ? item->colorName : std::string());
     const Color stripe = StripeColor(item ? item->GID : 0);
     const std::string name = iconName.empty() ? (suit ? "suit_" : "helmet_") + std::to_string(id) : iconName;
+    // The shops' icon of the item where the shops made one, so both show it alike.
+    if (Pictures::Has(name)) return Pictures::Find(name);
     return suit ? SuitPicture(name, body, stripe) : HelmetPicture(name, body, stripe);
 }
 
