@@ -486,13 +486,16 @@ TEST_F(ShopPanels, LeavingTheRacerPanelTakesTheTryOnsOff) {
     EXPECT_TRUE(ui.shown("Helmet 5/Trying"));
     Press("RacerPanel/Suits");
     Press("RacerPanel/Items/Viewport/Content/Suit 7");
-    EXPECT_NE(RiderSuit(), ownSuit);
+    // The rider wears a copy of a suit's material, so the suits are told apart by their materials' names.
+    ASSERT_TRUE(ownSuit && RiderSuit());
+    EXPECT_NE(RiderSuit()->name(), ownSuit->name());
     racerGO->SetActive(false);
     world.Step();
     EXPECT_FALSE(racer->previewHelmet);
     EXPECT_EQ(RiderHelmet(), own);
     EXPECT_TRUE(own->activeSelf());
-    EXPECT_EQ(RiderSuit(), ownSuit);
+    ASSERT_TRUE(RiderSuit());
+    EXPECT_EQ(RiderSuit()->name(), ownSuit->name());
     EXPECT_EQ(OwnedHelmets(), std::vector<int>{0});
 }
 

@@ -22,6 +22,7 @@
 #include "foundation/RunOnGameThread.h"
 #include "lobby/ChapterPanel.h"
 #include "lobby/LobbyMonitor.h"
+#include "lobby/LuckyCardPanel.h"
 #include "lobby/MapPanelV2.h"
 #include "lobby/ui_lobby_processor.h"
 #include "platform/network/Reachability.h"
@@ -131,6 +132,14 @@ protected:
             << "the result's reward panel after level " << level;
         // No multiplier: the panel goes on to the next level (through the season's reward after a finale).
         world.StepSeconds(4);  // the panel's appearance
+        // After the qualifying wins the lucky cards come over the panel: the free card, then CLAIM.
+        if (ui.shown("LuckyCardPanel")) {
+            Press("LuckyCardPanel/Cards/Card1/Buttons/Turn", 10);
+            auto* cards = engine::FindObjectOfType<LuckyCardPanel>();
+            ASSERT_TRUE(StepUntil([&] { return cards && cards->paidCount() == 1 && !cards->anyTurning(); }, 10));
+            Press("LuckyCardPanel/Claim", 10);
+            world.StepSeconds(0.5f);
+        }
         Press("RewardPanel/Frame/NormalBottom/MissOut");
         if (level % 7 == 0) Press("ToNewSeason", 10);
         ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Lobby(); }, 30))

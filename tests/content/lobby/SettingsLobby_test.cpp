@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -171,14 +173,18 @@ TEST_F(SettingsFromTheLobby, ChosenOptionsSurviveARestartAndTheRaceRidesOnTheCho
     world->StepSeconds(3);
     const float cruising = bike->speed.now;
     EXPECT_GT(cruising, 30) << "km/h";
-    // The arrow keys tilt the device: the bike steers left, then right.
+    // The arrow keys tilt the device: the bike steers left, then right (briefly, at racing speed,
+    // so it stays clear of the walls).
     Key(engine::KeyCode::LeftArrow, true);
-    world->StepSeconds(1);
+    world->StepSeconds(0.4f);
     const float left = bike->handle.now;
     Key(engine::KeyCode::LeftArrow, false);
     Key(engine::KeyCode::RightArrow, true);
-    world->StepSeconds(3);
-    const float right = bike->handle.now;
+    float right = bike->handle.now;
+    for (int i = 0; i < 8; ++i) {
+        world->StepSeconds(0.1f);
+        right = std::max(right, bike->handle.now);
+    }
     Key(engine::KeyCode::RightArrow, false);
     EXPECT_LT(left, -0.1f);
     EXPECT_GT(right, left + 0.3f);
