@@ -383,12 +383,14 @@ void SimulatedAd::Show(std::function<void()> onReward) {
         }
         shared->shown = true;
     }
+    AdUnitScript script = shared->script;
     {
         std::lock_guard hold(shared->state->mutex);
         shared->state->calls.push_back("ShowAd|" + _unitId);
         view = shared->state->view;
+        // What a show does is read when it starts, as with the other interface.
+        if (auto it = shared->state->scripts.find(_unitId); it != shared->state->scripts.end()) script = it->second;
     }
-    const AdUnitScript& script = shared->script;
     if (script.show == AdShowOutcome::Fail) {
         DeliverFrom(shared, 0, [failed = events.failedToShow] {
             if (failed) failed("Ad display failed");
