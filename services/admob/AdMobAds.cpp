@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "platform/language/SystemLanguage.h"
 #include "platform/network/Reachability.h"
+#include "platform/settings/Settings.h"
 #include "services/AdMainThreadScheduler.h"
 #include "services/IAAController.h"
 #include "services/IAATableGUI.h"
@@ -32,6 +33,11 @@ void RunGuarded(AdAction& action, const char* what) {
 }
 
 bool Offline() { return platform::Reachability::Current() == platform::NetworkReachability::NotReachable; }
+
+float SecondsSetting(const char* key, float fallback) {
+    const double v = platform::Settings::GetDouble(key, fallback);
+    return std::isfinite(v) && v > 0 ? static_cast<float>(v) : fallback;
+}
 
 float BackOff(int attempts) { return std::pow(2.0f, static_cast<float>(std::min(6, attempts))); }
 
@@ -91,6 +97,11 @@ void AdMobFullScreenAds::LoadAds() {
                 slot->OnAdLoaded(request, ad, message ? &*message : nullptr);
             },
             0, "OnAdLoaded");
+    });
+    // An SDK that never answers would hold the slot for ever: the request ends as a failure.
+    OnSlot(SecondsSetting("ads.loadTimeoutSeconds", 60), "LoadTimeout", [request](AdMobFullScreenAds& s) {
+        static const std::string timedOut = "load timed out";
+        if (s.adStatus == AdsStatus::LOADING && s._request == request) s.OnAdLoaded(request, nullptr, &timedOut);
     });
 }
 
@@ -171,6 +182,11 @@ bool AdMobFullScreenAds::BeginShow(AdAction callback, const std::string& adsPosi
     };
     if (withShield) IAAController::OpenAds(std::move(handle));
     else IAAController::OpenAdsNoShield(std::move(handle));
+    // An ad whose end never comes is ended as a failed display, so the slot loads again.
+    const int show = ++_show;
+    OnSlot(SecondsSetting("ads.showTimeoutSeconds", 120), "ShowTimeout", [show](AdMobFullScreenAds& s) {
+        if (s.adStatus == AdsStatus::SHOWING && s._show == show) s.OnAdFailedToShow("show timed out");
+    });
     return true;
 }
 

@@ -60,6 +60,7 @@ protected:
     std::string _formatText;
     int _pendingLoad = 0;  // ticket of the one scheduled load that may still run
     int _request = 0;      // number of the load with the SDK
+    int _show = 0;         // number of the show on screen
 };
 
 class AdMobAppOpenAds : public AdMobFullScreenAds {

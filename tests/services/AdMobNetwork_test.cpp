@@ -60,6 +60,30 @@ TEST(AdMobNetworkManager, ALoadThatBringsNeitherAnAdNorAnErrorFailsWithAnEmptyEr
     EXPECT_EQ(rig.status(0, AdFormat::Interstitial), AdsStatus::WAIT_LOADING);
 }
 
+TEST(AdMobNetworkManager, AnSdkThatNeverAnswersALoadOrAShowDoesNotHoldTheSlot) {
+    platform::Settings::Set("ads.loadTimeoutSeconds", "10");
+    platform::Settings::Set("ads.showTimeoutSeconds", "20");
+    AdRig rig({"", "inter-unit-0001"});
+    platform::AdUnitScript script = Quick();
+    script.loads = {AdLoadOutcome::Silent, AdLoadOutcome::Fill};
+    script.show = AdShowOutcome::Silent;
+    rig.Script(0, "inter-unit-0001", script);
+    std::vector<std::string> errors;
+    InAppAdvertisingEvent::OnAdsFailToLoad() += [&](const AdErrorContent& e) { errors.push_back(e.networkErrorInfo); };
+    rig.Tick(10.6f);
+    EXPECT_EQ(errors, std::vector<std::string>{"load timed out"});
+    rig.Tick(2.2f);  // the retry after 2 s
+    ASSERT_EQ(rig.status(0, AdFormat::Interstitial), AdsStatus::READY);
+    IAAController::ShowInterstitialAds(nullptr, "garage_to_race", true);
+    rig.Tick(19);
+    EXPECT_EQ(rig.status(0, AdFormat::Interstitial), AdsStatus::SHOWING);
+    rig.Tick(1.2f);
+    EXPECT_NE(rig.status(0, AdFormat::Interstitial), AdsStatus::SHOWING);
+    EXPECT_EQ(rig.CountCalls(0, "LoadAd|inter-unit-0001"), 3);  // reloaded after the lost show
+    platform::Settings::Set("ads.loadTimeoutSeconds", "60");
+    platform::Settings::Set("ads.showTimeoutSeconds", "120");
+}
+
 TEST(AdMobNetworkManager, OfflineTheSlotWaitsAndTriesAgainEveryFifteenSeconds) {
     platform::Reachability::Set(platform::NetworkReachability::NotReachable);
     AdRig rig({"", "inter-unit-0001"});
