@@ -165,7 +165,9 @@ TEST(AdMobNetworkManager, AnAppOpenAdExpiresAtFourHoursOnAMonotonicClock) {
         std::vector<std::string> notReady;
         rig.Tick(1);
         ASSERT_EQ(rig.status(1, AdFormat::AppOpen), AdsStatus::READY);
-        InAppAdvertisingEvent::OnAdsDisplayFail() += [&](const AdDisplayFailContent& f) { notReady.push_back(f.mediationErrorInfo); };
+        InAppAdvertisingEvent::OnAdsDisplayFail() += [&](const AdDisplayFailContent& f) {
+            notReady.push_back(f.adPlatform + "|" + f.networkErrorInfo);
+        };
         now += c.ageSeconds;
         int closed = 0;
         IAAController::ShowAppOpenAds([&] { ++closed; }, "open_game", true);
@@ -177,6 +179,10 @@ TEST(AdMobNetworkManager, AnAppOpenAdExpiresAtFourHoursOnAMonotonicClock) {
             EXPECT_EQ(rig.status(1, AdFormat::AppOpen), AdsStatus::LOADING);
             EXPECT_EQ(rig.CountCalls(1, "LoadAd|open-unit-0003"), 2);
             EXPECT_EQ(rig.CountCalls(1, "ShowAd|open-unit-0003"), 0);
+            EXPECT_EQ(notReady, std::vector<std::string>{"admob|ad_not_ready"});
+        }
+        if (c.shown) {
+            EXPECT_TRUE(notReady.empty());
         }
     }
 }

@@ -217,7 +217,10 @@ TEST(AdmobAdsConsent, TheHookKeepsTheLatestCallbackUntilConsentAllows) {
     auto flow = std::make_shared<AdmobAdsConsent>();
     int first = 0, second = 0;
     flow->HookCallback([&] { ++first; });
-    flow->HookCallback([&] { ++second; });
+    flow->HookCallback([&] {
+        ++second;
+        EXPECT_FALSE(flow->checking);  // the check has ended before the network start runs
+    });
     flow->Initialization();
     service->AnswerUpdate(0, std::string("no network"));
     EXPECT_FALSE(flow->checking);
