@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PerRun.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -39,30 +40,38 @@ void Answer(ConsentDone done, std::optional<std::string> error) {
 }
 
 // The consent form: it answers once, by a button, by Escape (dismissed), or when it goes away
-// without either.
+// without either. One form at a time: a request while it is up waits for the same answer.
 class ConsentForm : public engine::Behaviour {
 public:
-    std::function<void(const std::string& answer)> answered;  // "consent", "decline" or empty
+    using Answered = std::function<void(const std::string& answer)>;  // "consent", "decline" or empty
+    std::vector<Answered> answered;
 
     void Answer(const std::string& answer) {
-        if (answered) {
-            auto once = std::move(answered);
-            answered = nullptr;
-            once(answer);
-        }
+        std::vector<Answered> waiting = std::move(answered);
+        answered.clear();
+        for (auto& once : waiting) once(answer);
         engine::Object::Destroy(gameObject());
     }
     void Update() override {
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Answer("");
     }
     void OnDestroy() override {
-        if (!answered) return;
-        auto once = std::move(answered);
-        answered = nullptr;
-        once("");
+        if (Live().get() == this) Live() = engine::Ref<ConsentForm>();
+        std::vector<Answered> waiting = std::move(answered);
+        answered.clear();
+        for (auto& once : waiting) once("");
     }
 
-    static void Show(std::function<void(const std::string&)> answered) {
+    static engine::Ref<ConsentForm>& Live() {
+        static engine::PerRun<engine::Ref<ConsentForm>> ref;
+        return ref.get();
+    }
+
+    static void Show(Answered answered) {
+        if (ConsentForm* live = Live().get()) {
+            live->answered.push_back(std::move(answered));
+            return;
+        }
         engine::Canvas* canvas = UIFactory::NewCanvas(DesktopConsentService::FORM_NAME);
         canvas->sortingOrder = Toast::TOP_LAYER_ORDER - 1;
         engine::GameObject* root = canvas->gameObject();
@@ -79,7 +88,8 @@ public:
                            30, Color(0.25f, 0.25f, 0.3f, 1))
             ->alignment = engine::TextAnchor::MiddleCenter;
         auto* form = root->AddComponent<ConsentForm>();
-        form->answered = std::move(answered);
+        form->answered.push_back(std::move(answered));
+        Live() = engine::Ref<ConsentForm>(form);
         const engine::Ref<ConsentForm> self(form);
         const struct {
             const char* name;

@@ -239,3 +239,28 @@ TEST(AdmobAdsConsent, TheHookKeepsTheLatestCallbackUntilConsentAllows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdmobAdsConsent, AFormLeftUpPastTheTimeOutStaysOneForm) {
+    Regulated place;
+    platform::Settings::Set("ads.consent.checkTimeoutSeconds", "5");
+    AdRig rig({"", "inter-unit-0001"});
+    rig.Tick(6);  // the player looks at the form; the check times out
+    EXPECT_FALSE(rig.consent->checking);
+    IAAController::ShowInterstitialAds(nullptr, "garage_to_race", false);
+    rig.Tick(0.2f);
+    EXPECT_EQ(rig.consent->checks(), 2);
+    engine::testing::UIDriver ui(rig.world);
+    const std::string tree = ui.dump();
+    int forms = 0;
+    for (std::size_t at = tree.find("Your privacy"); at != std::string::npos; at = tree.find("Your privacy", at + 1)) ++forms;
+    EXPECT_EQ(forms, 1) << tree;
+    ASSERT_TRUE(ui.press(std::string(kForm) + "Consent"));
+    rig.Tick(0.5f);
+    EXPECT_EQ(rig.CountCalls(0, "Initialize"), 1);
+    EXPECT_EQ(ui.find("ConsentForm"), nullptr);
+    platform::Settings::Set("ads.consent.checkTimeoutSeconds", "30");
+}
+
+}  // namespace
