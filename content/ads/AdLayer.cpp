@@ -9,10 +9,10 @@
 #include "platform/toast/Toast.h"
 #include "services/AdMainThreadScheduler.h"
 #include "services/AdOverlay.h"
-#include "services/AdsConsentStandIn.h"
+#include "services/GDPRScript.h"
 #include "services/IAAController.h"
 #include "services/InAppAdvertisingConfig.h"
-#include "services/SimulatedNetworkManager.h"
+#include "services/admob/AdMobNetworkManager.h"
 #include "services/max/MaxNetworkManager.h"
 
 #include <memory>
@@ -112,12 +112,13 @@ IAAController* BuildAdLayer() {
             controller->networks.push_back(network);
             continue;
         }
-        auto* network = go->AddComponent<SimulatedNetworkManager>();
+        auto* network = go->AddComponent<AdMobNetworkManager>();
         network->adPlatform = adPlatform;
         if (unitsAllowed) {
             network->m_AdIdOpenApp = platform::Settings::GetString(key + "app_open");
             network->m_AdIdInterstitial = platform::Settings::GetString(key + "inter");
             network->m_AdIdRewarded = platform::Settings::GetString(key + "reward_video");
+            network->m_AdIdBanner = platform::Settings::GetString(key + "banner");
         }
         network->sdk = makeSdk(adPlatform);
         controller->networks.push_back(network);
@@ -125,7 +126,10 @@ IAAController* BuildAdLayer() {
     controller->activeNetwork = ParsePriority(platform::Settings::GetString("ads.priority", DEFAULT_PRIORITY));
     controller->loadingAdsShield = BuildShield();
     root->SetActive(true);
-    IAAController::RegisterConsent(std::make_shared<AdsConsentStandIn>());
+    // The consent flow registers when its object starts.
+    engine::GameObject* gdpr = engine::GameObject::Create("GDPRScript");
+    engine::Object::DontDestroyOnLoad(gdpr);
+    gdpr->AddComponent<GDPRScript>();
     return controller;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 
 #include "engine/core/Debug.h"
+#include "platform/mainthread/MainThread.h"
 #include "platform/settings/Settings.h"
 
 #include <algorithm>
@@ -66,6 +67,8 @@ struct SimulatedAdNetwork::State {
     std::map<std::string, std::string> extra;
     std::map<MediationFormat, std::map<std::string, std::string>> unitExtra;
     View view;
+    bool adEventsOnMainThread = false;
+    std::optional<bool> userConsent;
 };
 
 namespace {
@@ -89,9 +92,13 @@ SimulatedAdNetwork::SimulatedAdNetwork(Options options)
         _thread = std::make_unique<TimerThread>();
         _executor = _thread->executor();
     }
+    _adPost = std::make_shared<DelayedExecutor>(_executor);
 }
 
-SimulatedAdNetwork::~SimulatedAdNetwork() { _thread.reset(); }
+SimulatedAdNetwork::~SimulatedAdNetwork() {
+    _adPost.reset();
+    _thread.reset();
+}
 
 SimulatedAdNetwork::Options SimulatedAdNetwork::OptionsFromSettings(std::string name) {
     Options o;
@@ -310,6 +317,252 @@ void SimulatedAdNetwork::HideBanner(const std::string& unitId) {
 std::vector<std::string> SimulatedAdNetwork::calls() const {
     std::lock_guard hold(_state->mutex);
     return _state->calls;
+}
+
+// ---- the second SDK's ad objects -----------------------------------------------------------------
+
+struct SimulatedAd::Shared {
+    mutable std::mutex mutex;
+    bool destroyed = false;
+    bool shown = false;
+    std::weak_ptr<DelayedExecutor> post;
+    std::shared_ptr<SimulatedAdNetwork::State> state;
+    AdUnitScript script;
+    std::string name;
+};
+
+struct SimulatedBannerView::Shared {
+    mutable std::mutex mutex;
+    bool destroyed = false;
+    bool visible = false;
+    std::weak_ptr<DelayedExecutor> post;
+    std::shared_ptr<SimulatedAdNetwork::State> state;
+    std::string name;
+    std::vector<std::map<std::string, std::string>> requests;
+    std::size_t loads = 0;
+};
+
+namespace {
+
+// Posts `work` through the SDK while the SDK and the object live; a destroyed object delivers
+// nothing more. On the main thread when the SDK was asked to.
+template <class SharedT>
+void DeliverFrom(const std::shared_ptr<SharedT>& shared, double delay, std::function<void()> work) {
+    std::shared_ptr<DelayedExecutor> post = shared->post.lock();
+    if (!post) return;
+    (*post)(delay, [shared, work = std::move(work)] {
+        bool onMain = false;
+        {
+            std::lock_guard hold(shared->mutex);
+            if (shared->destroyed) return;
+        }
+        {
+            std::lock_guard hold(shared->state->mutex);
+            onMain = shared->state->adEventsOnMainThread;
+        }
+        if (onMain) MainThread::Post(work);
+        else work();
+    });
+}
+
+}  // namespace
+
+void SimulatedAd::Show(std::function<void()> onReward) {
+    const std::shared_ptr<Shared> shared = _shared;
+    if (!shared) return;
+    SimulatedAdNetwork::View view;
+    {
+        std::lock_guard hold(shared->mutex);
+        if (shared->destroyed) return;
+        if (shared->shown) {
+            // An ad object is shown once.
+            DeliverFrom(shared, 0, [shared, failed = events.failedToShow] {
+                if (failed) failed("The ad has already been shown.");
+            });
+            return;
+        }
+        shared->shown = true;
+    }
+    AdUnitScript script = shared->script;
+    {
+        std::lock_guard hold(shared->state->mutex);
+        shared->state->calls.push_back("ShowAd|" + _unitId);
+        view = shared->state->view;
+        // What a show does is read when it starts, as with the other interface.
+        if (auto it = shared->state->scripts.find(_unitId); it != shared->state->scripts.end()) script = it->second;
+    }
+    if (script.show == AdShowOutcome::Fail) {
+        DeliverFrom(shared, 0, [failed = events.failedToShow] {
+            if (failed) failed("Ad display failed");
+        });
+        return;
+    }
+    if (view.open) view.open(shared->name, _format, script.showSeconds);
+    const AdValue value{script.revenue, "USD"};
+    DeliverFrom(shared, 0, [paid = events.paid, value] {
+        if (paid) paid(value);
+    });
+    if (script.clickAt >= 0 && script.clickAt <= script.showSeconds)
+        DeliverFrom(shared, script.clickAt, [clicked = events.clicked] {
+            if (clicked) clicked();
+        });
+    // The close is posted first, so a reward due at the close's own time comes after it.
+    if (script.show == AdShowOutcome::Close)
+        DeliverFrom(shared, script.showSeconds, [closed = events.closed, close = view.close] {
+            if (close) close();
+            if (closed) closed();
+        });
+    if (onReward && script.rewardAt >= 0 && script.rewardAt <= script.showSeconds)
+        DeliverFrom(shared, script.rewardAt, std::move(onReward));
+}
+
+void SimulatedAd::Destroy() {
+    if (!_shared) return;
+    std::lock_guard hold(_shared->mutex);
+    _shared->destroyed = true;
+}
+
+bool SimulatedAd::destroyed() const {
+    if (!_shared) return true;
+    std::lock_guard hold(_shared->mutex);
+    return _shared->destroyed;
+}
+
+void SimulatedAdNetwork::Deliver(double delay, std::function<void()> work) {
+    Post(delay, [state = _state, work = std::move(work)] {
+        bool onMain = false;
+        {
+            std::lock_guard hold(state->mutex);
+            onMain = state->adEventsOnMainThread;
+        }
+        if (onMain) MainThread::Post(work);
+        else work();
+    });
+}
+
+void SimulatedAdNetwork::LoadFullScreenAd(const std::string& format, const std::string& unitId, AdLoaded done) {
+    const AdUnitScript script = ScriptFor(unitId);
+    const AdLoadOutcome outcome = NextLoad(unitId, script, "LoadAd");
+    if (outcome == AdLoadOutcome::Silent || !done) return;
+    std::shared_ptr<SimulatedAd> ad;
+    if (outcome == AdLoadOutcome::Fill) {
+        ad = std::make_shared<SimulatedAd>();
+        ad->_unitId = unitId;
+        ad->_format = format;
+        ad->_shared = std::make_shared<SimulatedAd::Shared>();
+        ad->_shared->post = _adPost;
+        ad->_shared->state = _state;
+        ad->_shared->script = script;
+        ad->_shared->name = _name;
+    }
+    const bool nullError = Settings::GetBool("ads.sim.unit." + unitId + ".nullError", false);
+    const std::string error = outcome == AdLoadOutcome::NoFill ? "No fill." : "Internal error.";
+    Deliver(script.loadDelay, [done = std::move(done), ad, outcome, error, nullError] {
+        if (outcome == AdLoadOutcome::Fill) done(ad, nullptr);
+        else done(nullptr, nullError ? nullptr : &error);
+    });
+}
+
+std::shared_ptr<SimulatedBannerView> SimulatedAdNetwork::CreateBannerView(const std::string& unitId) {
+    {
+        std::lock_guard hold(_state->mutex);
+        _state->calls.push_back("BannerView|" + unitId);
+    }
+    auto view = std::make_shared<SimulatedBannerView>();
+    view->_unitId = unitId;
+    view->_shared = std::make_shared<SimulatedBannerView::Shared>();
+    view->_shared->post = _adPost;
+    view->_shared->state = _state;
+    view->_shared->name = _name;
+    return view;
+}
+
+void SimulatedBannerView::LoadAd(const std::map<std::string, std::string>& extras) {
+    const std::shared_ptr<Shared> shared = _shared;
+    if (!shared) return;
+    {
+        std::lock_guard hold(shared->mutex);
+        if (shared->destroyed) return;
+        shared->requests.push_back(extras);
+    }
+    AdUnitScript script;
+    bool scripted = false;
+    {
+        std::lock_guard hold(shared->state->mutex);
+        auto it = shared->state->scripts.find(_unitId);
+        if ((scripted = it != shared->state->scripts.end())) script = it->second;
+    }
+    if (!scripted) script = AdUnitScript::FromSettings(_unitId);
+    AdLoadOutcome outcome;
+    {
+        std::lock_guard hold(shared->state->mutex);
+        shared->state->calls.push_back("LoadBanner|" + _unitId);
+        std::size_t& made = shared->state->loadsMade[_unitId];
+        outcome = script.loads[std::min(made, script.loads.size() - 1)];
+        ++made;
+    }
+    if (outcome == AdLoadOutcome::Silent) return;
+    if (outcome == AdLoadOutcome::Fill)
+        DeliverFrom(shared, script.loadDelay, [loaded = events.loaded] {
+            if (loaded) loaded();
+        });
+    else
+        DeliverFrom(shared, script.loadDelay, [failed = events.loadFailed, outcome] {
+            if (failed) failed(outcome == AdLoadOutcome::NoFill ? "No fill." : "Internal error.");
+        });
+}
+
+void SimulatedBannerView::Show() {
+    if (!_shared) return;
+    std::lock_guard hold(_shared->mutex);
+    if (!_shared->destroyed) _shared->visible = true;
+}
+
+void SimulatedBannerView::Hide() {
+    if (!_shared) return;
+    std::lock_guard hold(_shared->mutex);
+    _shared->visible = false;
+}
+
+void SimulatedBannerView::Destroy() {
+    if (!_shared) return;
+    std::lock_guard hold(_shared->mutex);
+    _shared->destroyed = true;
+    _shared->visible = false;
+}
+
+bool SimulatedBannerView::visible() const {
+    if (!_shared) return false;
+    std::lock_guard hold(_shared->mutex);
+    return _shared->visible;
+}
+
+std::vector<std::map<std::string, std::string>> SimulatedBannerView::requests() const {
+    if (!_shared) return {};
+    std::lock_guard hold(_shared->mutex);
+    return _shared->requests;
+}
+
+void SimulatedAdNetwork::SetRaiseAdEventsOnMainThread(bool on) {
+    std::lock_guard hold(_state->mutex);
+    _state->adEventsOnMainThread = on;
+    _state->calls.push_back(std::string("RaiseAdEventsOnMainThread|") + (on ? "true" : "false"));
+}
+
+bool SimulatedAdNetwork::raiseAdEventsOnMainThread() const {
+    std::lock_guard hold(_state->mutex);
+    return _state->adEventsOnMainThread;
+}
+
+void SimulatedAdNetwork::SetHasUserConsent(bool consent) {
+    std::lock_guard hold(_state->mutex);
+    _state->userConsent = consent;
+    _state->calls.push_back(std::string("SetHasUserConsent|") + (consent ? "true" : "false"));
+}
+
+std::optional<bool> SimulatedAdNetwork::hasUserConsent() const {
+    std::lock_guard hold(_state->mutex);
+    return _state->userConsent;
 }
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,67 @@ struct MediationListener {
     std::function<void(const MediationAdInfo&)> clicked;
     std::function<void(const MediationAdInfo&)> rewarded;
     std::function<void(const MediationAdInfo&)> paid;
+};
+
+// The amount an impression earned, as the second SDK reports it.
+struct AdValue {
+    double value = 0;  // US dollars
+    std::string currencyCode = "USD";
+};
+
+// The second SDK's shape: every successful load hands back an ad object of its own, with its own
+// events, shown once and destroyed by its owner. Destroy stops what the ad has not yet delivered;
+// what it already delivered stays with the receiver.
+class SimulatedAd {
+public:
+    struct Events {
+        std::function<void()> closed;
+        std::function<void(const std::string& error)> failedToShow;
+        std::function<void()> clicked;
+        std::function<void(const AdValue&)> paid;
+    };
+    Events events;  // set by the owner after the load, before the show
+
+    const std::string& unitId() const { return _unitId; }
+    const std::string& format() const { return _format; }
+    // Shows the ad; a rewarded ad calls `onReward` when earned.
+    void Show(std::function<void()> onReward = nullptr);
+    void Destroy();
+    bool destroyed() const;
+
+private:
+    friend class SimulatedAdNetwork;
+    struct Shared;
+    std::shared_ptr<Shared> _shared;
+    std::string _unitId, _format;
+};
+
+// The second SDK's banner view, at the bottom of the screen.
+class SimulatedBannerView {
+public:
+    struct Events {
+        std::function<void()> loaded;
+        std::function<void(const std::string& error)> loadFailed;
+        std::function<void()> clicked;
+        std::function<void(const AdValue&)> paid;
+    };
+    Events events;
+
+    const std::string& unitId() const { return _unitId; }
+    // Loads with the request's extras ("key" -> value).
+    void LoadAd(const std::map<std::string, std::string>& extras);
+    void Show();
+    void Hide();
+    void Destroy();
+    bool visible() const;
+    // Extras of each load, in order.
+    std::vector<std::map<std::string, std::string>> requests() const;
+
+private:
+    friend class SimulatedAdNetwork;
+    struct Shared;
+    std::shared_ptr<Shared> _shared;
+    std::string _unitId;
 };
 
 class SimulatedAdNetwork {
@@ -131,20 +193,38 @@ public:
 
     void SetView(View view);
 
+    // The second SDK's interface. A full-screen load answers with an ad object, or with none and
+    // an error (a load that answers with neither is possible too: the script's "nofill" on a unit
+    // whose ".nullError" setting is true). `format` is "app_open", "inter" or "reward_video".
+    using AdLoaded = std::function<void(std::shared_ptr<SimulatedAd> ad, const std::string* error)>;
+    void LoadFullScreenAd(const std::string& format, const std::string& unitId, AdLoaded done);
+    std::shared_ptr<SimulatedBannerView> CreateBannerView(const std::string& unitId);
+    // Ad objects' events reach the main thread (platform::MainThread) instead of the SDK's thread.
+    void SetRaiseAdEventsOnMainThread(bool on);
+    bool raiseAdEventsOnMainThread() const;
+    // The first SDK's consent record: unset until told.
+    void SetHasUserConsent(bool consent);
+    std::optional<bool> hasUserConsent() const;
+
     // "Initialize", "Load|<unit>", "Show|<unit>", "Banner|<unit>", ..., in call order.
     std::vector<std::string> calls() const;
     const std::string& name() const { return _name; }
 
 private:
+    friend class SimulatedAd;
+    friend class SimulatedBannerView;
     struct State;
     void Post(double delay, std::function<void()> work);
     static std::vector<MediationListener> ListenersIn(State& state, MediationFormat format);
     MediationAdInfo InfoFor(const std::string& unitId, const AdUnitScript& script) const;
+    // Delivers an ad object's event: on the SDK's thread, or on the main thread when asked.
+    void Deliver(double delay, std::function<void()> work);
     AdLoadOutcome NextLoad(const std::string& unitId, const AdUnitScript& script, const char* call);
     std::string _name;
     double _startDelay;
     std::shared_ptr<State> _state;
     DelayedExecutor _executor;
+    std::shared_ptr<DelayedExecutor> _adPost;  // what ad objects post through; gone with the SDK
     std::unique_ptr<TimerThread> _thread;  // last member: joined first, before the state goes
 };
 

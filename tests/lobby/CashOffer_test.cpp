@@ -83,7 +83,7 @@ TEST_F(CashForAds, TheOfferPaysAThousandForAWatchedAdAndCloses) {
     ads.Tick(2);
     EXPECT_EQ(lobby.data->coin.value(), coins) << "nothing before the reward";
     ads.Tick(4);  // the reward at 3 s, the close at 5 s
-    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_popup"});
+    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_popup_admob"});
     EXPECT_EQ(lobby.data->coin.value(), coins + 1000);
     EXPECT_TRUE(HasCashEvent("get_offer_cash_ads", 1000));
     EXPECT_FALSE(offer->gameObject()->activeSelf());
@@ -127,7 +127,7 @@ TEST_F(CashForAds, AFreeCashButtonPaysItsAmountToTheCoinTarget) {
     EXPECT_EQ(lobby.manager->fx_cash_blast->target.get(), bar->coinTarget->transform());
     EXPECT_GT(Flying(), 0);
     ads.Tick(2);
-    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_garage"});
+    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_garage_admob"});
 }
 
 TEST_F(CashForAds, AButtonGivenAfterTheComponentWokeIsTakenOnceBeforeTheFirstFrame) {
@@ -139,7 +139,7 @@ TEST_F(CashForAds, AButtonGivenAfterTheComponentWokeIsTakenOnceBeforeTheFirstFra
     ads.Tick(0.1f);
     ASSERT_TRUE(ui.press("Late Cash"));
     ads.Tick(6);
-    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_racer"}) << "one registration, one ad";
+    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_racer_admob"}) << "one registration, one ad";
     EXPECT_EQ(lobby.data->coin.value(), coins + 2000);
 }
 
@@ -149,7 +149,7 @@ TEST_F(CashForAds, AButtonGoneBeforeTheRewardStillPays) {
     reward->GetReward();
     engine::Object::Destroy(reward->gameObject());
     ads.Tick(6);
-    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer_"});
+    EXPECT_EQ(placements, std::vector<std::string>{"get_cash_offer__admob"});
     EXPECT_EQ(lobby.data->coin.value(), coins + 300);
     EXPECT_TRUE(HasCashEvent("get_free_cash__ads", 300));
 }

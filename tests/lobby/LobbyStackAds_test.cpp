@@ -31,7 +31,7 @@ TEST(LobbyStackAds, BackShowsTheInterstitialOfAPanelThatAsksForOneAndOnlyThen) {
     p->upgrade = Panel(root, "upgrade", false);
     p->upgrade->showInterWhenClose = true;
     root->SetActive(true);
-    const auto shows = [&] { return rig.CountCalls(0, "Show|inter-unit-0001"); };
+    const auto shows = [&] { return rig.CountCalls(0, "ShowAd|inter-unit-0001"); };
 
     // Opening over a panel that asks for one closes it without the ad.
     p->OpenUpgrade();

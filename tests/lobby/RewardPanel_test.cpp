@@ -231,7 +231,7 @@ public:
             if (e.rfind("click_button|", 0) == 0 && e.find(key) != std::string::npos) ++n;
         return n;
     }
-    int RewardShows() const { return ads.CountCalls(0, "Show|reward-unit-0002"); }
+    int RewardShows() const { return ads.CountCalls(0, "ShowAd|reward-unit-0002"); }
 
     adtest::AdRig ads;
     testsupport::AnalyticsCapture analytics;

@@ -13,7 +13,7 @@
 #include "services/AdMainThreadScheduler.h"
 #include "services/AdManager.h"
 #include "services/IAAController.h"
-#include "services/SimulatedNetworkManager.h"
+#include "services/admob/AdMobNetworkManager.h"
 #include "services/max/MaxNetworkManager.h"
 
 #include <gtest/gtest.h>
@@ -57,16 +57,19 @@ TEST(AdBoot, ABootToTheLobbyWithDefaultSettingsMakesNoAdRequest) {
         world.Step();
     }
     auto* max = dynamic_cast<MaxNetworkManager*>(controller->networks[0].get());
-    auto* admob = dynamic_cast<SimulatedNetworkManager*>(controller->networks[1].get());
+    auto* admob = dynamic_cast<AdMobNetworkManager*>(controller->networks[1].get());
     ASSERT_NE(max, nullptr);
     ASSERT_NE(admob, nullptr);
     for (const auto& sdk : {max->sdk, admob->sdk}) {
         EXPECT_TRUE(sdk->initialized()) << sdk->name();
-        for (const auto& call : sdk->calls()) EXPECT_EQ(call, "Initialize") << sdk->name();
+        // Started, and told what the consent flow tells them; asked for no ad.
+        for (const auto& call : sdk->calls())
+            EXPECT_TRUE(call == "Initialize" || call == "SetHasUserConsent|true" || call == "RaiseAdEventsOnMainThread|true")
+                << sdk->name() << " " << call;
     }
     EXPECT_EQ(max->interstitialAds, nullptr);
     EXPECT_EQ(max->rewardAds, nullptr);
-    EXPECT_EQ(admob->slot(AdFormat::Interstitial), nullptr);
+    EXPECT_EQ(admob->SlotOf(AdFormat::Interstitial), nullptr);
     int closed = 0;
     IAAController::ShowInterstitialAds([&] { ++closed; }, "select_map_race", false);
     IAAController::ShowRewardAds([&] { ++closed; }, nullptr, "get_cash_offer_main");

@@ -11,7 +11,7 @@
 #include "services/AdManager.h"
 #include "services/AdOverlay.h"
 #include "services/IAAController.h"
-#include "services/SimulatedNetworkManager.h"
+#include "services/admob/AdMobNetworkManager.h"
 #include "services/max/MaxNetworkManager.h"
 #include "services/ZoreAdsBreak.h"
 
@@ -40,9 +40,10 @@ std::vector<std::string> AllCalls(IAAController* controller) {
     for (auto& ref : controller->networks) {
         std::shared_ptr<platform::SimulatedAdNetwork> sdk;
         if (auto* max = dynamic_cast<MaxNetworkManager*>(ref.get())) sdk = max->sdk;
-        if (auto* net = dynamic_cast<SimulatedNetworkManager*>(ref.get())) sdk = net->sdk;
+        if (auto* net = dynamic_cast<AdMobNetworkManager*>(ref.get())) sdk = net->sdk;
         if (sdk)
-            for (const auto& c : sdk->calls()) calls.push_back(ref->adPlatform + ":" + c);
+            for (const auto& c : sdk->calls())
+                if (c.rfind("RaiseAdEventsOnMainThread", 0) != 0) calls.push_back(ref->adPlatform + ":" + c);
     }
     return calls;
 }
@@ -75,13 +76,13 @@ TEST_F(AdLayerTest, ABootWithDefaultSettingsMakesNoAdRequest) {
     ASSERT_TRUE(StepUntil(world, started));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     world.Step(10);
-    EXPECT_EQ(AllCalls(controller), (std::vector<std::string>{"max:Initialize", "admob:Initialize"}));
+    EXPECT_EQ(AllCalls(controller), (std::vector<std::string>{"max:SetHasUserConsent|true", "max:Initialize", "admob:Initialize"}));
     int closed = 0;
     IAAController::ShowInterstitialAds([&] { ++closed; }, "finish_game_Campaign", false);
     IAAController::ShowAppOpenAds([&] { ++closed; }, "return_game", false);
     IAAController::ShowRewardAds([&] { ++closed; }, nullptr, "get_cash_offer_main");
     EXPECT_EQ(closed, 3);
-    EXPECT_EQ(AllCalls(controller).size(), 2u);
+    EXPECT_EQ(AllCalls(controller).size(), 3u);
 }
 
 TEST_F(AdLayerTest, NamedUnitsLoadWhenAHeadlessRunAsksForThem) {
@@ -100,16 +101,21 @@ TEST_F(AdLayerTest, NamedUnitsLoadWhenAHeadlessRunAsksForThem) {
 }
 
 TEST_F(AdLayerTest, ConsentGivenOnALaterRequestStartsTheNetworks) {
-    platform::Settings::Set("ads.consent.allow", "false");
+    // A regulated place whose form cannot be loaded: no consent yet.
+    platform::Settings::Set("consent.geography", "regulated");
+    platform::Settings::Set("consent.formLoad", "error");
     IAAController* controller = AdLayer::BuildAdLayer();
     world.Step(3);
     EXPECT_TRUE(AllCalls(controller).empty());
     IAAController::ShowInterstitialAds(nullptr, "garage_to_race", false);
+    world.Step(2);
     EXPECT_TRUE(AllCalls(controller).empty());
-    platform::Settings::Set("ads.consent.allow", "true");
+    platform::Settings::Set("consent.formLoad", "ok");
+    platform::Settings::Set("consent.geography", "other");
     // The consent flow is held by the controller alone; starting the networks lets it go.
     IAAController::ShowInterstitialAds(nullptr, "garage_to_race", false);
-    EXPECT_EQ(AllCalls(controller), (std::vector<std::string>{"max:Initialize", "admob:Initialize"}));
+    world.Step(2);
+    EXPECT_EQ(AllCalls(controller), (std::vector<std::string>{"max:SetHasUserConsent|true", "max:Initialize", "admob:Initialize"}));
     EXPECT_FALSE(IAAController::consent);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A test world holding the ad layer as the first scene does: the scheduler, the controller with a
-// policy asset and two simulated networks whose SDK answers through a manual executor, and the
-// consent stand-in. Tick moves the SDK's clock and the world's frames together.
+// policy asset and two networks over simulated SDKs that answer through a manual executor, and the
+// consent flow over the desktop consent service in the world's data folder. Tick moves the SDK's
+// clock and the world's frames together.
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -10,11 +11,12 @@
 #include "platform/settings/Settings.h"
 #include "platform/toast/Toast.h"
 #include "services/AdMainThreadScheduler.h"
-#include "services/AdsConsentStandIn.h"
+#include "platform/consent/ConsentService.h"
+#include "services/AdmobAdsConsent.h"
 #include "services/IAAController.h"
 #include "services/InAppAdvertisingConfig.h"
 #include "services/InAppAdvertisingEvent.h"
-#include "services/SimulatedNetworkManager.h"
+#include "services/admob/AdMobNetworkManager.h"
 #include "services/max/MaxNetworkManager.h"
 
 #include <memory>
@@ -30,7 +32,9 @@ class TestPolicy : public InAppAdvertisingConfig {
 public:
     bool enableAds = true;
     bool canShowBanner = false;
+    bool initializationBanner = false;
     bool IsEnableAds() override { return enableAds; }
+    bool IsInitializationBanner() override { return initializationBanner; }
     bool IsCanShowBanner() override { return canShowBanner; }
 };
 
@@ -48,6 +52,32 @@ inline engine::GameObject* FreshAdRun(engine::testing::TestWorld& world) {
     return root;
 }
 
+// The consent service's answer for the next checks: allowed (no form needed), or refused (a form is
+// required and cannot be loaded).
+inline void AllowConsent(bool allow) {
+    platform::Settings::Set("consent.geography", allow ? "other" : "regulated");
+    platform::Settings::Set("consent.formLoad", allow ? "ok" : "error");
+}
+
+// The consent flow of the game over the desktop consent service in `folder`.
+inline std::shared_ptr<AdmobAdsConsent> ConsentFlowIn(const std::string& folder) {
+    platform::ConsentService::SetInstance(std::make_shared<platform::DesktopConsentService>(folder));
+    return std::make_shared<AdmobAdsConsent>();
+}
+
+inline AdMobNetworkManager* AddAdMobNetwork(engine::GameObject* root, const std::string& name, platform::ManualExecutor& time) {
+    engine::GameObject* go = engine::GameObject::Create("Network " + name);
+    go->transform()->SetParent(root->transform());
+    auto* net = go->AddComponent<AdMobNetworkManager>();
+    net->adPlatform = name;
+    platform::SimulatedAdNetwork::Options o;
+    o.name = name;
+    o.startDelay = 0.5;
+    o.executor = time.executor();
+    net->sdk = std::make_shared<platform::SimulatedAdNetwork>(o);
+    return net;
+}
+
 struct Units {
     std::string open0{}, inter0{}, reward0{}, open1{}, inter1{}, reward1{};
 };
@@ -63,18 +93,10 @@ public:
         controller->baseConfig = std::move(policy);
         const std::string ids[2][3] = {{units.open0, units.inter0, units.reward0}, {units.open1, units.inter1, units.reward1}};
         for (int n = 0; n < 2; ++n) {
-            engine::GameObject* go = engine::GameObject::Create("Network " + std::to_string(n));
-            go->transform()->SetParent(root->transform());
-            auto* net = go->AddComponent<SimulatedNetworkManager>();
-            net->adPlatform = n == 0 ? "max" : "admob";
+            auto* net = AddAdMobNetwork(root, n == 0 ? "max" : "admob", sdkTime);
             net->m_AdIdOpenApp = ids[n][0];
             net->m_AdIdInterstitial = ids[n][1];
             net->m_AdIdRewarded = ids[n][2];
-            platform::SimulatedAdNetwork::Options o;
-            o.name = net->adPlatform;
-            o.startDelay = 0.5;
-            o.executor = sdkTime.executor();
-            net->sdk = std::make_shared<platform::SimulatedAdNetwork>(o);
             nets.push_back(net);
             controller->networks.push_back(net);
         }
@@ -83,13 +105,15 @@ public:
         shield->SetActive(false);
         controller->loadingAdsShield = shield;
         root->SetActive(true);
-        if (registerConsent) {
-            consent = std::make_shared<AdsConsentStandIn>();
-            IAAController::RegisterConsent(consent);
-        }
+        consent = ConsentFlowIn(world.dataDir());
+        consent->firstNetworkSdk = nets[0]->sdk;
+        consent->secondNetworkSdk = nets[1]->sdk;
+        if (registerConsent) IAAController::RegisterConsent(consent);
     }
     ~AdRig() {
         platform::CrashReports::SetInstance(nullptr);
+        platform::ConsentService::SetInstance(nullptr);
+        AllowConsent(true);
         InAppAdvertisingEvent::ClearAll();
     }
 
@@ -101,11 +125,11 @@ public:
             world.Step();
         }
     }
-    SimulatedNetworkManager::Slot slot(int network, AdFormat format) const {
-        const auto* s = nets[static_cast<std::size_t>(network)]->slot(format);
-        return s ? *s : SimulatedNetworkManager::Slot{};
+    const AdMobFullScreenAds* slot(int network, AdFormat format) const { return nets[static_cast<std::size_t>(network)]->SlotOf(format); }
+    AdsStatus status(int network, AdFormat format) const {
+        const AdMobFullScreenAds* s = slot(network, format);
+        return s ? s->adStatus : AdsStatus::NONE;
     }
-    AdsStatus status(int network, AdFormat format) const { return slot(network, format).adStatus; }
     void Script(int network, const std::string& unit, platform::AdUnitScript script) {
         nets[static_cast<std::size_t>(network)]->sdk->SetScript(unit, std::move(script));
     }
@@ -120,13 +144,13 @@ public:
     platform::ManualExecutor sdkTime;
     std::shared_ptr<platform::RecordingCrashReports> crash;
     IAAController* controller = nullptr;
-    std::vector<SimulatedNetworkManager*> nets;
-    std::shared_ptr<AdsConsentStandIn> consent;
+    std::vector<AdMobNetworkManager*> nets;
+    std::shared_ptr<AdmobAdsConsent> consent;
     engine::GameObject* shield = nullptr;
 };
 
 // The ad layer with the first network's adapter as network 0 (its SDK on the manual clock) and an
-// empty second network.
+// second network without ad units.
 struct MaxUnits {
     std::vector<std::string> inter{};  // the normal unit first; more make the bid-floor list
     std::string high{}, reward{};
@@ -156,21 +180,21 @@ public:
         o.executor = sdkTime.executor();
         max->sdk = std::make_shared<platform::SimulatedAdNetwork>(o);
         controller->networks.push_back(max);
-        engine::GameObject* other = engine::GameObject::Create("Network admob");
-        other->transform()->SetParent(root->transform());
-        auto* admob = other->AddComponent<SimulatedNetworkManager>();
-        admob->adPlatform = "admob";
+        admob = AddAdMobNetwork(root, "admob", sdkTime);
         controller->networks.push_back(admob);
         controller->activeNetwork = {1, 0, 0, 1, 0, 1, 0, 1};
         shield = engine::GameObject::Create("Shield");
         shield->SetActive(false);
         controller->loadingAdsShield = shield;
         root->SetActive(true);
-        consent = std::make_shared<AdsConsentStandIn>();
+        consent = ConsentFlowIn(world.dataDir());
+        consent->firstNetworkSdk = max->sdk;
+        consent->secondNetworkSdk = admob->sdk;
         IAAController::RegisterConsent(consent);
     }
     ~MaxRig() {
         platform::CrashReports::SetInstance(nullptr);
+        platform::ConsentService::SetInstance(nullptr);
         InAppAdvertisingEvent::ClearAll();
     }
     void Tick(float seconds) {
@@ -199,7 +223,8 @@ public:
     std::shared_ptr<platform::RecordingCrashReports> crash;
     IAAController* controller = nullptr;
     MaxNetworkManager* max = nullptr;
-    std::shared_ptr<AdsConsentStandIn> consent;
+    AdMobNetworkManager* admob = nullptr;
+    std::shared_ptr<AdmobAdsConsent> consent;
     engine::GameObject* shield = nullptr;
 };
 

@@ -55,7 +55,7 @@ struct ScriptedRig {
         controller->networks.push_back(network);
         controller->activeNetwork = {0, 0, 0, 0};
         root->SetActive(true);
-        IAAController::RegisterConsent(std::make_shared<AdsConsentStandIn>());
+        IAAController::RegisterConsent(ConsentFlowIn(world.dataDir()));
         world.Step();
     }
     engine::testing::TestWorld world;
@@ -80,18 +80,18 @@ TEST(IAAController, AnInterstitialClosesRunsItsCallbackOnceAndStartsTheInterval)
     EXPECT_TRUE(rig.shield->activeSelf());
     EXPECT_EQ(rig.controller->nextTimeShowAds, IAAController::SHOWING);
     rig.Tick(0.1f);
-    EXPECT_EQ(rig.CountCalls(0, "Show|inter-unit-0001"), 1);
+    EXPECT_EQ(rig.CountCalls(0, "ShowAd|inter-unit-0001"), 1);
     rig.Tick(5.1f);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(rig.shield->activeSelf());
-    EXPECT_EQ(shownPlacements, std::vector<std::string>{"finish_game_Campaign"});
+    EXPECT_EQ(shownPlacements, std::vector<std::string>{"finish_game_Campaign_admob"});
     EXPECT_NEAR(rig.controller->nextTimeShowAds, Now() + 30, 0.2f);
 
     // Within the interval the next one falls through at once, and the slot is not asked.
     IAAController::ShowInterstitialAds([&] { ++closed; }, "pause_ingame_quit", false);
     EXPECT_EQ(closed, 2);
     rig.Tick(2);
-    EXPECT_EQ(rig.CountCalls(0, "Show|inter-unit-0001"), 1);
+    EXPECT_EQ(rig.CountCalls(0, "ShowAd|inter-unit-0001"), 1);
     // After it, the reloaded ad shows.
     rig.Tick(29);
     IAAController::ShowInterstitialAds([&] { ++closed; }, "pause_ingame_quit", false);
@@ -109,7 +109,7 @@ TEST(IAAController, TheIntervalFollowsRewardedAdsButNeverHoldsThemBack) {
     // An interstitial right after a rewarded ad's close waits for the interval.
     IAAController::ShowInterstitialAds([&] { ++closed; }, "select_map_race", false);
     EXPECT_EQ(closed, 2);
-    EXPECT_EQ(rig.CountCalls(0, "Show|inter-unit-0001"), 0);
+    EXPECT_EQ(rig.CountCalls(0, "ShowAd|inter-unit-0001"), 0);
     // A rewarded ad is shown right after an interstitial (and after a rewarded one).
     rig.Tick(2);
     IAAController::ShowRewardAds(nullptr, [&] { ++rewarded; }, "loot_box");
@@ -161,7 +161,7 @@ TEST(IAAController, WhenNothingIsShownTheCallbackRunsBeforeTheCallReturns) {
         EXPECT_EQ(notReady, c.notReadyReported ? 1 : 0) << c.name;
         rig.Tick(7);
         EXPECT_EQ(closed, 1) << c.name;
-        EXPECT_EQ(rig.CountCalls(0, "Show|inter-unit-0001"), 0) << c.name;
+        EXPECT_EQ(rig.CountCalls(0, "ShowAd|inter-unit-0001"), 0) << c.name;
         // A null callback is fine too.
         IAAController::ShowInterstitialAds(nullptr, "crash_Campaign", false);
     }
@@ -255,9 +255,10 @@ TEST(IAAController, ALostCloseIsHealedWhenNoNetworkShowsAnAd) {
 }
 
 TEST(IAAController, ACloseOnItsWayIsNotTakenForALostOne) {
-    AdRig rig({"", "inter-unit-0001", ""});
+    // The first network hands its close back through the controller's delayed hide.
+    MaxRig rig({{"inter-unit-0001"}});
     rig.controller->delayHide = 3;
-    rig.Tick(2);
+    rig.Tick(2.5f);
     int closed = 0;
     IAAController::ShowInterstitialAds([&] { ++closed; }, "finish_game_Campaign", false);
     rig.Tick(5.2f);  // closed by the SDK; the shield stays for delayHide
@@ -287,8 +288,8 @@ TEST(IAAController, ReturningToTheAppShowsAnAppOpenAd) {
     engine::Application::NotifyPause(true);
     engine::Application::NotifyPause(false);
     rig.Tick(6);
-    EXPECT_EQ(placements, std::vector<std::string>{"return_game"});
-    EXPECT_EQ(rig.CountCalls(1, "Show|open-unit-0003"), 1);
+    EXPECT_EQ(placements, std::vector<std::string>{"return_game_openads_admob"});
+    EXPECT_EQ(rig.CountCalls(1, "ShowAd|open-unit-0003"), 1);
 
     // A caller that sends the player out and back skips the next one.
     rig.controller->nextTimeShowAds = 0;
@@ -298,7 +299,7 @@ TEST(IAAController, ReturningToTheAppShowsAnAppOpenAd) {
     engine::Application::NotifyPause(false);
     rig.Tick(1);
     EXPECT_FALSE(rig.controller->ignoreAdsReturn);
-    EXPECT_EQ(rig.CountCalls(1, "Show|open-unit-0003"), 1);
+    EXPECT_EQ(rig.CountCalls(1, "ShowAd|open-unit-0003"), 1);
 
     // Two returns within 0.3 s show one ad.
     engine::Application::NotifyPause(true);
@@ -307,7 +308,7 @@ TEST(IAAController, ReturningToTheAppShowsAnAppOpenAd) {
     engine::Application::NotifyPause(true);
     engine::Application::NotifyPause(false);
     rig.Tick(1);
-    EXPECT_EQ(rig.CountCalls(1, "Show|open-unit-0003"), 2);
+    EXPECT_EQ(rig.CountCalls(1, "ShowAd|open-unit-0003"), 2);
 }
 
 TEST(IAAController, ThePriorityTableIsCheckedAtStartUp) {
@@ -335,7 +336,7 @@ TEST(IAAController, ThePriorityTableIsCheckedAtStartUp) {
 }
 
 TEST(IAAController, TheNetworksStartOnceAndTheConsentStepRunsOncePerRequest) {
-    platform::Settings::Set("ads.consent.allow", "false");
+    AllowConsent(false);
     AdRig rig({"", "inter-unit-0001"});
     rig.Tick(2);
     EXPECT_EQ(rig.CountCalls(0, "Initialize"), 0);
@@ -344,10 +345,12 @@ TEST(IAAController, TheNetworksStartOnceAndTheConsentStepRunsOncePerRequest) {
     IAAController::ShowInterstitialAds([&] { ++closed; }, "finish_game_Campaign", false);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(rig.consent->checks(), 2);
+    rig.world.Step(3);
 
-    platform::Settings::Set("ads.consent.allow", "true");
+    AllowConsent(true);
     IAAController::ShowRewardAds(nullptr, nullptr, "lucky_card");
     EXPECT_EQ(rig.consent->checks(), 3);
+    rig.world.Step(3);
     EXPECT_EQ(rig.CountCalls(0, "Initialize"), 1);
     EXPECT_EQ(rig.CountCalls(1, "Initialize"), 1);
     // The ad manager's start and any later request start nothing again, and ask no more.
@@ -363,7 +366,9 @@ TEST(IAAController, WithoutAConsentFlowTheNetworksWaitForOne) {
     AdRig rig({"", "inter-unit-0001"}, {1, 0, 0, 1, 0, 1, 0, 1}, std::make_shared<TestPolicy>(), false);
     rig.Tick(2);
     EXPECT_EQ(rig.CountCalls(0, "Initialize"), 0);
-    IAAController::RegisterConsent(std::make_shared<AdsConsentStandIn>());
+    IAAController::RegisterConsent(rig.consent);
+    EXPECT_EQ(rig.CountCalls(0, "Initialize"), 0);  // the consent service answers on the next frame
+    rig.world.Step();
     EXPECT_EQ(rig.CountCalls(0, "Initialize"), 1);
     rig.Tick(2);
     EXPECT_EQ(rig.status(0, AdFormat::Interstitial), AdsStatus::READY);
@@ -417,7 +422,7 @@ TEST(IAATableGUI, ContentCountdownMaskingAndSize) {
     table->FillContent();
     ASSERT_EQ(table->labelContent.size(), 2u);
     EXPECT_EQ(table->labelContent[0][0], "max");
-    EXPECT_EQ(table->labelContent[0][2], "READY-...3712 [1]");
+    EXPECT_EQ(table->labelContent[0][2], "READY [1]");
     EXPECT_EQ(table->labelContent[1][2], "");
     for (const auto& row : table->labelContent)
         for (const auto& cell : row) EXPECT_EQ(cell.find("ca-app-pub"), std::string::npos) << cell;

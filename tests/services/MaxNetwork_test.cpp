@@ -279,13 +279,13 @@ TEST(MaxSlots, CallbacksRunOnTheMainThreadWithTheSdkOnAThreadOfItsOwn) {
         max->sdk->SetScript(unit, s);
     }
     controller->networks.push_back(max);
-    auto* admob = engine::GameObject::Create("Network admob")->AddComponent<SimulatedNetworkManager>();
+    auto* admob = engine::GameObject::Create("Network admob")->AddComponent<AdMobNetworkManager>();
     admob->transform()->SetParent(root->transform());
     admob->adPlatform = "admob";
     controller->networks.push_back(admob);
     controller->activeNetwork = {1, 0, 0, 1, 0, 1, 0, 1};
     root->SetActive(true);
-    IAAController::RegisterConsent(std::make_shared<AdsConsentStandIn>());
+    IAAController::RegisterConsent(ConsentFlowIn(world.dataDir()));
     const auto main = std::this_thread::get_id();
     std::atomic<int> offMain{0};
     auto check = [&] {

@@ -2,7 +2,8 @@
 
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/AdMainThreadScheduler.h"
-#include "services/AdsConsentStandIn.h"
+#include "platform/consent/ConsentService.h"
+#include "services/AdmobAdsConsent.h"
 #include "services/InAppAdvertisingEvent.h"
 
 namespace testsupport {
@@ -58,7 +59,8 @@ ScriptedAdRig::ScriptedAdRig(engine::testing::TestWorld& world) {
     controller->networks.push_back(network);
     controller->activeNetwork = {0, 0, 0, 0};
     root->SetActive(true);
-    IAAController::RegisterConsent(std::make_shared<AdsConsentStandIn>());
+    platform::ConsentService::SetInstance(std::make_shared<platform::DesktopConsentService>(world.dataDir()));
+    IAAController::RegisterConsent(std::make_shared<AdmobAdsConsent>());
     world.Step();
 }
 

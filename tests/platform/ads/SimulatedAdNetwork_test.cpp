@@ -163,3 +163,87 @@ TEST(CrashReports, ExceptionsBecomeJsonLines) {
 }
 
 }  // namespace
+
+namespace {
+
+using platform::SimulatedAd;
+
+struct AdObjectTest : ::testing::Test {
+    std::shared_ptr<SimulatedAd> LoadOne(SimulatedAdNetwork& sdk, const std::string& unit) {
+        std::shared_ptr<SimulatedAd> got;
+        sdk.LoadFullScreenAd("reward_video", unit, [&](std::shared_ptr<SimulatedAd> ad, const std::string* error) {
+            EXPECT_EQ(error, nullptr);
+            got = std::move(ad);
+        });
+        time.RunAll();
+        return got;
+    }
+    SimulatedAdNetwork::Options Options() {
+        SimulatedAdNetwork::Options o;
+        o.name = "admob";
+        o.executor = time.executor();
+        return o;
+    }
+    platform::ManualExecutor time;
+};
+
+TEST_F(AdObjectTest, EachLoadHandsBackItsOwnAdWhoseDestroyStopsWhatItHasNotDelivered) {
+    SimulatedAdNetwork sdk(Options());
+    platform::AdUnitScript script;
+    script.loads = {AdLoadOutcome::Fill, AdLoadOutcome::Fill, AdLoadOutcome::NoFill};
+    script.loadDelay = 0;
+    script.showSeconds = 4;
+    script.rewardAt = 2;
+    sdk.SetScript("r", script);
+    const auto first = LoadOne(sdk, "r");
+    const auto second = LoadOne(sdk, "r");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    std::vector<std::string> events;
+    first->events.closed = [&] { events.push_back("closed"); };
+    first->events.paid = [&](const platform::AdValue& v) { events.push_back("paid " + std::to_string(v.value > 0)); };
+    first->Show([&] { events.push_back("reward"); });
+    time.Advance(2.5);  // paid and rewarded: delivered
+    first->Destroy();
+    time.Advance(5);  // the close was not delivered before the destroy
+    EXPECT_EQ(events, (std::vector<std::string>{"paid 1", "reward"}));
+    // A failed load brings its error and no ad.
+    bool answered = false;
+    sdk.LoadFullScreenAd("inter", "r", [&](std::shared_ptr<SimulatedAd> ad, const std::string* error) {
+        answered = true;
+        EXPECT_FALSE(ad);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(*error, "No fill.");
+    });
+    time.RunAll();
+    EXPECT_TRUE(answered);
+}
+
+TEST_F(AdObjectTest, AnAdShowsOnceAndOutlivesItsSdkQuietly) {
+    auto sdk = std::make_unique<SimulatedAdNetwork>(Options());
+    const auto ad = LoadOne(*sdk, "r");
+    ASSERT_TRUE(ad);
+    std::vector<std::string> failures;
+    ad->events.failedToShow = [&](const std::string& e) { failures.push_back(e); };
+    ad->Show();
+    ad->Show();
+    time.RunAll();
+    EXPECT_EQ(failures, std::vector<std::string>{"The ad has already been shown."});
+    sdk.reset();
+    ad->Show();  // nothing to deliver through
+    time.RunAll();
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+TEST_F(AdObjectTest, TheConsentAndMainThreadOptionsAreRecorded) {
+    SimulatedAdNetwork sdk(Options());
+    EXPECT_FALSE(sdk.hasUserConsent().has_value());
+    EXPECT_FALSE(sdk.raiseAdEventsOnMainThread());
+    sdk.SetHasUserConsent(true);
+    sdk.SetRaiseAdEventsOnMainThread(true);
+    EXPECT_EQ(sdk.hasUserConsent(), std::optional<bool>(true));
+    EXPECT_TRUE(sdk.raiseAdEventsOnMainThread());
+    EXPECT_EQ(sdk.calls(), (std::vector<std::string>{"SetHasUserConsent|true", "RaiseAdEventsOnMainThread|true"}));
+}
+
+}  // namespace
