@@ -106,7 +106,7 @@ public:
             if (e.rfind(prefix, 0) == 0) ++n;
         return n;
     }
-    int RewardShows() const { return ads.CountCalls(0, "Show|" + std::string(REWARD_UNIT)); }
+    int RewardShows() const { return ads.CountCalls(0, "ShowAd|" + std::string(REWARD_UNIT)); }
 
     adtest::AdRig ads;
     std::unique_ptr<testsupport::TopBarRig> lobby;
