@@ -5,6 +5,7 @@
 #include "platform/network/Reachability.h"
 #include "platform/settings/Settings.h"
 #include "services/AdMainThreadScheduler.h"
+#include "services/AdSlotTools.h"
 #include "services/IAAController.h"
 #include "services/IAATableGUI.h"
 #include "services/InAppAdvertisingEvent.h"
@@ -17,29 +18,6 @@
 namespace InAppAdvertising {
 
 namespace {
-
-// Takes the action out before it runs, so it runs once whatever it does; what it throws is dropped.
-void RunGuarded(AdAction& action, const char* what) {
-    AdAction run = std::move(action);
-    action = nullptr;
-    if (!run) return;
-    try {
-        run();
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[AdMobNetworkManager] ") + what + " failed: " + e.what());
-    } catch (...) {
-        engine::Debug::LogError(std::string("[AdMobNetworkManager] ") + what + " failed.");
-    }
-}
-
-bool Offline() { return platform::Reachability::Current() == platform::NetworkReachability::NotReachable; }
-
-float SecondsSetting(const char* key, float fallback) {
-    const double v = platform::Settings::GetDouble(key, fallback);
-    return std::isfinite(v) && v > 0 ? static_cast<float>(v) : fallback;
-}
-
-float BackOff(int attempts) { return std::pow(2.0f, static_cast<float>(std::min(6, attempts))); }
 
 void RaiseRevenue(AdFormat format, const platform::AdValue& value, const std::string& id, const std::string& placement) {
     if (!std::isfinite(value.value) || value.value < 0) {
@@ -71,7 +49,7 @@ void AdMobFullScreenAds::OnSlot(float delay, const char* name, std::function<voi
 void AdMobFullScreenAds::LoadAds() {
     ++loadingTime;
     if (adStatus == AdsStatus::LOADING || adStatus == AdsStatus::READY) return;
-    if (Offline()) {
+    if (AdSlotTools::Offline()) {
         adStatus = AdsStatus::LOAD_FAILED;
         DelayLoadAds(IAAController::GetTimeRequestInternet());
         return;
@@ -99,7 +77,7 @@ void AdMobFullScreenAds::LoadAds() {
             0, "OnAdLoaded");
     });
     // An SDK that never answers would hold the slot for ever: the request ends as a failure.
-    OnSlot(SecondsSetting("ads.loadTimeoutSeconds", 60), "LoadTimeout", [request](AdMobFullScreenAds& s) {
+    OnSlot(AdSlotTools::SecondsSetting("ads.loadTimeoutSeconds", 60), "LoadTimeout", [request](AdMobFullScreenAds& s) {
         static const std::string timedOut = "load timed out";
         if (s.adStatus == AdsStatus::LOADING && s._request == request) s.OnAdLoaded(request, nullptr, &timedOut);
     });
@@ -125,7 +103,7 @@ void AdMobFullScreenAds::OnAdLoaded(int request, std::shared_ptr<platform::Simul
         if (ad) ad->Destroy();
         adStatus = AdsStatus::LOAD_FAILED;
         retryAttempt += 1;
-        DelayLoadAds(BackOff(retryAttempt));
+        DelayLoadAds(AdSlotTools::BackOff(retryAttempt));
         InAppAdvertisingEvent::RaiseAdsFailToLoad({_formatText, adPlatform, "", error ? *error : ""});
         return;
     }
@@ -184,7 +162,7 @@ bool AdMobFullScreenAds::BeginShow(AdAction callback, const std::string& adsPosi
     else IAAController::OpenAdsNoShield(std::move(handle));
     // An ad whose end never comes is ended as a failed display, so the slot loads again.
     const int show = ++_show;
-    OnSlot(SecondsSetting("ads.showTimeoutSeconds", 120), "ShowTimeout", [show](AdMobFullScreenAds& s) {
+    OnSlot(AdSlotTools::SecondsSetting("ads.showTimeoutSeconds", 120), "ShowTimeout", [show](AdMobFullScreenAds& s) {
         if (s.adStatus == AdsStatus::SHOWING && s._show == show) s.OnAdFailedToShow("show timed out");
     });
     return true;
@@ -225,7 +203,7 @@ void AdMobFullScreenAds::EndShow(bool failed, const std::string& error) {
     } catch (...) {
         engine::Debug::LogError("[AdMobNetworkManager] hiding the ad failed.");
     }
-    RunGuarded(callback, "a close callback");
+    AdSlotTools::RunGuarded(callback, "AdMobNetworkManager", "a close callback");
     if (failed) {
         InAppAdvertisingEvent::RaiseAdsDisplayFail({_formatText, adPlatform, "", "", "", error, position});
         IAATableGUI::LogError(adPlatform + " " + _formatText + " failed to display: " + error);
@@ -306,7 +284,7 @@ bool AdMobRewardAds::ShowAds(AdAction callback, AdAction rewardAction, const std
 void AdMobRewardAds::OnUserEarnedReward() {
     // A reward that comes after the close is still this show's: the callback waits for it.
     if (!rewardCallback) return;
-    RunGuarded(rewardCallback, "a reward callback");
+    AdSlotTools::RunGuarded(rewardCallback, "AdMobNetworkManager", "a reward callback");
     InAppAdvertisingEvent::RaiseEarnReward({"", adPlatform, "", "", position});
 }
 
@@ -360,7 +338,7 @@ void AdMobBannerAds::CreateBannerView() {
 
 void AdMobBannerAds::LoadAds() {
     if (adStatus == AdsStatus::LOADING || adStatus == AdsStatus::READY) return;
-    if (Offline()) {
+    if (AdSlotTools::Offline()) {
         adStatus = AdsStatus::LOAD_FAILED;
         DelayLoadAds(IAAController::GetTimeRequestInternet());
         return;

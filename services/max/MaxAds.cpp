@@ -4,6 +4,7 @@
 #include "platform/network/Reachability.h"
 #include "platform/settings/Settings.h"
 #include "services/AdMainThreadScheduler.h"
+#include "services/AdSlotTools.h"
 #include "services/IAAController.h"
 #include "services/IAATableGUI.h"
 #include "services/InAppAdvertisingEvent.h"
@@ -19,28 +20,6 @@ namespace {
 
 using platform::MediationAdInfo;
 using platform::MediationFormat;
-
-void RunGuarded(AdAction& action, const char* what) {
-    AdAction run = std::move(action);
-    action = nullptr;
-    if (!run) return;
-    try {
-        run();
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[MaxNetworkManager] ") + what + " failed: " + e.what());
-    } catch (...) {
-        engine::Debug::LogError(std::string("[MaxNetworkManager] ") + what + " failed.");
-    }
-}
-
-float BackOff(int attempts) { return std::pow(2.0f, static_cast<float>(std::min(6, attempts))); }
-
-float SecondsSetting(const char* key, float fallback) {
-    const double v = platform::Settings::GetDouble(key, fallback);
-    return std::isfinite(v) && v > 0 ? static_cast<float>(v) : fallback;
-}
-
-bool Offline() { return platform::Reachability::Current() == platform::NetworkReachability::NotReachable; }
 
 // Runs `work` on the slot of `format` on the main thread, `delay` seconds later, while the adapter lives.
 template <class Work>
@@ -97,7 +76,7 @@ void MaxBaseAds::Subscribe() {
 void MaxBaseAds::LoadAds() {
     ++loadingTime;
     if (adStatus == AdsStatus::LOADING || adStatus == AdsStatus::READY) return;
-    if (Offline()) {
+    if (AdSlotTools::Offline()) {
         adStatus = AdsStatus::LOAD_FAILED;
         DelayLoadAds(IAAController::GetTimeRequestInternet());
         return;
@@ -106,7 +85,7 @@ void MaxBaseAds::LoadAds() {
     const int request = ++_request;
     Load();
     // An SDK that never answers would hold the slot for ever: the request ends as a failure.
-    OnSlot(_owner, _format, SecondsSetting("ads.loadTimeoutSeconds", 60), "LoadTimeout", [request](MaxBaseAds& s) {
+    OnSlot(_owner, _format, AdSlotTools::SecondsSetting("ads.loadTimeoutSeconds", 60), "LoadTimeout", [request](MaxBaseAds& s) {
         if (s.adStatus == AdsStatus::LOADING && s._request == request)
             s.OnAdLoadFailedEvent(s.adId, "", "load timed out");
     });
@@ -144,7 +123,7 @@ void MaxBaseAds::OnAdLoadFailedEvent(const std::string& unit, const std::string&
 
 void MaxBaseAds::ScheduleRetry() {
     retryAttempt += 1;
-    DelayLoadAds(BackOff(retryAttempt));
+    DelayLoadAds(AdSlotTools::BackOff(retryAttempt));
 }
 
 bool MaxBaseAds::BeginShow(AdAction callback, const std::string& adsPosition, bool withShield) {
@@ -162,7 +141,7 @@ bool MaxBaseAds::BeginShow(AdAction callback, const std::string& adsPosition, bo
     if (withShield) IAAController::OpenAds(std::move(handle));
     else IAAController::OpenAdsNoShield(std::move(handle));
     // An ad whose end never comes is ended as a failed display.
-    OnSlot(_owner, _format, SecondsSetting("ads.showTimeoutSeconds", 120), "ShowTimeout", [show](MaxBaseAds& s) {
+    OnSlot(_owner, _format, AdSlotTools::SecondsSetting("ads.showTimeoutSeconds", 120), "ShowTimeout", [show](MaxBaseAds& s) {
         if (s.adStatus == AdsStatus::SHOWING && s._show == show) s.OnAdDisplayFailedEvent(s._shown, "", "show timed out");
     });
     return true;
@@ -208,7 +187,7 @@ void MaxBaseAds::OnAdClickedEvent(const MediationAdInfo& info) {
     InAppAdvertisingEvent::RaiseAdsClick({adFormat, adPlatform, info.networkName, info.adUnitId, position});
 }
 
-void MaxBaseAds::ExecuteCallBack() { RunGuarded(callbackOnShowAds, "a close callback"); }
+void MaxBaseAds::ExecuteCallBack() { AdSlotTools::RunGuarded(callbackOnShowAds, "MaxNetworkManager", "a close callback"); }
 
 // ---- interstitial -------------------------------------------------------------------------------
 
@@ -295,7 +274,7 @@ bool MaxRewardAds::ShowAds(AdAction callback, AdAction rewardAction, const std::
 }
 
 void MaxRewardAds::Reward() {
-    RunGuarded(rewardCallback, "a reward callback");
+    AdSlotTools::RunGuarded(rewardCallback, "MaxNetworkManager", "a reward callback");
     InAppAdvertisingEvent::RaiseEarnReward({"", adPlatform, "", "", position});
 }
 
@@ -339,7 +318,7 @@ MaxBannerAds::~MaxBannerAds() {
 void MaxBannerAds::InitBannerWithAmazon() {
     IAAController* controller = IAAController::instance();
     if (!controller || !controller->baseConfig || !controller->baseConfig->IsInitializationBanner()) return;
-    if (Offline()) {
+    if (AdSlotTools::Offline()) {
         adStatus = AdsStatus::LOAD_FAILED;
         const engine::Ref<MaxNetworkManager> ref = _owner;
         AdMainThreadScheduler::RunOnMainThread(
