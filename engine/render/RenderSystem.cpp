@@ -16,6 +16,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -71,7 +72,7 @@ RenderSystem::RenderSystem() : backend_(CreateNullBackend()) {}
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> b) { backend_ = b ? std::move(b) : CreateNullBackend(); }
 
-bool RenderSystem::isNull() const { return std::string(backend_->name()) == "null"; }
+bool RenderSystem::isNull() const { return std::strcmp(backend_->name(), "null") == 0; }
 
 void RenderSystem::EnsureHooked() {
     World* w = World::current();
@@ -177,6 +178,13 @@ void RenderSystem::RenderFrame() {
     for (ParticleSystem* ps : ParticleSystem::all())
         if (ps->isActiveAndEnabled())
             ps->Simulate(ps->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime(), frame);
+
+    if (!recording_ && isNull()) {
+        Renderer::SetLastRenderFrame(frame);
+        last_ = FrameRecord();
+        last_.frame = frame;
+        return;
+    }
 
     FrameRecord rec;
     rec.frame = frame;
