@@ -57,6 +57,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry* e) {
     if (go && go->alive()) {
         e->poseCount = go->transform()->changeCount();
         if (!e->watched) {
+            go->transform()->WatchChanges();
             e->watched = go->transform();
             byTransform[e->watched].push_back(e);
         }

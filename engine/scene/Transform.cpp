@@ -30,7 +30,7 @@ void Transform::TakeChanged(std::vector<Transform*>& out) {
 void Transform::MarkChanged() {
     ++sceneChangeCount_;
     // Listed even when already dirty: a reader may have taken it without reading its pose.
-    if (changedSlot_ < 0) {
+    if (watched_ && changedSlot_ < 0) {
         changedSlot_ = static_cast<std::int64_t>(changed_.size());
         changed_.push_back(this);
     }

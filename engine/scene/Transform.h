@@ -99,9 +99,11 @@ public:
     // Counts only the changes NoteSceneChange reports (not poses): while it stands still, what moved
     // since a look is exactly the transforms that TakeChanged hands out.
     static std::uint64_t otherChangeCount() { return otherChangeCount_; }
-    // The transforms whose world pose changed since the last call (each once, in the order of their
+    // The watched transforms whose world pose changed since the last call (each once, in the order of their
     // first change), and the list starts again. One reader only: the physics mirror.
     static void TakeChanged(std::vector<Transform*>& out);
+    // Only watched transforms are listed (those a collider sits on).
+    void WatchChanges() { watched_ = true; }
 
     Component* CloneInto(GameObject* target) const override;
 
@@ -139,6 +141,7 @@ private:
     mutable bool inverseDirty_ = true;
     std::uint64_t changeCount_ = 1;
     std::int64_t changedSlot_ = -1;  // place in the changed list, -1 when not in it
+    bool watched_ = false;
     static inline std::uint64_t sceneChangeCount_ = 1;
     static inline std::uint64_t otherChangeCount_ = 1;
     // Never destroyed: transforms of a world torn down at exit still leave it.
