@@ -54,13 +54,30 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry* e) {
     SyncColliderState(e);
     Collider* c = e->collider;
     GameObject* go = c->gameObject();
-    if (go && go->alive()) e->poseCount = go->transform()->changeCount();
+    if (go && go->alive()) {
+        e->poseCount = go->transform()->changeCount();
+        if (!e->watched) {
+            go->transform()->WatchChanges();
+            e->watched = go->transform();
+            byTransform[e->watched].push_back(e);
+        }
+    }
     e->bodyEpoch = bodyEpoch;
     e->attachedVersion = e->attached ? e->attached->version_ : 0;
     if (e->kind == ColliderShape::Mesh && !e->listedMesh) {
         meshEntries.push_back(e);
         e->listedMesh = true;
     }
+}
+
+void PhysicsWorld::Impl::Unlist(ColliderEntry* e) {
+    if (!e->watched) return;
+    auto it = byTransform.find(e->watched);
+    if (it != byTransform.end()) {
+        std::erase(it->second, e);
+        if (it->second.empty()) byTransform.erase(it);
+    }
+    e->watched = nullptr;
 }
 
 // Whether anything the mirror holds of the collider changed since its last sync.
@@ -415,9 +432,30 @@ void PhysicsWorld::Impl::IndexBodies() {
 
 void PhysicsWorld::Impl::SyncColliders() {
     syncedScene = Transform::sceneChangeCount();
-    IndexBodies();
-    for (auto& c : colliders)
-        if (Stale(c.get())) SyncCollider(c.get());
+    Transform::TakeChanged(changedTransforms);
+    // Anything but a pose (an activation, a layer, a flag, a body come or gone, a parent) looks at
+    // every collider; after mere moves only the colliders of the moved transforms are looked at,
+    // in registration order as the whole walk would.
+    const bool everything = syncedOther != Transform::otherChangeCount() || instances > 1 || indexedEpoch != bodyEpoch;
+    syncedOther = Transform::otherChangeCount();
+    if (everything) {
+        IndexBodies();
+        for (auto& c : colliders)
+            if (Stale(c.get())) SyncCollider(c.get());
+    } else {
+        movedColliders.clear();
+        for (Transform* t : changedTransforms) {
+            auto it = byTransform.find(t);
+            if (it != byTransform.end()) movedColliders.insert(movedColliders.end(), it->second.begin(), it->second.end());
+        }
+        // Meshes change without telling.
+        movedColliders.insert(movedColliders.end(), meshEntries.begin(), meshEntries.end());
+        std::sort(movedColliders.begin(), movedColliders.end(),
+                  [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
+        movedColliders.erase(std::unique(movedColliders.begin(), movedColliders.end()), movedColliders.end());
+        for (ColliderEntry* c : movedColliders)
+            if (Stale(c)) SyncCollider(c);
+    }
     // Leaves inserted one by one (a scene being built) leave the tree lopsided.
     if (inserted > 32) tree.optimizeTopDown();
     else if (inserted > 0) tree.optimizeIncremental(inserted);

@@ -11,6 +11,7 @@
 namespace engine::detail {
 
 PhysicsWorld::Impl::Impl() {
+    ++instances;
     dispatcher = std::make_unique<Dispatcher>(&config, this);
     dispatcher->setNearCallback(&NearCallback);
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
@@ -19,6 +20,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    --instances;
     for (auto& j : joints) RemoveConstraint(j.get());
     for (auto& b : bodies)
         if (b->inWorld) world->removeRigidBody(b->body.get());
@@ -87,6 +89,7 @@ void PhysicsWorld::Remove(Collider* c) {
     for (auto it = list.begin(); it != list.end(); ++it)
         if ((*it)->collider == c) {
             impl_->Teardown(it->get());
+            impl_->Unlist(it->get());
             std::erase(impl_->meshEntries, it->get());
             list.erase(it);
             break;

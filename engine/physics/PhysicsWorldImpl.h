@@ -84,6 +84,7 @@ struct ColliderEntry {
     std::uint64_t order = 0;            // registration order: ties in distance go to the earlier
     btDbvtNode* leaf = nullptr;         // in the candidate tree while it has a shape
     bool listedMesh = false;
+    const Transform* watched = nullptr;  // the transform it is listed under (compared only)
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
@@ -214,6 +215,14 @@ struct PhysicsWorld::Impl {
     std::uint64_t bodyEpoch = 1;
     std::uint64_t indexedEpoch = 0;
     std::uint64_t syncedScene = 0;  // Transform::sceneChangeCount() at the last sync
+    std::uint64_t syncedOther = 0;  // Transform::otherChangeCount() at the last sync
+    // Colliders by their transform, so that a sync after mere moves visits only what moved.
+    std::unordered_map<const Transform*, std::vector<ColliderEntry*>> byTransform;
+    std::vector<Transform*> changedTransforms;
+    std::vector<ColliderEntry*> movedColliders;
+    // Simulations alive at once: with more than one, each looks at every collider (the changed
+    // transforms are handed out once).
+    static inline int instances = 0;
     int inserted = 0;               // leaves inserted since the tree was last rebalanced
 
     enum class Phase { Enter, Stay, Exit };
@@ -240,6 +249,7 @@ struct PhysicsWorld::Impl {
     void RemoveConstraintsOf(BodyEntry* b);
     void RemoveBody(BodyEntry* b);
     void SyncCollider(ColliderEntry* e);
+    void Unlist(ColliderEntry* e);
     // Whether anything the mirror holds of the collider changed since its last sync.
     bool Stale(const ColliderEntry* e) const;
     // The collider's box in the candidate tree, a little larger than the box itself so that the

@@ -19,6 +19,7 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::SetMass(float m) {
     mass_ = std::max(m, 1e-7f);
     ++version_;
+    Transform::NoteSceneChange();
 }
 
 void Rigidbody::SetIsKinematic(bool k) {

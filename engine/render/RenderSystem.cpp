@@ -20,6 +20,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -75,7 +76,7 @@ RenderSystem::RenderSystem() : backend_(CreateNullBackend()) {}
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> b) { backend_ = b ? std::move(b) : CreateNullBackend(); }
 
-bool RenderSystem::isNull() const { return std::string(backend_->name()) == "null"; }
+bool RenderSystem::isNull() const { return std::strcmp(backend_->name(), "null") == 0; }
 
 void RenderSystem::EnsureHooked() {
     World* w = World::current();
@@ -223,6 +224,13 @@ void RenderSystem::RenderFrame() {
             Notify(to, [from](Behaviour& b) { b.OnParticleCollision(from); });
             if (source && other) Notify(from, [to](Behaviour& b) { b.OnParticleCollision(to); });
         }
+
+    if (!recording_ && isNull()) {
+        Renderer::SetLastRenderFrame(frame);
+        last_ = FrameRecord();
+        last_.frame = frame;
+        return;
+    }
 
     FrameRecord rec;
     rec.frame = frame;

@@ -3,9 +3,9 @@
 // advances, then every enabled camera, by depth, culls the renderers (mask, frustum, far clip,
 // per-layer distances, level of detail), sorts them (opaque front to back, transparent back to
 // front) and hands the list to the backend. The null backend of headless runs only records the
-// frame; the OpenGL backend draws it. Either way lastFrame() tells tests what was drawn. Camera
-// objects hear OnPreCull, OnPreRender and OnPostRender; objects whose renderers start or stop being
-// drawn hear OnBecameVisible and OnBecameInvisible.
+// frame, and only while recording is on; the OpenGL backend draws it. Either way lastFrame() tells
+// tests what was drawn. Camera objects hear OnPreCull, OnPreRender and OnPostRender; objects whose
+// renderers start or stop being drawn hear OnBecameVisible and OnBecameInvisible.
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Rect.h"
@@ -102,8 +102,11 @@ public:
 
     // Makes sure the current world renders each frame (cameras call it when made).
     void EnsureHooked();
-    // One frame's drawing; the render phase calls it.
+    // One frame's drawing; the render phase calls it. With the null backend the cameras' lists are
+    // only built while a test records frames: nothing else reads them.
     void RenderFrame();
+    void SetRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
     const FrameRecord& lastFrame() const { return last_; }
 
     // Writes the last rendered image as PNG; false (and a log line) without pixels or on failure.
@@ -121,6 +124,7 @@ private:
 
     std::unique_ptr<RenderBackend> backend_;
     FrameRecord last_;
+    bool recording_ = false;
     std::weak_ptr<int> hookToken_;
     void* hookedWorld_ = nullptr;
 };

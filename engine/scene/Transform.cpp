@@ -12,8 +12,28 @@ bool Exact(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z
 bool Exact(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 }  // namespace
 
+Transform::~Transform() {
+    if (changedSlot_ < 0) return;
+    // Out of the changed list: the last entry takes this one's place.
+    Transform* last = changed_.back();
+    changed_[static_cast<std::size_t>(changedSlot_)] = last;
+    last->changedSlot_ = changedSlot_;
+    changed_.pop_back();
+}
+
+void Transform::TakeChanged(std::vector<Transform*>& out) {
+    out.swap(changed_);
+    changed_.clear();
+    for (Transform* t : out) t->changedSlot_ = -1;
+}
+
 void Transform::MarkChanged() {
     ++sceneChangeCount_;
+    // Listed even when already dirty: a reader may have taken it without reading its pose.
+    if (watched_ && changedSlot_ < 0) {
+        changedSlot_ = static_cast<std::int64_t>(changed_.size());
+        changed_.push_back(this);
+    }
     if (dirty_) return;
     dirty_ = true;
     inverseDirty_ = true;
@@ -256,6 +276,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::AttachTo(Transform* p, int index) {
     parent_ = p;
+    // A new parent can change the object's activity and its body, not only its pose.
+    NoteSceneChange();
     MarkChanged();
     if (index < 0 || index >= static_cast<int>(p->children_.size()))
         p->children_.push_back(this);
@@ -269,6 +291,7 @@ void Transform::Detach() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     gameObject()->sceneHandle_ = parent_->root()->gameObject()->sceneHandle_;
     parent_ = nullptr;
+    NoteSceneChange();
     MarkChanged();
 }
 

@@ -15,6 +15,9 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     // Local pose
     Vector3 localPosition() const { return localPosition_; }
@@ -89,7 +92,18 @@ public:
     // scene must see at once (an object's activation or layer, a collider's flags): the physics
     // mirror tells from it that nothing moved since its last look.
     static std::uint64_t sceneChangeCount() { return sceneChangeCount_; }
-    static void NoteSceneChange() { ++sceneChangeCount_; }
+    static void NoteSceneChange() {
+        ++sceneChangeCount_;
+        ++otherChangeCount_;
+    }
+    // Counts only the changes NoteSceneChange reports (not poses): while it stands still, what moved
+    // since a look is exactly the transforms that TakeChanged hands out.
+    static std::uint64_t otherChangeCount() { return otherChangeCount_; }
+    // The watched transforms whose world pose changed since the last call (each once, in the order of their
+    // first change), and the list starts again. One reader only: the physics mirror.
+    static void TakeChanged(std::vector<Transform*>& out);
+    // Only watched transforms are listed (those a collider sits on).
+    void WatchChanges() { watched_ = true; }
 
     Component* CloneInto(GameObject* target) const override;
 
@@ -126,7 +140,12 @@ private:
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
     std::uint64_t changeCount_ = 1;
+    std::int64_t changedSlot_ = -1;  // place in the changed list, -1 when not in it
+    bool watched_ = false;
     static inline std::uint64_t sceneChangeCount_ = 1;
+    static inline std::uint64_t otherChangeCount_ = 1;
+    // Never destroyed: transforms of a world torn down at exit still leave it.
+    static inline std::vector<Transform*>& changed_ = *new std::vector<Transform*>;
 };
 
 }  // namespace engine

@@ -184,6 +184,24 @@ void Font::ClearAtlas() {
     ++generation_;
 }
 
+void Font::Grow() {
+    const int old = atlasSize_;
+    atlasSize_ = old * 2;
+    std::vector<std::uint8_t> before = std::move(atlas_->pixels());
+    atlas_->Resize(atlasSize_, atlasSize_);
+    atlas_->Fill(Color(1, 1, 1, 0));
+    auto& px = atlas_->pixels();
+    const std::size_t oldRow = static_cast<std::size_t>(old) * 4, newRow = static_cast<std::size_t>(atlasSize_) * 4;
+    for (int row = 0; row < old; ++row)
+        std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(row * oldRow), oldRow,
+                    px.begin() + static_cast<std::ptrdiff_t>(row * newRow));
+    atlas_->Apply();
+    for (auto& [key, g] : glyphs_)
+        g.uv = Rect(g.uv.x * 0.5f, g.uv.y * 0.5f, g.uv.width * 0.5f, g.uv.height * 0.5f);
+    // The current shelf runs on into the new width; the rows above the old top are free.
+    ++generation_;
+}
+
 bool Font::Pack(int w, int h, int& x, int& y) {
     if (w + 2 > atlasSize_ || h + 2 > atlasSize_) return false;
     if (shelfX_ + w + 1 > atlasSize_) {
@@ -226,8 +244,14 @@ const AtlasGlyph& Font::Glyph(char32_t c, int pixelSize, int outline) {
                 if (w > 0 && h > 0) {
                     int x = 0, y = 0;  // a packed glyph never sits at 0 (the atlas keeps a border)
                     bool emptyAtlas = shelfX_ == 1 && shelfY_ == 1 && shelfH_ == 0;
-                    if (!Pack(w, h, x, y) && !emptyAtlas) {
-                        // Full: start over. Texts rebuild their glyphs on the next frame.
+                    bool packed = Pack(w, h, x, y);
+                    if (!packed && !emptyAtlas && atlasSize_ < kMaxAtlasSize) {
+                        // Full: twice the size, keeping every glyph made so far.
+                        Grow();
+                        packed = Pack(w, h, x, y);
+                    }
+                    if (!packed && !emptyAtlas) {
+                        // Full at the largest size: start over. Texts rebuild their glyphs on the next frame.
                         Debug::Log("Font " + name_ + ": glyph atlas full, starting over");
                         FT_Done_Glyph(glyph);
                         ClearAtlas();

@@ -51,7 +51,8 @@ public:
     // The glyph's image at a pixel size, with an outline of `outlinePixels` (0: none).
     const AtlasGlyph& Glyph(char32_t c, int pixelSize, int outlinePixels);
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
-    // Grows when the atlas is full and starts over; cached text geometry must then be rebuilt.
+    // Grows when the atlas doubles (keeping its glyphs) or, full at its largest, starts over;
+    // cached text geometry must then be rebuilt.
     int atlasGeneration() const { return generation_; }
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
 
@@ -61,6 +62,8 @@ private:
     Face* FaceFor(char32_t c, unsigned& glyphIndex);
     bool Pack(int w, int h, int& x, int& y);
     void ClearAtlas();
+    void Grow();
+    static constexpr int kMaxAtlasSize = 2048;
 
     std::string name_;
     std::vector<std::unique_ptr<Face>> faces_;

@@ -87,18 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Circuits, WholeRace,
 
 // One seeded race in a fresh process (the game's singletons start anew, as in a new run),
 // reported as text: per bike by place its name, place, order key, distance and lap times.
-std::string SeededRaceInChild(std::uint32_t seed) {
+std::string SeededRaceInChild(const racefixture::Options& o) {
     int fds[2];
     if (pipe(fds) != 0) return "pipe failed";
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        racefixture::Options o;
-        o.level = 4;
-        o.racers = 5;
-        o.laps = 1;
-        o.seed = seed;
-        o.timeLimit = 40;
         racefixture::RaceFixture race(o);
         std::string text;
         if (race.Load()) {
@@ -125,6 +119,36 @@ std::string SeededRaceInChild(std::uint32_t seed) {
     return out;
 }
 
+constexpr const char* kRecordedLevel4Seed3 =
+    "frames 2353\n"
+    "Furia950 1 1010302.937500 1291.102539\n"
+    "Apex1000 2 1009907.625000 1250.706787\n"
+    "Corsa650 3 1009902.375000 1241.188232\n"
+    "Scout125 4 1009800.562500 1216.680908\n"
+    "Furia950 5 1009511.062500 1207.474121\n";
+constexpr const char* kRecordedSpeedwaySeed7 =
+    "frames 3815\n"
+    "PhantomRR 1 2000212.375000 2511.060791 61.827393\n"
+    "Scout125 2 2000403.000000 2550.375977 61.933655\n"
+    "Furia950 3 2000210.000000 2513.490967 62.194778\n"
+    "Strada500 4 2000305.875000 2549.085205 62.335060\n"
+    "Corsa650 5 2000208.500000 2532.425781 62.857971\n"
+    "MonarchRR 6 2000302.625000 2522.436035 62.883110\n"
+    "Vento800 7 2000209.750000 2544.520752 62.935562\n"
+    "Raptor890 8 2000212.250000 2530.789307 62.975739\n"
+    "Furia950 9 2000301.500000 2551.706543 63.360695\n"
+    "Scout125 10 2000000.500000 2489.593994 64.837059\n";
+
+std::string SeededRaceInChild(std::uint32_t seed) {
+    racefixture::Options o;
+    o.level = 4;
+    o.racers = 5;
+    o.laps = 1;
+    o.seed = seed;
+    o.timeLimit = 40;
+    return SeededRaceInChild(o);
+}
+
 TEST(RaceRepeatability, TheSameSeedGivesTheSameRaceRunAfterRun) {
     const std::string a = SeededRaceInChild(3);
     const std::string b = SeededRaceInChild(3);
@@ -133,6 +157,20 @@ TEST(RaceRepeatability, TheSameSeedGivesTheSameRaceRunAfterRun) {
     // Five bikes reported, and another seed makes another race.
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 6);
     EXPECT_NE(a, SeededRaceInChild(4));
+}
+
+// Recorded figures of two seeded races: the engine's speed work must leave every place, lap time,
+// order key and distance as it was. Re-record only where a fix changes a race on purpose.
+TEST(RaceRepeatability, SeededRacesMatchTheirRecordedFigures) {
+    EXPECT_EQ(SeededRaceInChild(3), kRecordedLevel4Seed3);
+    racefixture::Options o;
+    o.level = 12;
+    o.track = "Lightning Speedway";
+    o.racers = 10;
+    o.laps = 1;
+    o.seed = 7;
+    o.timeLimit = 75;
+    EXPECT_EQ(SeededRaceInChild(o), kRecordedSpeedwaySeed7);
 }
 
 // A bike moved by hand along the middle lane of every circuit: its order key only ever grows,

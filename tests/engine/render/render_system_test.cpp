@@ -24,6 +24,7 @@ namespace {
 class RenderRecording : public ::testing::Test {
 protected:
     void SetUp() override {
+        RenderSystem::instance().SetRecording(true);
         Screen::Reset();
         QualitySettings::Reset();
         RenderSettings::Reset();
@@ -32,6 +33,7 @@ protected:
         cam = go->AddComponent<Camera>();
         cam->farClipPlane = 500;
     }
+    void TearDown() override { RenderSystem::instance().SetRecording(false); }
     MeshRenderer* Box(const char* name, Vector3 pos) {
         GameObject* g = Primitives::CreatePrimitive(PrimitiveType::Cube, name);
         g->transform()->SetPosition(pos);

@@ -2,6 +2,7 @@
 // and between Chinese characters, alignment, overflow rules, outlines and clipping.
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -162,6 +163,32 @@ TEST_F(UIText, GlyphsGoToTheAtlasAndOutlinesDrawBeneath) {
     // The stroke is wider than the glyph.
     float strokeW = d2.vertices[2].x - d2.vertices[0].x, glyphW = d2.vertices[18].x - d2.vertices[16].x;
     EXPECT_GT(strokeW, glyphW);
+}
+
+// A full atlas doubles and keeps what it holds: no glyph is made again, the old ones move to
+// their place in the larger image.
+TEST_F(UIText, AFullAtlasGrowsAndKeepsItsGlyphs) {
+    const AtlasGlyph first = font.Glyph(U'\u5000', 200, 0);
+    ASSERT_FALSE(first.empty);
+    const int size = font.atlas()->width();
+    const int before = font.glyphCount();
+    const int generation = font.atlasGeneration();
+    // Enough large glyphs to overfill the atlas, too few to overfill the next size.
+    const int count = size * size / (220 * 220) + 20;
+    for (int i = 1; i <= count; ++i) font.Glyph(static_cast<char32_t>(0x5000 + i), 200, 0);
+    EXPECT_EQ(font.atlas()->width(), size * 2);
+    EXPECT_EQ(font.glyphCount(), before + count);
+    EXPECT_GT(font.atlasGeneration(), generation);
+    const AtlasGlyph& again = font.Glyph(U'\u5000', 200, 0);
+    EXPECT_EQ(font.glyphCount(), before + count);
+    EXPECT_FLOAT_EQ(again.uv.x, first.uv.x / 2);
+    EXPECT_FLOAT_EQ(again.uv.width, first.uv.width / 2);
+    // Its pixels moved with it.
+    const int px = static_cast<int>(again.uv.x * static_cast<float>(size * 2) + again.width / 2);
+    bool inked = false;
+    for (int py = static_cast<int>(again.uv.y * static_cast<float>(size * 2)); py < static_cast<int>((again.uv.y + again.uv.height) * static_cast<float>(size * 2)); ++py)
+        inked = inked || font.atlas()->GetPixel(px, py).a > 0.5f;
+    EXPECT_TRUE(inked);
 }
 
 TEST_F(UIText, MasksClipTheirChildren) {
