@@ -2,6 +2,7 @@
 #include "content/lobby/ShopPanelsContent.h"
 
 #include "content/lobby/ShopPictures.h"
+#include "content/ui/Icons.h"
 #include "content/ui/UiBits.h"
 #include "data/GameData.h"
 #include "engine/core/GameObject.h"
@@ -168,33 +169,36 @@ engine::GameObject* BuildGaragePanel(engine::Transform* parent, ui_lobby_process
     garage->lobbyProcessor = processor;
     engine::Ref<ui_lobby_processor> lobby(processor);
 
-    // The previewed bike's statistics on the right.
-    engine::RectTransform* info = UIFactory::NewNode("Info", p, UIPlace::At({1, 0.5f}, {-300, 150}, {520, 500}));
+    // The previewed bike's statistics on the left: the garage's camera shows the bike right of
+    // the middle.
+    engine::RectTransform* info = UIFactory::NewNode("Info", p, UIPlace::At({0, 0.5f}, {300, 110}, {520, 460}));
     Picture("Background", info->transform(), UIPlace::Fill(), kBlock);
     Transform* i = info->transform();
     garage->motorbikeInfo.motorName = Caption("Model Name", i, UIPlace::At({0.5f, 1}, {0, -45}, {480, 60}), "", 42);
-    for (int s = 0; s < 5; ++s)
-        garage->motorbikeInfo.stars.emplace_back(
-            Picture("Star" + std::to_string(s + 1), i, UIPlace::At({0.5f, 1}, {-88.0f + 44 * s, -100}, {34, 34}), kGold)->gameObject());
+    for (int s = 0; s < 5; ++s) {
+        engine::Image* star = Picture("Star" + std::to_string(s + 1), i, UIPlace::At({0.5f, 1}, {-88.0f + 44 * s, -100}, {34, 34}), kGold);
+        star->sprite = StarIcon();
+        garage->motorbikeInfo.stars.emplace_back(star->gameObject());
+    }
     garage->motorbikeInfo.powerText = Caption("Power", i, UIPlace::At({0.5f, 1}, {0, -150}, {480, 50}), "", 34, Color(1, 0.776f, 0, 1));
     garage->motorbikeInfo.topSpeed = StatLine("Top Speed", "TOP SPEED", i, -215);
     garage->motorbikeInfo.accel = StatLine("Accel", "ACCEL", i, -285);
     garage->motorbikeInfo.handling = StatLine("Handling", "HANDLING", i, -355);
     garage->motorbikeInfo.brake = StatLine("Brake", "BRAKE", i, -425);
 
-    // The actions for the previewed bike, above the list on the right.
-    const UIPlace action = UIPlace::At({1, 0}, {-300, 330}, {520, 130});
+    // The actions for the previewed bike, under its statistics.
+    const UIPlace action = UIPlace::At({0, 0}, {300, 305}, {520, 120});
     GameObject* race = Group("Race", p, action);
-    UIFactory::NewButton("RACE", race->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 120}), "RACE", kAccent)
+    UIFactory::NewButton("RACE", race->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 110}), "RACE", kAccent)
         ->onClick += [lobby] {
         if (lobby) lobby->OpenRaceGarage();
     };
     garage->raceBtnGO = race;
     GameObject* buy = Group("Buy", p, action);
-    garage->buyBtn = UIFactory::NewButton("BUY", buy->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 120}), "BUY",
+    garage->buyBtn = UIFactory::NewButton("BUY", buy->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 110}), "BUY",
                                           Color(0.2f, 0.65f, 0.3f, 1));
     // The price shows above the buy button, and above the lock message of a locked bike.
-    garage->cashtext = Caption("Price", p, UIPlace::At({1, 0}, {-300, 430}, {520, 60}), "", 44, kGold);
+    garage->cashtext = Caption("Price", p, UIPlace::At({0, 0}, {300, 395}, {520, 50}), "", 40, kGold);
     garage->cashtext->gameObject()->SetActive(false);
     garage->buyGO = buy;
     buy->SetActive(false);
@@ -204,12 +208,12 @@ engine::GameObject* BuildGaragePanel(engine::Transform* parent, ui_lobby_process
     garage->levelLockGO = lock;
     lock->SetActive(false);
 
-    // CUSTOMIZE, UPGRADE and RIDER on the left.
-    garage->customizeBtn = UIFactory::NewButton("CUSTOMIZE", p, UIPlace::At({0, 0.5f}, {170, 130}, {280, 100}), "CUSTOMIZE");
-    UIFactory::NewButton("UPGRADE", p, UIPlace::At({0, 0.5f}, {170, 10}, {280, 100}), "UPGRADE")->onClick += [lobby] {
+    // CUSTOMIZE, UPGRADE and RIDER on the right, beyond the bike.
+    garage->customizeBtn = UIFactory::NewButton("CUSTOMIZE", p, UIPlace::At({1, 0.5f}, {-170, 130}, {280, 100}), "CUSTOMIZE");
+    UIFactory::NewButton("UPGRADE", p, UIPlace::At({1, 0.5f}, {-170, 10}, {280, 100}), "UPGRADE")->onClick += [lobby] {
         if (lobby) lobby->OpenUpgradeGarage();
     };
-    UIFactory::NewButton("RIDER", p, UIPlace::At({0, 0.5f}, {170, -110}, {280, 100}), "RIDER")->onClick += [lobby] {
+    UIFactory::NewButton("RIDER", p, UIPlace::At({1, 0.5f}, {-170, -110}, {280, 100}), "RIDER")->onClick += [lobby] {
         if (lobby) lobby->OpenRacer();
     };
 
