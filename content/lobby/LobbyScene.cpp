@@ -2,7 +2,7 @@
 
 #include "content/lobby/DailyRewardContent.h"
 #include "content/lobby/LobbyPanels.h"
-#include "content/lobby/BikeCards.h"
+#include "content/lobby/CardStudio.h"
 #include "content/lobby/ShowroomRig.h"
 #include "content/ui/Icons.h"
 #include "content/lobby/ShopPanelsContent.h"
@@ -164,7 +164,7 @@ LobbyCameraController* BuildLobbyCamera(engine::Transform* target) {
     cameraGo->SetTag("MainCamera");
     auto* camera = cameraGo->AddComponent<engine::Camera>();
     camera->backgroundColor = Color(0.12f, 0.13f, 0.17f, 1);
-    camera->cullingMask &= ~(1 << BikeCardStudio::CARD_LAYER);  // the bike cards' studio, out of sight
+    camera->cullingMask &= ~(1 << CardStudio::CARD_LAYER);  // the bike cards' studio, out of sight
     cameraGo->transform()->SetPosition(Vector3(0, 1.6f, -5.5f));
     cameraGo->transform()->LookAt(Vector3(0, 0.7f, 0));
     auto* orbit = cameraGo->AddComponent<AutoTouchRotationZoom>();
@@ -177,7 +177,7 @@ LobbyCameraController* BuildLobbyCamera(engine::Transform* target) {
     auto* controller = cameraGo->AddComponent<LobbyCameraController>();
     controller->cameraEffect = effect;
     controller->mainCamera = camera;
-    const int withoutCards = ~(1 << BikeCardStudio::CARD_LAYER);
+    const int withoutCards = ~(1 << CardStudio::CARD_LAYER);
     controller->viewMotorMask = controller->viewRiderMask = withoutCards;
     // The upgrade panel's own card shows the bike, and its statistics stand where the garage's
     // preset puts the bike: that view keeps the empty showroom.

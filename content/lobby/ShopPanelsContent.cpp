@@ -1,6 +1,7 @@
 // The garage, racer, customise and decal panels of the lobby and their tiles.
 #include "content/lobby/ShopPanelsContent.h"
 
+#include "content/lobby/CardStudio.h"
 #include "content/lobby/ShopPictures.h"
 #include "content/ui/Icons.h"
 #include "content/ui/UiBits.h"
@@ -24,6 +25,7 @@
 #include "race/LobbyCameraController.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +52,15 @@ engine::Image* Picture(const std::string& name, Transform* parent, const UIPlace
     engine::Image* image = UIFactory::NewImage(name, parent, place, color);
     image->raycastTarget = false;
     return image;
+}
+
+// The card picture of the item the tile names, rendered from the item's model, on `image`.
+void ShowCard(engine::Image* image, std::function<bool(CardView::Item&)> item, int width, int height) {
+    auto* view = image->gameObject()->AddComponent<CardView>();
+    view->image = image;
+    view->item = std::move(item);
+    view->width = width;
+    view->height = height;
 }
 
 // A frame of four bars around the parent, shown to mark a selection.
@@ -116,6 +127,11 @@ MotorbikeGarageItem* BuildBikeTile(Transform* content, int index) {
     tile->lockFrame = button->GetComponent<engine::Image>();
     tile->motorIcon = Picture("Icon", t, UIPlace::At({0.5f, 0.5f}, {0, 14}, {210, 118}));
     tile->motorIcon->preserveAspect = true;
+    ShowCard(tile->motorIcon.get(), [tile = engine::Ref<MotorbikeGarageItem>(tile)](CardView::Item& item) {
+        if (!tile) return false;
+        item = {CardSubject::Bike, tile->ID()};
+        return true;
+    }, 256, 144);
     const MotorbikeData* bike =
         index < static_cast<int>(GameData::instance()->motorbikeDatas.size()) ? &GameData::instance()->motorbikeDatas[static_cast<std::size_t>(index)] : nullptr;
     Caption("Name", t, UIPlace::At({0.5f, 0}, {0, 22}, {210, 34}), bike ? bike->modelName : "", 24);
@@ -248,6 +264,12 @@ RacerShopItem* BuildRacerTile(Transform* content, int index, const char* kind) {
     tile->selectBtn = select;
     tile->itemIcon = Picture("Icon", t, UIPlace::At({0.5f, 1}, {0, -80}, {128, 128}));
     tile->itemIcon->preserveAspect = true;
+    ShowCard(tile->itemIcon.get(), [tile = engine::Ref<RacerShopItem>(tile)](CardView::Item& item) {
+        if (!tile || tile->itemData.id < 0) return false;
+        const bool helmet = tile->itemData.type == RacerShopItem::RacerItemType::Helmet;
+        item = {helmet ? CardSubject::Helmet : CardSubject::Suit, tile->itemData.id};
+        return true;
+    }, 192, 192);
     tile->itemName = Caption("Name", t, UIPlace::At({0.5f, 0}, {0, 80}, {210, 34}), "", 22);
     GameObject* own = Group("Owned", t, UIPlace::At({0.5f, 0}, {0, 32}, {200, 44}));
     Caption("Text", own->transform(), UIPlace::Fill(), "OWNED", 26, Color(0.5f, 1, 0.6f, 1));

@@ -1,6 +1,6 @@
 #include "content/lobby/ShowroomRig.h"
 
-#include "content/lobby/BikeCards.h"
+#include "content/lobby/CardStudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/Transform.h"
@@ -21,7 +21,7 @@ bool ShowroomRig::Target(Vector3& target) const {
     bool found = false;
     for (MotorbikeController* bike : engine::FindObjectsOfType<MotorbikeController>()) {
         engine::GameObject* go = bike->gameObject();
-        if (!go->activeInHierarchy() || go->layer() == BikeCardStudio::CARD_LAYER) continue;
+        if (!go->activeInHierarchy() || go->layer() == CardStudio::CARD_LAYER) continue;
         MotorbikeModel* model = bike->modelOriginal.get();
         engine::Transform* front = model ? model->position.frontWheelBottom.get() : nullptr;
         engine::Transform* rear = model ? model->position.rearWheelBottom.get() : nullptr;

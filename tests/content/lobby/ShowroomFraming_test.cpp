@@ -4,7 +4,7 @@
 // the bike and of the rider lies inside the window and under none of the panels' blocks.
 #include "support/BootedGame.h"
 
-#include "content/lobby/BikeCards.h"
+#include "content/lobby/CardStudio.h"
 #include "content/lobby/ShowroomRig.h"
 #include "content/rider/RiderSkeleton.h"
 #include "engine/anim/Animation.h"
@@ -94,7 +94,7 @@ protected:
             }
         };
         for (MotorbikeController* bike : engine::FindObjectsOfType<MotorbikeController>())
-            if (bike->gameObject()->layer() != BikeCardStudio::CARD_LAYER) add(bike->gameObject());
+            if (bike->gameObject()->layer() != CardStudio::CARD_LAYER) add(bike->gameObject());
         for (RiderController* rider : engine::FindObjectsOfType<RiderController>())
             if (RiderModel* model = rider->modelOriginal.get()) add(model->gameObject());
         return parts;
