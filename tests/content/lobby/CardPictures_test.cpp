@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,28 +106,25 @@ TEST_F(CardPictures, TheGarageAndRacerCardsShowTheItemsModels) {
 
     Press(PathBelow("GaragePanel", "RIDER"));
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->racer); }, 5));
-    world.StepSeconds(0.5f);
-    shot = testsupport::Screenshot(dir.path() + "/helmets.png");
-    ASSERT_NE(shot, nullptr);
-    for (int i = 0; i < 2; ++i) {
-        engine::Image* card = Card(PathBelow("RacerPanel", "Helmet " + std::to_string(i)) + "/Icon");
-        if (!card) continue;
-        const engine::Color paint = content::GearColor(data->helmetDatas[static_cast<std::size_t>(i)].colorName);
-        EXPECT_GT(DrawnPixels(*shot, *card), 400) << "helmet " << i << " is drawn";
-        EXPECT_GT(PaintedPixels(*shot, *card, paint), 40) << "helmet " << i << " shows its shell";
-    }
-
+    // The first two cards of a tab, each drawn and in the item's colour.
+    auto gear = [&](const char* kind, const std::vector<std::string>& colours, int drawn, int painted) {
+        world.StepSeconds(0.5f);
+        shot = testsupport::Screenshot(dir.path() + "/" + kind + ".png");
+        ASSERT_NE(shot, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            engine::Image* card = Card(PathBelow("RacerPanel", std::string(kind) + " " + std::to_string(i)) + "/Icon");
+            if (!card) continue;
+            const engine::Color paint = content::GearColor(colours[static_cast<std::size_t>(i)]);
+            EXPECT_GT(DrawnPixels(*shot, *card), drawn) << kind << " " << i << " is drawn";
+            EXPECT_GT(PaintedPixels(*shot, *card, paint), painted) << kind << " " << i << " shows its colour";
+        }
+    };
+    std::vector<std::string> helmets, suits;
+    for (const auto& h : data->helmetDatas) helmets.push_back(h.colorName);
+    for (const auto& s : data->suitDatas) suits.push_back(s.colorName);
+    gear("Helmet", helmets, 400, 40);
     Press("RacerPanel/Suits");
-    world.StepSeconds(0.5f);
-    shot = testsupport::Screenshot(dir.path() + "/suits.png");
-    ASSERT_NE(shot, nullptr);
-    for (int i = 0; i < 2; ++i) {
-        engine::Image* card = Card(PathBelow("RacerPanel", "Suit " + std::to_string(i)) + "/Icon");
-        if (!card) continue;
-        const engine::Color paint = content::GearColor(data->suitDatas[static_cast<std::size_t>(i)].colorName);
-        EXPECT_GT(DrawnPixels(*shot, *card), 150) << "suit " << i << " is drawn";
-        EXPECT_GT(PaintedPixels(*shot, *card, paint), 15) << "suit " << i << " is worn in its colour";
-    }
+    gear("Suit", suits, 150, 15);
 }
 
 }  // namespace
