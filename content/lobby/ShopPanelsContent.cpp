@@ -225,11 +225,11 @@ engine::GameObject* BuildGaragePanel(engine::Transform* parent, ui_lobby_process
     lock->SetActive(false);
 
     // CUSTOMIZE, UPGRADE and RIDER on the right, beyond the bike.
-    garage->customizeBtn = UIFactory::NewButton("CUSTOMIZE", p, UIPlace::At({1, 0.5f}, {-170, 130}, {280, 100}), "CUSTOMIZE");
-    UIFactory::NewButton("UPGRADE", p, UIPlace::At({1, 0.5f}, {-170, 10}, {280, 100}), "UPGRADE")->onClick += [lobby] {
+    garage->customizeBtn = UIFactory::NewButton("CUSTOMIZE", p, UIPlace::At({1, 0.5f}, {-140, 130}, {240, 100}), "CUSTOMIZE");
+    UIFactory::NewButton("UPGRADE", p, UIPlace::At({1, 0.5f}, {-140, 10}, {240, 100}), "UPGRADE")->onClick += [lobby] {
         if (lobby) lobby->OpenUpgradeGarage();
     };
-    UIFactory::NewButton("RIDER", p, UIPlace::At({1, 0.5f}, {-170, -110}, {280, 100}), "RIDER")->onClick += [lobby] {
+    UIFactory::NewButton("RIDER", p, UIPlace::At({1, 0.5f}, {-140, -110}, {240, 100}), "RIDER")->onClick += [lobby] {
         if (lobby) lobby->OpenRacer();
     };
 

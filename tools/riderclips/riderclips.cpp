@@ -194,7 +194,7 @@ Pose LeanOnTank(Pose p) {
     p.euler[SPINE2].x = 6;
     p.euler[HEAD].x = -10;
     // The forearms rest on the tank, not in it.
-    for (int a : {L_FOREARM, R_FOREARM}) p.euler[a].x = -20;
+    for (int a : {L_FOREARM, R_FOREARM}) p.euler[a].x = -25;
     return p;
 }
 

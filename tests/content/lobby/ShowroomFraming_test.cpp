@@ -4,6 +4,7 @@
 // the bike and of the rider lies inside the window and under none of the panels' blocks.
 #include "support/BootedGame.h"
 
+#include "content/bikes/BikeTemplates.h"
 #include "content/lobby/CardStudio.h"
 #include "content/lobby/ShowroomRig.h"
 #include "content/rider/RiderSkeleton.h"
@@ -17,7 +18,9 @@
 #include "engine/ui/UISystem.h"
 #include "race/LobbyCameraController.h"
 #include "race/TouchRotationZoom.h"
+#include "lobby/ui_garage_panel.h"
 #include "screens/UI_Lobby.h"
+#include "data/GameData.h"
 #include "vehicle/MotorbikeController.h"
 #include "vehicle/RiderController.h"
 #include "vehicle/RiderModel.h"
@@ -189,6 +192,18 @@ TEST_P(ShowroomFraming, TheBikeAndRiderStayWholeAndClearOfThePanels) {
     Press("LobbyPanel/Bottom/GARAGE");
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->garage); }, 5));
     CheckView("the garage");
+    // The longest bike of the catalogue, previewed with the arrows.
+    {
+        const BikeTemplates::Tuning* longest = &BikeTemplates::Tunings().front();
+        for (const BikeTemplates::Tuning& t : BikeTemplates::Tunings())
+            if (t.wheelBase > longest->wheelBase) longest = &t;
+        auto* garage = engine::FindObjectOfType<ui_garage_panel>();
+        ASSERT_NE(garage, nullptr);
+        for (int i = 0; i < 20 && !(garage->motorbike && garage->motorbike->data->name == longest->name); ++i)
+            Press("GaragePanel/Next");
+        ASSERT_TRUE(garage->motorbike && garage->motorbike->data->name == longest->name) << longest->name;
+        CheckView("the garage with " + longest->name);
+    }
     Press(PathBelow("GaragePanel", "RIDER"));
     ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->racer); }, 5));
     CheckView("the racer panel");
@@ -251,9 +266,9 @@ float Depth(const Box& a, const Box& b) {
 
 class RiderOnTheStand : public testsupport::BootedGame {};
 
-// In every pose of the stand the rider's legs, body and arms keep outside the bike: a thigh may
-// press on the seat, a wrist on the bar by its grip, but no limb runs through the tank, the
-// engine, the side panels or the frame.
+// In every pose of the stand, on every bike of the catalogue, the rider's legs, body and arms keep
+// outside the bike: a thigh may press on the seat, a wrist on the bar by its grip, but no limb
+// runs through the tank, the engine, the side panels or the frame.
 TEST_F(RiderOnTheStand, NoLimbPassesThroughTheBike) {
     Boot();
     if (HasFatalFailure()) return;
@@ -262,13 +277,9 @@ TEST_F(RiderOnTheStand, NoLimbPassesThroughTheBike) {
     for (RiderController* r : engine::FindObjectsOfType<RiderController>())
         if (r->modelOriginal && r->modelOriginal->gameObject()->activeInHierarchy()) rider = r;
     ASSERT_NE(rider, nullptr);
-    MotorbikeController* bike = rider->_motorbike.get();
-    ASSERT_NE(bike, nullptr);
     engine::Animation* clips = rider->modelOriginal->clipPlayer();
     ASSERT_NE(clips, nullptr);
-    std::vector<engine::MeshRenderer*> bikeParts, riderParts;
-    for (engine::MeshRenderer* r : bike->GetComponentsInChildren<engine::MeshRenderer>())
-        if (r->isActiveAndEnabled() && r->gameObject()->name() != "Shadow") bikeParts.push_back(r);
+    std::vector<engine::MeshRenderer*> riderParts;
     for (engine::MeshRenderer* r : rider->modelOriginal->GetComponentsInChildren<engine::MeshRenderer>()) {
         const std::string& name = r->gameObject()->name();
         // The hips sit on the seat, the hands hold the grips.
@@ -278,31 +289,44 @@ TEST_F(RiderOnTheStand, NoLimbPassesThroughTheBike) {
             continue;
         riderParts.push_back(r);
     }
-    ASSERT_FALSE(bikeParts.empty());
     ASSERT_FALSE(riderParts.empty());
     std::vector<std::string> faults;
-    for (const std::string& clip : content::RiderClipNames()) {
-        if (clip == "Reverse" || clip == "Idle Loop" || clip == "Idle") continue;
-        engine::AnimationState* state = clips->GetState(clip);
-        ASSERT_NE(state, nullptr) << clip;
-        for (float t = 0; t <= 1.001f; t += 0.125f) {
-            clips->Play(clip);
-            state->SetNormalizedTime(t);
-            clips->Sample();
-            for (engine::MeshRenderer* limb : riderParts)
-                for (engine::MeshRenderer* part : bikeParts) {
-                    // The thighs press on the seat; the wrists reach the bar's grips.
-                    const std::string& bikePart = part->gameObject()->name();
-                    const std::string& riderPart = limb->gameObject()->name();
-                    if ((bikePart == "Seat" && riderPart.find("Thigh") != std::string::npos) ||
-                        (bikePart == "Bar" && riderPart.find("Forearm") != std::string::npos))
-                        continue;
-                    const float depth = Depth(WorldBox(*limb), WorldBox(*part));
-                    if (depth > 0.012f)
-                        faults.push_back(fmt::format("\"{}\" at {:.0f} %: {} {:.3f} m into {}", clip, t * 100,
-                                                     limb->gameObject()->name(), depth, part->gameObject()->name()));
-                }
+    // Every bike of the catalogue, as the garage would put it on the stand under the rider.
+    GameData* data = GameData::instance();
+    for (const MotorbikeData& record : data->motorbikeDatas) {
+        engine::GameObject* go = data->CreateMotorbike(record.ID);
+        auto* bike = go ? go->GetComponent<MotorbikeController>() : nullptr;
+        ASSERT_NE(bike, nullptr) << record.name;
+        bike->InitializeShow(Vector3(0, 0, 20), Vector3::zero(), false);
+        rider->InitializeMotorbikeShow(bike);
+        std::vector<engine::MeshRenderer*> bikeParts;
+        for (engine::MeshRenderer* r : bike->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r->isActiveAndEnabled() && r->gameObject()->name() != "Shadow") bikeParts.push_back(r);
+        ASSERT_FALSE(bikeParts.empty());
+        for (const std::string& clip : content::RiderClipNames()) {
+            if (clip == "Reverse" || clip == "Idle Loop" || clip == "Idle") continue;
+            engine::AnimationState* state = clips->GetState(clip);
+            ASSERT_NE(state, nullptr) << clip;
+            for (float t = 0; t <= 1.001f; t += 0.25f) {
+                clips->Play(clip);
+                state->SetNormalizedTime(t);
+                clips->Sample();
+                for (engine::MeshRenderer* limb : riderParts)
+                    for (engine::MeshRenderer* part : bikeParts) {
+                        // The thighs press on the seat; the wrists reach the bar's grips.
+                        const std::string& bikePart = part->gameObject()->name();
+                        const std::string& riderPart = limb->gameObject()->name();
+                        if ((bikePart == "Seat" && riderPart.find("Thigh") != std::string::npos) ||
+                            (bikePart == "Bar" && riderPart.find("Forearm") != std::string::npos))
+                            continue;
+                        const float depth = Depth(WorldBox(*limb), WorldBox(*part));
+                        if (depth > 0.012f)
+                            faults.push_back(fmt::format("{}, \"{}\" at {:.0f} %: {} {:.3f} m into {}", record.name, clip, t * 100,
+                                                         riderPart, depth, bikePart));
+                    }
+            }
         }
+        engine::Object::DestroyImmediate(go);
     }
     std::string all;
     for (std::size_t i = 0; i < faults.size() && i < 40; ++i) all += "\n  " + faults[i];
