@@ -99,17 +99,22 @@ void PlantFeet(Pose& p, float leftDown, float leftForward, float rightDown, floa
 constexpr float kStraddle = 22;
 constexpr float kLegsOut = 18;
 constexpr float kHipsOut = 0.04f;  // metres
+// The clips shown on the lobby's stand straddle; the race's recorded motions keep the tuck that the
+// bikes' riding pose offsets were tuned with.
+bool gStraddle = true;
 
 // Riding: the bind tuck with the knees round the tank, fingers round the grips.
 Pose Riding() {
     Pose p;
-    p.euler[L_THIGH].y = -kStraddle;
-    p.euler[R_THIGH].y = kStraddle;
-    p.outer[L_THIGH].z = RollRight(kLegsOut);
-    p.outer[R_THIGH].z = RollRight(-kLegsOut);
-    // The hips spread on the seat.
-    p.move[L_THIGH].x = -kHipsOut;
-    p.move[R_THIGH].x = kHipsOut;
+    if (gStraddle) {
+        p.euler[L_THIGH].y = -kStraddle;
+        p.euler[R_THIGH].y = kStraddle;
+        p.outer[L_THIGH].z = RollRight(kLegsOut);
+        p.outer[R_THIGH].z = RollRight(-kLegsOut);
+        // The hips spread on the seat.
+        p.move[L_THIGH].x = -kHipsOut;
+        p.move[R_THIGH].x = kHipsOut;
+    }
     for (int f : {L_FINGER1, R_FINGER1}) p.euler[f] = {40, 0, 0};
     for (int f : {L_FINGER11, R_FINGER11}) p.euler[f] = {50, 0, 0};
     for (int f : {L_FINGER0, R_FINGER0}) p.euler[f] = {20, 0, 0};
@@ -124,6 +129,10 @@ Pose Standstill() {
     p.euler[NECK] = {6, 0, 0};
     p.euler[HEAD] = {8, 0, 0};
     PlantFeet(p, 0.22f, 0.10f, 0.22f, 0.10f);
+    if (!gStraddle) {
+        p.euler[L_THIGH].y = -8;
+        p.euler[R_THIGH].y = 8;
+    }
     return p;
 }
 
@@ -135,12 +144,12 @@ Pose LegDown(bool right, float steer) {
     p.euler[HEAD] = {4, 15 * s * steer, 0};
     if (right) {
         Leg(p, R_THIGH, -0.24f, 0.06f);
-        p.euler[R_THIGH].y = kStraddle + 4;
-        p.euler[L_THIGH].y = -kStraddle - 8;  // the body leans over it: the other knee opens more
+        p.euler[R_THIGH].y = gStraddle ? kStraddle + 4 : 10;
+        if (gStraddle) p.euler[L_THIGH].y = -kStraddle - 8;  // the body leans over it: the other knee opens more
     } else {
         Leg(p, L_THIGH, -0.24f, 0.06f);
-        p.euler[L_THIGH].y = -kStraddle - 4;
-        p.euler[R_THIGH].y = kStraddle + 8;
+        p.euler[L_THIGH].y = gStraddle ? -kStraddle - 4 : -10;
+        if (gStraddle) p.euler[R_THIGH].y = kStraddle + 8;
     }
     p.euler[BIP].z = RollRight(-4 * s);
     return p;
@@ -158,7 +167,7 @@ Pose HangOff(bool right, float lean) {
     p.euler[HEAD] = {-4 * lean, 12 * s * lean, RollRight(-10 * s * lean)};
     // The inside knee opens toward the road.
     int thigh = right ? R_THIGH : L_THIGH;
-    p.euler[thigh].y = s * (kStraddle + 28 * lean);
+    p.euler[thigh].y = s * ((gStraddle ? kStraddle : 0) + 28 * lean);
     p.euler[thigh].z = RollRight(14 * s * lean);
     p.euler[right ? R_FOREARM : L_FOREARM].x = 10 * lean;
     return p;
@@ -343,7 +352,10 @@ bool WriteJson(const std::filesystem::path& file, const nlohmann::json& j) {
 std::vector<engine::AnimationClip> Clips() {
     using engine::WrapMode;
     const Pose still = Standstill();
+    // The start clip hands over to the race's first recorded motion, in the race's tuck.
+    gStraddle = false;
     const Pose ride = LegDown(true, 0);
+    gStraddle = true;
     auto idle = [](const std::string& name, Pose base, float depth) {
         return MakeClip(name, WrapMode::Loop, 3.0f, [base, depth](float t) { return Breathing(base, t / 3.0f, depth); });
     };
@@ -392,6 +404,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& clip : Clips()) ok = WriteJson(assets / content::RiderClipFile(clip.name), clip.ToJson()) && ok;
 
+    gStraddle = false;
     BipDatas motions;
     motions.AddMotion(MakeMotion("Hang Off Left Leg Down", [](float r) { return LegDown(false, r); }));
     motions.AddMotion(MakeMotion("Hang Off Right Leg Down", [](float r) { return LegDown(true, r); }));

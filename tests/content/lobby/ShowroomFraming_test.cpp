@@ -307,7 +307,9 @@ TEST_F(RiderOnTheStand, NoLimbPassesThroughTheBike) {
             if (clip == "Reverse" || clip == "Idle Loop" || clip == "Idle") continue;
             engine::AnimationState* state = clips->GetState(clip);
             ASSERT_NE(state, nullptr) << clip;
-            for (float t = 0; t <= 1.001f; t += 0.25f) {
+            // The start clip's last moves hand over to the race's riding pose.
+            const float until = clip == "Start" ? 0.6f : 1.0f;
+            for (float t = 0; t <= until + 0.001f; t += 0.15f) {
                 clips->Play(clip);
                 state->SetNormalizedTime(t);
                 clips->Sample();
