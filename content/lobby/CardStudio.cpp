@@ -25,6 +25,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -80,22 +81,20 @@ engine::GameObject* Model(CardSubject subject, int id, Vector3 bay) {
     return nullptr;
 }
 
-// What the camera should take in: the model's drawn parts (not its shadow).
-bool Extent(engine::GameObject* model, engine::Bounds& extent) {
-    bool any = false;
+// What the camera should take in: the points of the model's drawn parts (not its shadow) and
+// their box.
+bool Extent(engine::GameObject* model, engine::Bounds& extent, std::vector<Vector3>& points) {
     for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>()) {
         auto* filter = r->GetComponent<engine::MeshFilter>();
         if (!r->isActiveAndEnabled() || !filter || !filter->sharedMesh() || r->gameObject()->name() == "Shadow") continue;
-        const engine::Bounds b = filter->sharedMesh()->UpdatedBounds();
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
-            const Vector3 p = r->transform()->TransformPoint(corner);
-            if (!any) extent = engine::Bounds(p, Vector3::zero());
+        for (const Vector3& v : filter->sharedMesh()->vertices) {
+            const Vector3 p = r->transform()->TransformPoint(v);
+            if (points.empty()) extent = engine::Bounds(p, Vector3::zero());
             extent.Encapsulate(p);
-            any = true;
+            points.push_back(p);
         }
     }
-    return any;
+    return !points.empty();
 }
 
 }  // namespace
@@ -131,7 +130,8 @@ bool CardStudio::Shoot(CardSubject subject, int id, const std::shared_ptr<engine
     for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>())
         if (r->gameObject()->name() == "Shadow") r->SetEnabled(false);
     engine::Bounds extent;
-    if (!Extent(model, extent)) {
+    std::vector<Vector3> points;
+    if (!Extent(model, extent, points)) {
         engine::Object::DestroyImmediate(model);
         return false;
     }
@@ -152,23 +152,26 @@ bool CardStudio::Shoot(CardSubject subject, int id, const std::shared_ptr<engine
     const float radius = extent.extents.magnitude();
     const float distance = radius / std::sin(halfNarrowest) * 0.92f;
     const Vector3 view = Vector3(1, 0.4f, 0.85f).normalized();
-    camera->nearClipPlane = std::max(0.01f, distance - radius * 2);
+    camera->nearClipPlane = 0.05f;
     camera->farClipPlane = distance + radius * 2;
     cameraGo->transform()->SetPosition(extent.center + view * distance);
     cameraGo->transform()->LookAt(extent.center);
-    // The sphere round the box leaves a long bike small: close in until the box's corners reach
-    // the picture's edges (the item itself, inside its box, keeps a margin).
-    for (int pass = 0; pass < 3; ++pass) {
-        float reach = 0;
-        for (int i = 0; i < 8; ++i) {
-            const Vector3 corner(i & 1 ? extent.max().x : extent.min().x, i & 2 ? extent.max().y : extent.min().y,
-                                 i & 4 ? extent.max().z : extent.min().z);
-            const Vector3 v = camera->WorldToViewportPoint(corner);
-            reach = std::max({reach, std::abs(v.x - 0.5f) * 2, std::abs(v.y - 0.5f) * 2});
+    // The sphere round the box leaves a long bike small: centre the item's own outline and close
+    // in until it nearly fills the picture.
+    engine::Transform* eye = cameraGo->transform();
+    for (int pass = 0; pass < 4; ++pass) {
+        float x0 = 1, x1 = 0, y0 = 1, y1 = 0;
+        for (const Vector3& p : points) {
+            const Vector3 v = camera->WorldToViewportPoint(p);
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
         }
+        const float reach = std::max(x1 - x0, y1 - y0);
         if (reach <= 0) break;
-        const float d = (cameraGo->transform()->position() - extent.center).magnitude();
-        cameraGo->transform()->SetPosition(extent.center + view * (d * (0.4f + 0.6f * reach)));
+        const float d = (eye->position() - extent.center).magnitude();
+        const float halfHeight = d * std::tan(halfVertical);
+        // Slide across to centre the outline, then move in along the view.
+        const Vector3 shift = eye->right() * ((x0 + x1 - 1) * halfHeight * aspect) + eye->up() * ((y0 + y1 - 1) * halfHeight);
+        eye->SetPosition(eye->position() + shift - view * (d - d * (0.35f + 0.65f * reach / 0.94f)));
     }
     _shots.push_back({model, cameraGo, static_cast<int>(engine::Time::frameCount())});
     return true;
