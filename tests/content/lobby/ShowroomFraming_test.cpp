@@ -37,9 +37,7 @@ namespace {
 using engine::Rect;
 using engine::Vector3;
 
-struct Resolution {
-    int width, height;
-};
+using testsupport::Resolution;
 
 struct Block {
     std::string path;
@@ -52,16 +50,8 @@ bool Overlap(const Rect& a, const Rect& b, float tolerance) {
     return w > tolerance && h > tolerance;
 }
 
-class ShowroomFraming : public testsupport::BootedGame, public ::testing::WithParamInterface<Resolution> {
+class ShowroomFraming : public testsupport::BootedGameAt {
 protected:
-    void SetUp() override {
-        BootedGame::SetUp();
-        engine::Screen::SetResolution(GetParam().width, GetParam().height, false);
-    }
-    void TearDown() override {
-        engine::Screen::Reset();
-        BootedGame::TearDown();
-    }
 
     static engine::Camera* LobbyCamera() {
         auto* controller = engine::FindObjectOfType<LobbyCameraController>();
@@ -336,6 +326,6 @@ TEST_F(RiderOnTheStand, NoLimbPassesThroughTheBike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShowroomFraming, ::testing::Values(Resolution{1280, 720}, Resolution{1920, 1080}),
-                         [](const auto& info) { return fmt::format("{}x{}", info.param.width, info.param.height); });
+                         testsupport::ResolutionName);
 
 }  // namespace
