@@ -351,11 +351,13 @@ bool WriteJson(const std::filesystem::path& file, const nlohmann::json& j) {
 
 std::vector<engine::AnimationClip> Clips() {
     using engine::WrapMode;
-    const Pose still = Standstill();
-    // The start clip hands over to the race's first recorded motion, in the race's tuck.
+    // The race's own clips, the start (which hands over to the first recorded motion) and backing
+    // up, keep the race's tuck.
     gStraddle = false;
+    const Pose raceStill = Standstill();
     const Pose ride = LegDown(true, 0);
     gStraddle = true;
+    const Pose still = Standstill();
     auto idle = [](const std::string& name, Pose base, float depth) {
         return MakeClip(name, WrapMode::Loop, 3.0f, [base, depth](float t) { return Breathing(base, t / 3.0f, depth); });
     };
@@ -369,9 +371,11 @@ std::vector<engine::AnimationClip> Clips() {
 
     std::vector<engine::AnimationClip> clips;
     clips.push_back(KeyedClip("Start", WrapMode::Once,
-                              {{0, still}, {0.4f, Throttle(still, 1)}, {0.8f, still}, {1.2f, Throttle(still, 0.6f)},
-                               {1.7f, Mix(still, ride, 0.7f)}, {2.0f, ride}}));
+                              {{0, raceStill}, {0.4f, Throttle(raceStill, 1)}, {0.8f, raceStill}, {1.2f, Throttle(raceStill, 0.6f)},
+                               {1.7f, Mix(raceStill, ride, 0.7f)}, {2.0f, ride}}));
+    gStraddle = false;
     clips.push_back(MakeClip("Reverse", WrapMode::Loop, 1.2f, [](float t) { return Backing(t / 1.2f); }));
+    gStraddle = true;
     clips.push_back(idle("Idle Base1", still, 2));
     clips.push_back(idle("Idle Base2", LeanOnTank(still), 1.5f));
     clips.push_back(idle("Idle Base3", HandOnThigh(still), 2));
