@@ -13,6 +13,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -150,6 +151,10 @@ engine::Light* BuildShowroom(engine::Transform*& stand) {
     rim->transform()->SetLocalScale(Vector3(2.8f, 0.015f, 2.8f));
     rim->transform()->SetLocalPosition(Vector3(0, -0.035f, kMiddle));
     rim->GetComponent<engine::MeshRenderer>()->material()->SetColor("_Color", Color(0.15f, 0.15f, 0.17f, 1));
+    // What the player drags to turn the view: the stand with the bike and rider on it.
+    auto* grip = standGo->AddComponent<engine::BoxCollider>();
+    grip->SetCenter(Vector3(0, 0.8f, kMiddle));
+    grip->SetSize(Vector3(2.8f, 1.7f, 2.8f));
     stand = standGo->transform();
     // The floor and the stand on a layer of their own, so a view can show the showroom without
     // the bike and the rider.

@@ -9,6 +9,7 @@
 #include "content/lobby/ShowroomRig.h"
 #include "content/rider/RiderSkeleton.h"
 #include "engine/anim/Animation.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -323,6 +324,32 @@ TEST_F(RiderOnTheStand, NoLimbPassesThroughTheBike) {
     std::string all;
     for (std::size_t i = 0; i < faults.size() && i < 40; ++i) all += "\n  " + faults[i];
     EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps:" << all;
+}
+
+class ShowroomDrag : public testsupport::BootedGame {};
+
+// The player turns the view by dragging the mouse across the bike on the stand.
+TEST_F(ShowroomDrag, ADragAcrossTheStandTurnsTheView) {
+    Boot();
+    if (HasFatalFailure()) return;
+    world.StepSeconds(1);
+    auto* orbit = engine::FindObjectOfType<AutoTouchRotationZoom>();
+    auto* controller = engine::FindObjectOfType<LobbyCameraController>();
+    auto* lobby = engine::FindObjectOfType<UI_Lobby>();
+    ASSERT_TRUE(orbit && controller && controller->mainCamera && lobby && lobby->motorbikeStand);
+    engine::Transform* stand = lobby->motorbikeStand.get();
+    const Vector3 at = controller->mainCamera->WorldToScreenPoint(stand->position() + stand->forward() * 0.8f + Vector3(0, 0.5f, 0));
+    ASSERT_GT(at.z, 0);
+    const float before = orbit->touchRotation.y;
+    engine::ScriptedInput::MouseDown({at.x, at.y});
+    world.Step();
+    for (int i = 1; i <= 8; ++i) {
+        engine::ScriptedInput::MouseMove({at.x + 25.0f * static_cast<float>(i), at.y});
+        world.Step();
+    }
+    engine::ScriptedInput::MouseUp({at.x + 200, at.y});
+    world.Step();
+    EXPECT_GT(std::abs(orbit->touchRotation.y - before), 5.0f) << "the drag turned the view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShowroomFraming, ::testing::Values(Resolution{1280, 720}, Resolution{1920, 1080}),
