@@ -135,13 +135,14 @@ GameObject* BuildModel(const BikeTemplates::Tuning& t) {
     Part("Frame", b, engine::Primitives::Box(Vector3(0.08f, 0.08f, wb * 0.8f)), p.dark, Vector3(0, r + 0.28f, wb * 0.48f),
          Vector3(-9, 0, 0));
     Part("Engine", b, engine::Primitives::Box(Vector3(0.3f, 0.3f, 0.38f)), p.dark, Vector3(0, r + 0.06f, wb * 0.48f));
-    GameObject* tank = Part("Decal Tank", b, engine::Primitives::Box(Vector3(0.34f, 0.22f, 0.46f)), p.paint,
+    // The tank and the side panels leave room for the rider's knees and thighs.
+    GameObject* tank = Part("Decal Tank", b, engine::Primitives::Box(Vector3(0.3f, 0.22f, 0.46f)), p.paint,
                             Vector3(0, top + 0.06f, wb * 0.64f), Vector3(-6, 0, 0));
     Part("Seat", b, engine::Primitives::Box(Vector3(0.27f, 0.08f, 0.5f)), p.seat, Vector3(0, top, wb * 0.3f));
     Part("Decal Side Left", b, engine::Primitives::Box(Vector3(0.02f, 0.17f, 0.36f)), p.trim,
-         Vector3(-0.15f, r + 0.36f, wb * 0.22f));
+         Vector3(-0.15f, r + 0.3f, wb * 0.2f));
     Part("Decal Side Right", b, engine::Primitives::Box(Vector3(0.02f, 0.17f, 0.36f)), p.trim,
-         Vector3(0.15f, r + 0.36f, wb * 0.22f));
+         Vector3(0.15f, r + 0.3f, wb * 0.2f));
     GameObject* tail = Part("Decal Tail", b, engine::Primitives::Box(Vector3(0.22f, 0.12f, 0.34f)), p.paint,
                             Vector3(0, top + 0.02f, wb * 0.04f), Vector3(10, 0, 0));
     GameObject* muffler = Part("Muffler", b, engine::Primitives::Cylinder(0.055f, 0.55f), p.metal,

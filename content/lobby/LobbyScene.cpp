@@ -2,7 +2,8 @@
 
 #include "content/lobby/DailyRewardContent.h"
 #include "content/lobby/LobbyPanels.h"
-#include "content/lobby/BikeCards.h"
+#include "content/lobby/CardStudio.h"
+#include "content/lobby/ShowroomRig.h"
 #include "content/ui/Icons.h"
 #include "content/lobby/ShopPanelsContent.h"
 #include "content/scenes/BootScenes.h"
@@ -12,6 +13,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -53,6 +55,9 @@ using engine::UIFactory;
 using engine::UIPlace;
 using engine::Vector2;
 using engine::Vector3;
+
+// The showroom's floor and stand.
+constexpr int SHOWROOM_LAYER = 28;
 
 const Color kPanelColor(0.08f, 0.09f, 0.13f, 0.82f);
 const Color kAccent(0.95f, 0.55f, 0.1f, 1);
@@ -136,36 +141,52 @@ engine::Light* BuildShowroom(engine::Transform*& stand) {
     GameObject* disc = engine::Primitives::CreatePrimitive(engine::PrimitiveType::Cylinder, "Stand Disc");
     disc->transform()->SetParent(standGo->transform(), false);
     disc->transform()->SetLocalScale(Vector3(2.6f, 0.04f, 2.6f));
-    disc->transform()->SetLocalPosition(Vector3(0, -0.02f, 0));
+    // The stand's origin sits just behind the rear wheel: the disc is centred under a bike of
+    // middling wheel base.
+    constexpr float kMiddle = 0.82f;
+    disc->transform()->SetLocalPosition(Vector3(0, -0.02f, kMiddle));
     disc->GetComponent<engine::MeshRenderer>()->material()->SetColor("_Color", Color(0.75f, 0.45f, 0.12f, 1));
     GameObject* rim = engine::Primitives::CreatePrimitive(engine::PrimitiveType::Cylinder, "Stand Rim");
     rim->transform()->SetParent(standGo->transform(), false);
     rim->transform()->SetLocalScale(Vector3(2.8f, 0.015f, 2.8f));
-    rim->transform()->SetLocalPosition(Vector3(0, -0.035f, 0));
+    rim->transform()->SetLocalPosition(Vector3(0, -0.035f, kMiddle));
     rim->GetComponent<engine::MeshRenderer>()->material()->SetColor("_Color", Color(0.15f, 0.15f, 0.17f, 1));
+    // What the player drags to turn the view: the stand with the bike and rider on it.
+    auto* grip = standGo->AddComponent<engine::BoxCollider>();
+    grip->SetCenter(Vector3(0, 0.8f, kMiddle));
+    grip->SetSize(Vector3(2.8f, 1.7f, 2.8f));
     stand = standGo->transform();
+    // The floor and the stand on a layer of their own, so a view can show the showroom without
+    // the bike and the rider.
+    for (GameObject* go : {floor, disc, rim, standGo}) go->SetLayer(SHOWROOM_LAYER);
     return light;
 }
 
 LobbyCameraController* BuildLobbyCamera(engine::Transform* target) {
-    auto* cameraGo = GameObject::Create(LOBBY_CAMERA_NAME);
+    auto* rig = GameObject::Create("Lobby Camera Rig")->AddComponent<ShowroomRig>();
+    auto* cameraGo = GameObject::Create(LOBBY_CAMERA_NAME, rig->transform());
     cameraGo->SetActive(false);
     cameraGo->SetTag("MainCamera");
     auto* camera = cameraGo->AddComponent<engine::Camera>();
     camera->backgroundColor = Color(0.12f, 0.13f, 0.17f, 1);
-    camera->cullingMask &= ~(1 << BikeCardStudio::CARD_LAYER);  // the bike cards' studio, out of sight
+    camera->cullingMask &= ~(1 << CardStudio::CARD_LAYER);  // the bike cards' studio, out of sight
     cameraGo->transform()->SetPosition(Vector3(0, 1.6f, -5.5f));
     cameraGo->transform()->LookAt(Vector3(0, 0.7f, 0));
     auto* orbit = cameraGo->AddComponent<AutoTouchRotationZoom>();
     orbit->activeTarget = target;
+    rig->stand = target;
+    rig->orbit = orbit;
     auto* effect = cameraGo->AddComponent<LobbyCameraEffect>();
     effect->backgroundCamera = camera;
     effect->autoTouchRotationZoom = orbit;
     auto* controller = cameraGo->AddComponent<LobbyCameraController>();
     controller->cameraEffect = effect;
     controller->mainCamera = camera;
-    const int withoutCards = ~(1 << BikeCardStudio::CARD_LAYER);
-    controller->viewMotorMask = controller->viewRiderMask = controller->viewUpgradeMask = withoutCards;
+    const int withoutCards = ~(1 << CardStudio::CARD_LAYER);
+    controller->viewMotorMask = controller->viewRiderMask = withoutCards;
+    // The upgrade panel's own card shows the bike, and its statistics stand where the garage's
+    // preset puts the bike: that view keeps the empty showroom.
+    controller->viewUpgradeMask = 1 << SHOWROOM_LAYER;
     cameraGo->SetActive(true);
     return controller;
 }

@@ -1,7 +1,9 @@
 // The garage, racer, customise and decal panels of the lobby and their tiles.
 #include "content/lobby/ShopPanelsContent.h"
 
+#include "content/lobby/CardStudio.h"
 #include "content/lobby/ShopPictures.h"
+#include "content/ui/Icons.h"
 #include "content/ui/UiBits.h"
 #include "data/GameData.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +25,7 @@
 #include "race/LobbyCameraController.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +52,15 @@ engine::Image* Picture(const std::string& name, Transform* parent, const UIPlace
     engine::Image* image = UIFactory::NewImage(name, parent, place, color);
     image->raycastTarget = false;
     return image;
+}
+
+// The card picture of the item the tile names, rendered from the item's model, on `image`.
+void ShowCard(engine::Image* image, std::function<bool(CardView::Item&)> item, int width, int height) {
+    auto* view = image->gameObject()->AddComponent<CardView>();
+    view->image = image;
+    view->item = std::move(item);
+    view->width = width;
+    view->height = height;
 }
 
 // A frame of four bars around the parent, shown to mark a selection.
@@ -115,6 +127,11 @@ MotorbikeGarageItem* BuildBikeTile(Transform* content, int index) {
     tile->lockFrame = button->GetComponent<engine::Image>();
     tile->motorIcon = Picture("Icon", t, UIPlace::At({0.5f, 0.5f}, {0, 14}, {210, 118}));
     tile->motorIcon->preserveAspect = true;
+    ShowCard(tile->motorIcon.get(), [tile = engine::Ref<MotorbikeGarageItem>(tile)](CardView::Item& item) {
+        if (!tile) return false;
+        item = {CardSubject::Bike, tile->ID()};
+        return true;
+    }, 256, 144);
     const MotorbikeData* bike =
         index < static_cast<int>(GameData::instance()->motorbikeDatas.size()) ? &GameData::instance()->motorbikeDatas[static_cast<std::size_t>(index)] : nullptr;
     Caption("Name", t, UIPlace::At({0.5f, 0}, {0, 22}, {210, 34}), bike ? bike->modelName : "", 24);
@@ -168,33 +185,36 @@ engine::GameObject* BuildGaragePanel(engine::Transform* parent, ui_lobby_process
     garage->lobbyProcessor = processor;
     engine::Ref<ui_lobby_processor> lobby(processor);
 
-    // The previewed bike's statistics on the right.
-    engine::RectTransform* info = UIFactory::NewNode("Info", p, UIPlace::At({1, 0.5f}, {-300, 150}, {520, 500}));
+    // The previewed bike's statistics on the left: the garage's camera shows the bike right of
+    // the middle.
+    engine::RectTransform* info = UIFactory::NewNode("Info", p, UIPlace::At({0, 0.5f}, {300, 110}, {520, 460}));
     Picture("Background", info->transform(), UIPlace::Fill(), kBlock);
     Transform* i = info->transform();
     garage->motorbikeInfo.motorName = Caption("Model Name", i, UIPlace::At({0.5f, 1}, {0, -45}, {480, 60}), "", 42);
-    for (int s = 0; s < 5; ++s)
-        garage->motorbikeInfo.stars.emplace_back(
-            Picture("Star" + std::to_string(s + 1), i, UIPlace::At({0.5f, 1}, {-88.0f + 44 * s, -100}, {34, 34}), kGold)->gameObject());
+    for (int s = 0; s < 5; ++s) {
+        engine::Image* star = Picture("Star" + std::to_string(s + 1), i, UIPlace::At({0.5f, 1}, {-88.0f + 44 * s, -100}, {34, 34}), kGold);
+        star->sprite = StarIcon();
+        garage->motorbikeInfo.stars.emplace_back(star->gameObject());
+    }
     garage->motorbikeInfo.powerText = Caption("Power", i, UIPlace::At({0.5f, 1}, {0, -150}, {480, 50}), "", 34, Color(1, 0.776f, 0, 1));
     garage->motorbikeInfo.topSpeed = StatLine("Top Speed", "TOP SPEED", i, -215);
     garage->motorbikeInfo.accel = StatLine("Accel", "ACCEL", i, -285);
     garage->motorbikeInfo.handling = StatLine("Handling", "HANDLING", i, -355);
     garage->motorbikeInfo.brake = StatLine("Brake", "BRAKE", i, -425);
 
-    // The actions for the previewed bike, above the list on the right.
-    const UIPlace action = UIPlace::At({1, 0}, {-300, 330}, {520, 130});
+    // The actions for the previewed bike, under its statistics.
+    const UIPlace action = UIPlace::At({0, 0}, {300, 305}, {520, 120});
     GameObject* race = Group("Race", p, action);
-    UIFactory::NewButton("RACE", race->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 120}), "RACE", kAccent)
+    UIFactory::NewButton("RACE", race->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 110}), "RACE", kAccent)
         ->onClick += [lobby] {
         if (lobby) lobby->OpenRaceGarage();
     };
     garage->raceBtnGO = race;
     GameObject* buy = Group("Buy", p, action);
-    garage->buyBtn = UIFactory::NewButton("BUY", buy->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 120}), "BUY",
+    garage->buyBtn = UIFactory::NewButton("BUY", buy->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {380, 110}), "BUY",
                                           Color(0.2f, 0.65f, 0.3f, 1));
     // The price shows above the buy button, and above the lock message of a locked bike.
-    garage->cashtext = Caption("Price", p, UIPlace::At({1, 0}, {-300, 430}, {520, 60}), "", 44, kGold);
+    garage->cashtext = Caption("Price", p, UIPlace::At({0, 0}, {300, 395}, {520, 50}), "", 40, kGold);
     garage->cashtext->gameObject()->SetActive(false);
     garage->buyGO = buy;
     buy->SetActive(false);
@@ -204,12 +224,12 @@ engine::GameObject* BuildGaragePanel(engine::Transform* parent, ui_lobby_process
     garage->levelLockGO = lock;
     lock->SetActive(false);
 
-    // CUSTOMIZE, UPGRADE and RIDER on the left.
-    garage->customizeBtn = UIFactory::NewButton("CUSTOMIZE", p, UIPlace::At({0, 0.5f}, {170, 130}, {280, 100}), "CUSTOMIZE");
-    UIFactory::NewButton("UPGRADE", p, UIPlace::At({0, 0.5f}, {170, 10}, {280, 100}), "UPGRADE")->onClick += [lobby] {
+    // CUSTOMIZE, UPGRADE and RIDER on the right, beyond the bike.
+    garage->customizeBtn = UIFactory::NewButton("CUSTOMIZE", p, UIPlace::At({1, 0.5f}, {-140, 130}, {240, 100}), "CUSTOMIZE");
+    UIFactory::NewButton("UPGRADE", p, UIPlace::At({1, 0.5f}, {-140, 10}, {240, 100}), "UPGRADE")->onClick += [lobby] {
         if (lobby) lobby->OpenUpgradeGarage();
     };
-    UIFactory::NewButton("RIDER", p, UIPlace::At({0, 0.5f}, {170, -110}, {280, 100}), "RIDER")->onClick += [lobby] {
+    UIFactory::NewButton("RIDER", p, UIPlace::At({1, 0.5f}, {-140, -110}, {240, 100}), "RIDER")->onClick += [lobby] {
         if (lobby) lobby->OpenRacer();
     };
 
@@ -244,6 +264,12 @@ RacerShopItem* BuildRacerTile(Transform* content, int index, const char* kind) {
     tile->selectBtn = select;
     tile->itemIcon = Picture("Icon", t, UIPlace::At({0.5f, 1}, {0, -80}, {128, 128}));
     tile->itemIcon->preserveAspect = true;
+    ShowCard(tile->itemIcon.get(), [tile = engine::Ref<RacerShopItem>(tile)](CardView::Item& item) {
+        if (!tile || tile->itemData.id < 0) return false;
+        const bool helmet = tile->itemData.type == RacerShopItem::RacerItemType::Helmet;
+        item = {helmet ? CardSubject::Helmet : CardSubject::Suit, tile->itemData.id};
+        return true;
+    }, 192, 192);
     tile->itemName = Caption("Name", t, UIPlace::At({0.5f, 0}, {0, 80}, {210, 34}), "", 22);
     GameObject* own = Group("Owned", t, UIPlace::At({0.5f, 0}, {0, 32}, {200, 44}));
     Caption("Text", own->transform(), UIPlace::Fill(), "OWNED", 26, Color(0.5f, 1, 0.6f, 1));

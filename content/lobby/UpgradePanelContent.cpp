@@ -1,7 +1,7 @@
 // The upgrade panel of the lobby, the under-powered warning that the game manager keeps, the lobby
 // toast and the first-run hint hands.
 #include "content/lobby/LobbyPanels.h"
-#include "content/lobby/BikeCards.h"
+#include "content/lobby/CardStudio.h"
 #include "content/ui/Icons.h"
 
 #include "data/VeskManager.h"
@@ -212,9 +212,15 @@ engine::GameObject* BuildUpgradePanel(engine::Transform* parent) {
     p->motorCard = UIFactory::NewImage("Motor Card", card->transform(), UIPlace::At({0.5f, 0.5f}, {0, 40}, {460, 360}),
                                        Color(0.9f, 0.9f, 0.95f, 1));
     p->motorCard->raycastTarget = false;
-    auto* cardView = p->motorCard->gameObject()->AddComponent<BikeCardView>();
+    auto* cardView = p->motorCard->gameObject()->AddComponent<CardView>();
     cardView->image = p->motorCard.get();
-    cardView->panel = p;
+    cardView->item = [panel = engine::Ref<ui_upgrade_panel>(p)](CardView::Item& item) {
+        if (!panel || !panel->purchaseMotorbike) return false;
+        item = {CardSubject::Bike, panel->purchaseMotorbike->ID};
+        return true;
+    };
+    cardView->width = 512;
+    cardView->height = 384;
     p->motorName = Label("Motor Name", card->transform(), UIPlace::At({0.5f, 1}, {0, -50}, {480, 60}), "", 40);
     for (int i = 0; i < 5; ++i) {
         engine::Image* star = UIFactory::NewImage("Star " + std::to_string(i), card->transform(),

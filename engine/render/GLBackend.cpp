@@ -266,6 +266,10 @@ public:
     }
 
     const char* name() const override { return "opengl"; }
+    unsigned NativeTexture(const Texture& target) const override {
+        auto it = targets_.find(target.GetInstanceID());
+        return it != targets_.end() ? it->second.color : 0;
+    }
     std::string rendererName() const override { return renderer_; }
 
     void Render(const FrameRecord& f) override {

@@ -24,6 +24,7 @@ class Mesh;
 class ParticleSystem;
 class Renderer;
 class RenderTexture;
+class Texture;
 
 struct DrawCall {
     Renderer* renderer = nullptr;
@@ -91,6 +92,9 @@ public:
     // The last image as a window of that size shows it (scaled, letterboxed), RGBA8, bottom row
     // first. False when the backend has none.
     virtual bool ReadWindowPixels(std::vector<std::uint8_t>& rgba, int windowWidth, int windowHeight) { return false; }
+    // The backend's own handle of the image a camera drew into `target` (an OpenGL texture name),
+    // so other drawers can show it; 0 when nothing was drawn into it yet.
+    virtual unsigned NativeTexture(const Texture& target) const { return 0; }
 };
 
 class RenderSystem {

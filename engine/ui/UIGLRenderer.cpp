@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/OverlayPass.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UISystem.h"
 
@@ -118,6 +119,11 @@ bool Prepare() {
 
 GLuint TextureFor(const std::shared_ptr<Texture>& t) {
     GLState& s = gl();
+    // What a camera drew lives on the GPU only: the scene renderer's own image of it.
+    if (t && t->isRenderTexture()) {
+        const GLuint drawn = RenderSystem::instance().backend().NativeTexture(*t);
+        return drawn ? drawn : s.white;
+    }
     if (!t || t->width() <= 0 || t->height() <= 0 || t->pixels().empty()) return s.white;
     CachedTexture& c = s.textures[t.get()];
     if (c.source.lock() != t && c.id) {

@@ -27,6 +27,7 @@
 #include "lobby/MotorCustomizePanel.h"
 #include "lobby/MotorDecalPanel.h"
 #include "lobby/MotorbikeGarageItem.h"
+#include "content/lobby/CardStudio.h"
 #include "lobby/Pictures.h"
 #include "lobby/PopupOfferCash.h"
 #include "lobby/RacerShopItem.h"
@@ -377,17 +378,19 @@ TEST_F(ShopPanels, TheShopsPicturesAreRegisteredUnderTheCatalogueNames) {
         }
     EXPECT_GT(painted, 200);
     EXPECT_GT(clear, tex->width() * tex->height() / 4);
-    // The tiles show them.
+    // The tiles show their bikes rendered from the models instead (the icons serve the rewards).
     MotorbikeGarageItem* tile = garage->Tile(1);
     ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(tile->motorIcon->sprite, Pictures::Find(data->motorbikeIcons[1]));
+    EXPECT_EQ(tile->motorIcon->sprite, CardStudio::Picture(CardSubject::Bike, tile->ID(), 256, 144));
 }
 
 TEST_F(ShopPanels, AShortIconListFallsBackToTheLastIcon) {
     const auto saved = data->motorbikeIcons;
     data->motorbikeIcons.resize(2);
     OpenGarage();
-    EXPECT_EQ(garage->Tile(5)->motorIcon->sprite->name(), saved[1]);
+    EXPECT_EQ(ui_garage_panel::IconOf(5)->name(), saved[1]);
+    EXPECT_EQ(garage->Tile(5)->motorIcon->sprite, CardStudio::Picture(CardSubject::Bike, garage->Tile(5)->ID(), 256, 144))
+        << "the tile itself shows its bike rendered";
     data->motorbikeIcons.clear();
     EXPECT_EQ(ui_garage_panel::IconOf(3), nullptr);
     data->motorbikeIcons = saved;

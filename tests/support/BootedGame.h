@@ -12,6 +12,7 @@
 #include "data/VorPlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/TestWorld.h"
@@ -102,5 +103,27 @@ protected:
     engine::testing::TestWorld world;
     engine::testing::UIDriver ui{world};
 };
+
+struct Resolution {
+    int width, height;
+};
+
+// The booted game on a screen of the test's parameter size; the screen is reset afterwards.
+class BootedGameAt : public BootedGame, public ::testing::WithParamInterface<Resolution> {
+protected:
+    void SetUp() override {
+        BootedGame::SetUp();
+        engine::Screen::SetResolution(GetParam().width, GetParam().height, false);
+    }
+    void TearDown() override {
+        engine::Screen::Reset();
+        BootedGame::TearDown();
+    }
+};
+
+// "1280x720": the name a parameterised test takes from its size.
+inline std::string ResolutionName(const ::testing::TestParamInfo<Resolution>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 }  // namespace testsupport

@@ -41,6 +41,7 @@ enum Bone {
 struct Pose {
     std::array<Vector3, kBones> euler{};  // degrees, on the bone's own axes
     std::array<Vector3, kBones> move{};   // metres, added to the bind position
+    std::array<Vector3, kBones> outer{};  // degrees, on the parent's axes, outside the bone's own
 };
 
 Pose Mix(const Pose& a, const Pose& b, float t) {
@@ -48,6 +49,7 @@ Pose Mix(const Pose& a, const Pose& b, float t) {
     for (int i = 0; i < kBones; ++i) {
         p.euler[i] = a.euler[i] + (b.euler[i] - a.euler[i]) * t;
         p.move[i] = a.move[i] + (b.move[i] - a.move[i]) * t;
+        p.outer[i] = a.outer[i] + (b.outer[i] - a.outer[i]) * t;
     }
     return p;
 }
@@ -91,9 +93,28 @@ void PlantFeet(Pose& p, float leftDown, float leftForward, float rightDown, floa
 
 // ---------------------------------------------------------------- poses
 
-// Riding: the bind tuck, fingers round the grips.
+// Degrees the thighs open from the bind pose's straight-ahead legs in every seated pose, turned
+// out (kStraddle) and swung out about the hips' forward axis (kLegsOut): the knees then pass
+// outside the tank and the shins outside the engine, as a rider's legs straddle a bike.
+constexpr float kStraddle = 22;
+constexpr float kLegsOut = 18;
+constexpr float kHipsOut = 0.04f;  // metres
+// The clips shown on the lobby's stand straddle; the race's recorded motions keep the tuck that the
+// bikes' riding pose offsets were tuned with.
+bool gStraddle = true;
+
+// Riding: the bind tuck with the knees round the tank, fingers round the grips.
 Pose Riding() {
     Pose p;
+    if (gStraddle) {
+        p.euler[L_THIGH].y = -kStraddle;
+        p.euler[R_THIGH].y = kStraddle;
+        p.outer[L_THIGH].z = RollRight(kLegsOut);
+        p.outer[R_THIGH].z = RollRight(-kLegsOut);
+        // The hips spread on the seat.
+        p.move[L_THIGH].x = -kHipsOut;
+        p.move[R_THIGH].x = kHipsOut;
+    }
     for (int f : {L_FINGER1, R_FINGER1}) p.euler[f] = {40, 0, 0};
     for (int f : {L_FINGER11, R_FINGER11}) p.euler[f] = {50, 0, 0};
     for (int f : {L_FINGER0, R_FINGER0}) p.euler[f] = {20, 0, 0};
@@ -108,8 +129,10 @@ Pose Standstill() {
     p.euler[NECK] = {6, 0, 0};
     p.euler[HEAD] = {8, 0, 0};
     PlantFeet(p, 0.22f, 0.10f, 0.22f, 0.10f);
-    p.euler[L_THIGH].y = -8;
-    p.euler[R_THIGH].y = 8;
+    if (!gStraddle) {
+        p.euler[L_THIGH].y = -8;
+        p.euler[R_THIGH].y = 8;
+    }
     return p;
 }
 
@@ -121,10 +144,12 @@ Pose LegDown(bool right, float steer) {
     p.euler[HEAD] = {4, 15 * s * steer, 0};
     if (right) {
         Leg(p, R_THIGH, -0.24f, 0.06f);
-        p.euler[R_THIGH].y = 10;
+        p.euler[R_THIGH].y = gStraddle ? kStraddle + 4 : 10;
+        if (gStraddle) p.euler[L_THIGH].y = -kStraddle - 8;  // the body leans over it: the other knee opens more
     } else {
         Leg(p, L_THIGH, -0.24f, 0.06f);
-        p.euler[L_THIGH].y = -10;
+        p.euler[L_THIGH].y = gStraddle ? -kStraddle - 4 : -10;
+        if (gStraddle) p.euler[R_THIGH].y = kStraddle + 8;
     }
     p.euler[BIP].z = RollRight(-4 * s);
     return p;
@@ -142,7 +167,7 @@ Pose HangOff(bool right, float lean) {
     p.euler[HEAD] = {-4 * lean, 12 * s * lean, RollRight(-10 * s * lean)};
     // The inside knee opens toward the road.
     int thigh = right ? R_THIGH : L_THIGH;
-    p.euler[thigh].y = 28 * s * lean;
+    p.euler[thigh].y = s * ((gStraddle ? kStraddle : 0) + 28 * lean);
     p.euler[thigh].z = RollRight(14 * s * lean);
     p.euler[right ? R_FOREARM : L_FOREARM].x = 10 * lean;
     return p;
@@ -174,10 +199,11 @@ Pose HandOnThigh(Pose p) {
 }
 
 Pose LeanOnTank(Pose p) {
-    p.euler[SPINE1].x = 14;
-    p.euler[SPINE2].x = 10;
-    p.euler[HEAD].x = -14;
-    for (int a : {L_FOREARM, R_FOREARM}) p.euler[a].x = 25;
+    p.euler[SPINE1].x = 8;
+    p.euler[SPINE2].x = 6;
+    p.euler[HEAD].x = -10;
+    // The forearms rest on the tank, not in it.
+    for (int a : {L_FOREARM, R_FOREARM}) p.euler[a].x = -25;
     return p;
 }
 
@@ -205,10 +231,11 @@ Pose Throttle(Pose p, float twist) {
 }
 
 Pose Gloves(Pose p, float t) {
-    p.euler[L_UPPERARM] = {30 * t, 20 * t, 0};
-    p.euler[L_FOREARM] = {40 * t, 50 * t, 0};
-    p.euler[R_UPPERARM] = {30 * t, -20 * t, 0};
-    p.euler[R_FOREARM] = {40 * t, -50 * t, 0};
+    // The hands meet above the tank.
+    p.euler[L_UPPERARM] = {-10 * t, 20 * t, 0};
+    p.euler[L_FOREARM] = {10 * t, 50 * t, 0};
+    p.euler[R_UPPERARM] = {-10 * t, -20 * t, 0};
+    p.euler[R_FOREARM] = {10 * t, -50 * t, 0};
     p.euler[HEAD].x += 18 * t;
     return p;
 }
@@ -257,7 +284,7 @@ Pose SampleKeys(const std::vector<Key>& keys, float t) {
 
 void BonePose(const Pose& p, int i, Vector3& position, Quaternion& rotation) {
     position = content::RiderBones()[static_cast<size_t>(i)].position + p.move[static_cast<size_t>(i)];
-    rotation = Quaternion::Euler(p.euler[static_cast<size_t>(i)]);
+    rotation = Quaternion::Euler(p.outer[static_cast<size_t>(i)]) * Quaternion::Euler(p.euler[static_cast<size_t>(i)]);
 }
 
 engine::AnimationClip MakeClip(const std::string& name, engine::WrapMode wrap, float length,
@@ -324,8 +351,13 @@ bool WriteJson(const std::filesystem::path& file, const nlohmann::json& j) {
 
 std::vector<engine::AnimationClip> Clips() {
     using engine::WrapMode;
-    const Pose still = Standstill();
+    // The race's own clips, the start (which hands over to the first recorded motion) and backing
+    // up, keep the race's tuck.
+    gStraddle = false;
+    const Pose raceStill = Standstill();
     const Pose ride = LegDown(true, 0);
+    gStraddle = true;
+    const Pose still = Standstill();
     auto idle = [](const std::string& name, Pose base, float depth) {
         return MakeClip(name, WrapMode::Loop, 3.0f, [base, depth](float t) { return Breathing(base, t / 3.0f, depth); });
     };
@@ -333,12 +365,17 @@ std::vector<engine::AnimationClip> Clips() {
     scooter.euler[SPINE1].x = -14;
     scooter.euler[SPINE2].x = -8;
     PlantFeet(scooter, 0.08f, 0.14f, 0.08f, 0.14f);
+    // Knees up with the feet forward: wider still.
+    scooter.euler[L_THIGH].y = -kStraddle - 10;
+    scooter.euler[R_THIGH].y = kStraddle + 10;
 
     std::vector<engine::AnimationClip> clips;
     clips.push_back(KeyedClip("Start", WrapMode::Once,
-                              {{0, still}, {0.4f, Throttle(still, 1)}, {0.8f, still}, {1.2f, Throttle(still, 0.6f)},
-                               {1.7f, Mix(still, ride, 0.7f)}, {2.0f, ride}}));
+                              {{0, raceStill}, {0.4f, Throttle(raceStill, 1)}, {0.8f, raceStill}, {1.2f, Throttle(raceStill, 0.6f)},
+                               {1.7f, Mix(raceStill, ride, 0.7f)}, {2.0f, ride}}));
+    gStraddle = false;
     clips.push_back(MakeClip("Reverse", WrapMode::Loop, 1.2f, [](float t) { return Backing(t / 1.2f); }));
+    gStraddle = true;
     clips.push_back(idle("Idle Base1", still, 2));
     clips.push_back(idle("Idle Base2", LeanOnTank(still), 1.5f));
     clips.push_back(idle("Idle Base3", HandOnThigh(still), 2));
@@ -371,6 +408,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& clip : Clips()) ok = WriteJson(assets / content::RiderClipFile(clip.name), clip.ToJson()) && ok;
 
+    gStraddle = false;
     BipDatas motions;
     motions.AddMotion(MakeMotion("Hang Off Left Leg Down", [](float r) { return LegDown(false, r); }));
     motions.AddMotion(MakeMotion("Hang Off Right Leg Down", [](float r) { return LegDown(true, r); }));

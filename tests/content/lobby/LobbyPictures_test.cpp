@@ -4,8 +4,9 @@
 // pressed.
 #include "support/BootedGame.h"
 
-#include "content/lobby/BikeCards.h"
+#include "content/lobby/CardStudio.h"
 #include "content/ui/Icons.h"
+#include "data/GameData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
@@ -34,27 +35,36 @@ TEST_F(LobbyPictures, TheUpgradeCardShowsTheBikeAndTheIconsArePictures) {
     EXPECT_EQ(coin->sprite, content::CoinIcon());
 
     Press("LobbyPanel/Bottom/UPGRADE");
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->upgrade); }, 5));
-    world.StepSeconds(0.5f);
-    engine::Image* card = ImageAt("UpgradePanel/Body/Card/Motor Card");
-    ASSERT_NE(card, nullptr);
-    ASSERT_NE(card->sprite, nullptr);
-    ASSERT_NE(card->sprite->texture(), nullptr) << "a picture, not a name";
-    EXPECT_TRUE(card->sprite->texture()->isRenderTexture());
+    // The frame the card first shows, the studio draws its picture.
+    engine::Image* card = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            card = ImageAt("UpgradePanel/Body/Card/Motor Card");
+            return card && card->sprite && card->sprite->texture() && card->sprite->texture()->isRenderTexture();
+        },
+        5))
+        << "the card shows a picture rendered from the model, not a name";
+    EXPECT_EQ(card->sprite, CardStudio::Picture(CardSubject::Bike, GameData::instance()->selectPurchaseMotorbike()->ID, 512, 384));
     // A camera of the studio draws into it, and sees a bike of the selected model on its own layer.
     engine::Camera* studio = nullptr;
     for (engine::Camera* c : engine::Camera::allCameras())
         if (c->targetTexture == card->sprite->texture()) studio = c;
     ASSERT_NE(studio, nullptr);
-    EXPECT_EQ(studio->cullingMask, 1 << BikeCardStudio::CARD_LAYER);
+    EXPECT_EQ(studio->cullingMask, 1 << CardStudio::CARD_LAYER);
     int shown = 0;
     for (MotorbikeController* bike : engine::FindObjectsOfType<MotorbikeController>())
-        if (bike->gameObject()->layer() == BikeCardStudio::CARD_LAYER) ++shown;
+        if (bike->gameObject()->layer() == CardStudio::CARD_LAYER) ++shown;
     EXPECT_EQ(shown, 1);
     for (engine::Camera* c : engine::Camera::allCameras())
         if (c != studio && !c->targetTexture) {
-            EXPECT_EQ(c->cullingMask & (1 << BikeCardStudio::CARD_LAYER), 0) << c->gameObject()->name();
+            EXPECT_EQ(c->cullingMask & (1 << CardStudio::CARD_LAYER), 0) << c->gameObject()->name();
         }
+    // Once drawn, the studio takes its bike and camera down; the card keeps its picture.
+    world.StepSeconds(0.5f);
+    for (MotorbikeController* bike : engine::FindObjectsOfType<MotorbikeController>())
+        EXPECT_NE(bike->gameObject()->layer(), CardStudio::CARD_LAYER);
+    for (engine::Camera* c : engine::Camera::allCameras()) EXPECT_EQ(c->targetTexture, nullptr) << c->gameObject()->name();
+    EXPECT_EQ(card->sprite, CardStudio::Picture(CardSubject::Bike, GameData::instance()->selectPurchaseMotorbike()->ID, 512, 384));
 
     engine::Image* star = ImageAt("UpgradePanel/Body/Card/Star 0");
     ASSERT_NE(star, nullptr);

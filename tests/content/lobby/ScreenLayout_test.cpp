@@ -17,20 +17,10 @@
 
 namespace {
 
-struct Resolution {
-    int width, height;
-};
+using testsupport::Resolution;
 
-class ScreenLayout : public testsupport::BootedGame, public ::testing::WithParamInterface<Resolution> {
+class ScreenLayout : public testsupport::BootedGameAt {
 protected:
-    void SetUp() override {
-        BootedGame::SetUp();
-        engine::Screen::SetResolution(GetParam().width, GetParam().height, false);
-    }
-    void TearDown() override {
-        engine::Screen::Reset();
-        BootedGame::TearDown();
-    }
     // The labels on screen now, settled after `seconds` of animation.
     void Check(const std::string& screen, float seconds = 1.5f) {
         world.StepSeconds(seconds);
@@ -82,8 +72,6 @@ TEST_P(ScreenLayout, TheSeasonsFitAfterTheFirstSeason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ScreenLayout, ::testing::Values(Resolution{1280, 720}, Resolution{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Resolution>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         testsupport::ResolutionName);
 
 }  // namespace
