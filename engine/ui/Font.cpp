@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
+#include "engine/time/Time.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -174,6 +176,13 @@ float Font::Kerning(char32_t l, char32_t r, float size) {
     return static_cast<float>(k.x) / static_cast<float>(std::max<FT_UShort>(1, fa->face->units_per_EM)) * size;
 }
 
+int Font::RasterSize(float pixels) {
+    const int exact = std::max(1, static_cast<int>(std::lround(pixels)));
+    if (exact < 64) return exact;
+    const int step = exact < 128 ? 4 : exact < 256 ? 8 : 16;
+    return (exact + step / 2) / step * step;
+}
+
 void Font::ResetShelves() {
     shelfX_ = 1;
     shelfY_ = 1;
@@ -203,21 +212,33 @@ void Font::Grow() {
         if (!slot.glyph.empty) Place(slot, slot.x, slot.y);
     // The current shelf runs on into the new width; the rows above the old top are free.
     ++generation_;
+    Debug::LogDebug("Font " + name_ + ": glyph atlas grows to " + std::to_string(atlasSize_) + " for " +
+                    std::to_string(glyphs_.size()) + " glyphs");
 }
 
-void Font::KeepRecent(std::size_t share) {
-    // The most recently used glyphs, up to 1/share of the atlas (none for 0), so that new texts
-    // find room again.
+bool Font::DropStale() {
+    const long long since = Time::frameCount() - kStaleFrames;
+    std::size_t stale = 0;
+    for (const auto& [key, slot] : glyphs_)
+        if (!slot.glyph.empty && slot.lastFrame < since)
+            stale += static_cast<std::size_t>(slot.glyph.width + 1) * static_cast<std::size_t>(slot.glyph.height + 1);
+    const std::size_t area = static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_);
+    if (stale < area / 4) return false;
+    KeepRecent(area, since);
+    return true;
+}
+
+void Font::KeepRecent(std::size_t budget, long long usedSince) {
+    // The glyphs used since frame `usedSince`, most recent first, up to `budget` pixels.
     std::vector<std::pair<const GlyphKey*, Slot*>> inked;
     for (auto& [key, slot] : glyphs_)
         if (!slot.glyph.empty) inked.emplace_back(&key, &slot);
     std::sort(inked.begin(), inked.end(), [](const auto& a, const auto& b) { return a.second->lastUse > b.second->lastUse; });
-    const std::size_t budget = share == 0 ? 0 : static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_) / share;
     std::size_t used = 0, kept = 0;
     while (kept < inked.size()) {
         const Slot& g = *inked[kept].second;
         const auto area = static_cast<std::size_t>(g.glyph.width + 1) * static_cast<std::size_t>(g.glyph.height + 1);
-        if (used + area > budget) break;
+        if (g.lastFrame < usedSince || used + area > budget) break;
         used += area;
         ++kept;
     }
@@ -246,8 +267,8 @@ void Font::KeepRecent(std::size_t share) {
     for (const GlyphKey& key : dropped) glyphs_.erase(key);
     atlas_->Apply();
     ++generation_;
-    Debug::Log("Font " + name_ + ": glyph atlas full, kept the " + std::to_string(glyphs_.size()) +
-               " glyphs used most recently, dropped " + std::to_string(dropped.size()));
+    Debug::LogDebug("Font " + name_ + ": glyph atlas kept " + std::to_string(glyphs_.size()) + " glyphs, dropped " +
+                    std::to_string(dropped.size()));
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
@@ -272,10 +293,12 @@ const AtlasGlyph& Font::Glyph(char32_t c, int pixelSize, int outline) {
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) {
         it->second.lastUse = ++useClock_;
+        it->second.lastFrame = Time::frameCount();
         return it->second.glyph;
     }
     Slot slot;
     slot.lastUse = ++useClock_;
+    slot.lastFrame = Time::frameCount();
     unsigned gi = 0;
     Face* f = FaceFor(c, gi);
     if (f) {
@@ -297,16 +320,20 @@ const AtlasGlyph& Font::Glyph(char32_t c, int pixelSize, int outline) {
                 bool packed = false;
                 if (w > 0 && h > 0 && w + 2 <= kMaxAtlasSize && h + 2 <= kMaxAtlasSize) {
                     packed = Pack(w, h, x, y);
-                    // Full: twice the size, keeping every glyph made so far.
+                    // Full: room from the glyphs unused for a while, or twice the size, keeping
+                    // every glyph made so far.
                     while (!packed && atlasSize_ < kMaxAtlasSize) {
-                        Grow();
+                        if (!DropStale()) Grow();
                         packed = Pack(w, h, x, y);
                     }
-                    // Full at the largest size: the glyphs used most recently stay, or, for a
-                    // glyph that still finds no room, none.
-                    for (std::size_t share : {std::size_t{2}, std::size_t{0}}) {
+                    if (!packed && DropStale()) packed = Pack(w, h, x, y);
+                    // Full at the largest size: the glyphs used most recently stay (up to half the
+                    // atlas), or, for a glyph that still finds no room, none.
+                    const std::size_t area = static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_);
+                    for (std::size_t budget : {area / 2, std::size_t{0}}) {
                         if (packed) break;
-                        KeepRecent(share);
+                        Debug::Log("Font " + name_ + ": glyph atlas full at its largest, keeping the glyphs used most recently");
+                        KeepRecent(budget, std::numeric_limits<long long>::min());
                         packed = Pack(w, h, x, y);
                     }
                 }
