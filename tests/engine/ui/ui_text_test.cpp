@@ -218,6 +218,41 @@ TEST_F(UIText, TheAtlasHoldsOneChannelAndStartsSmall) {
     EXPECT_EQ(c.b, 1.0f);
 }
 
+// Small and middling texts get glyphs at their own pixel size; large ones share sizes about 3 %
+// apart, so a text that grows on screen uses a few images.
+TEST(FontRasterSize, ExactBelow64ThenStepsOfAboutThreePercent) {
+    const std::pair<float, int> cases[] = {{0.2f, 1},   {12.4f, 12}, {12.6f, 13}, {63.4f, 63}, {64, 64},   {65.4f, 64},
+                                           {66, 68},    {126, 128},  {127.4f, 128}, {131, 128}, {132, 136}, {300, 304}};
+    for (const auto& [shown, made] : cases) EXPECT_EQ(Font::RasterSize(shown), made) << shown;
+}
+
+// Glyphs unused for a while (the sizes a text passed through as it grew on screen) make room for
+// new ones before the atlas doubles; the ones in use stay where they are drawn from.
+TEST_F(UIText, GlyphsUnusedForAWhileMakeRoomBeforeTheAtlasDoubles) {
+    std::shared_ptr<Font> fresh = Font::Load(FontFiles(), "Fresh");
+    std::size_t area = 0;
+    int made = 0;
+    while (area < static_cast<std::size_t>(Font::kFirstAtlasSize * Font::kFirstAtlasSize / 2)) {
+        const AtlasGlyph& g = fresh->Glyph(static_cast<char32_t>(0x5000 + made++), 100, 0);
+        area += static_cast<std::size_t>(g.width + 1) * static_cast<std::size_t>(g.height + 1);
+    }
+    fresh->Glyph(U'K', 40, 0);
+    const int size = fresh->atlas()->width();
+    tw.Step(static_cast<int>(Font::kStaleFrames) + 1);
+    fresh->Glyph(U'K', 40, 0);  // still shown
+    const int generation = fresh->atlasGeneration();
+    int more = 0;
+    while (fresh->atlasGeneration() == generation && more < 1000) fresh->Glyph(static_cast<char32_t>(0x7000 + more++), 100, 0);
+    EXPECT_EQ(fresh->atlas()->width(), size);  // room made, not doubled
+    const int count = fresh->glyphCount();
+    EXPECT_LT(count, made + more + 1);
+    EXPECT_TRUE(Inked(*fresh, fresh->Glyph(U'K', 40, 0)));
+    EXPECT_TRUE(Inked(*fresh, fresh->Glyph(static_cast<char32_t>(0x7000 + more - 1), 100, 0)));
+    EXPECT_EQ(fresh->glyphCount(), count);  // both kept
+    fresh->Glyph(U'\u5000', 100, 0);
+    EXPECT_EQ(fresh->glyphCount(), count + 1);  // an unused one went
+}
+
 // Full at its largest size, the atlas keeps the glyphs used most recently (moved, their pixels
 // with them) and drops the ones unused the longest, instead of starting over.
 TEST_F(UIText, AFullLargestAtlasKeepsTheGlyphsUsedMostRecently) {
