@@ -26,12 +26,8 @@ TEST_F(TextAtlas, ABootALobbyVisitAndARaceNeverFillIt) {
     Boot();
     if (HasFatalFailure()) return;
     world.StepSeconds(1);
-    Press("LobbyPanel/Bottom/RACE");
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5));
-    Press("CampaignMode/CampaignBtn");
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->map); }, 5));
-    Press("MapPanel/Content/Levels/Level1");
-    ASSERT_TRUE(StepUntil([] { return UI_InGame_Main::Instance() != nullptr && !OverlayShown(); }, 60)) << "level 1 loads";
+    RaceLevelOne();
+    if (HasFatalFailure()) return;
     UI_InGame_Main* hud = UI_InGame_Main::Instance();
     ASSERT_TRUE(StepUntil([hud] { return hud->_signalOff; }, 10)) << "the start signal ends";
     engine::ScriptedInput::KeyDown(engine::KeyCode::UpArrow);
