@@ -4,8 +4,11 @@
 #include "engine/core/Debug.h"
 
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+// The plain MD5 context and the kernel's random bytes stay clear of OpenSSL's provider machinery,
+// whose first use (EVP digests, RAND_bytes) costs over 2 MiB for the whole run; the digest is the same.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
+#include <sys/random.h>
 
 #include <random>
 
@@ -16,7 +19,7 @@ using Digest = std::array<unsigned char, 16>;
 const std::array<unsigned char, 32>& runSecret() {
     static const std::array<unsigned char, 32> secret = [] {
         std::array<unsigned char, 32> s{};
-        if (RAND_bytes(s.data(), static_cast<int>(s.size())) != 1) {
+        if (getrandom(s.data(), s.size(), 0) != static_cast<ssize_t>(s.size())) {
             std::random_device rd;
             for (auto& b : s) b = static_cast<unsigned char>(rd());
         }
@@ -27,15 +30,11 @@ const std::array<unsigned char, 32>& runSecret() {
 
 Digest digestOf(std::string_view bytes) {
     Digest out{};
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    unsigned int len = 0;
+    MD5_CTX ctx;
     const auto& secret = runSecret();
-    if (ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1 &&
-        EVP_DigestUpdate(ctx, secret.data(), secret.size()) == 1 &&
-        EVP_DigestUpdate(ctx, bytes.data(), bytes.size()) == 1) {
-        EVP_DigestFinal_ex(ctx, out.data(), &len);
-    }
-    EVP_MD_CTX_free(ctx);
+    if (MD5_Init(&ctx) == 1 && MD5_Update(&ctx, secret.data(), secret.size()) == 1 &&
+        MD5_Update(&ctx, bytes.data(), bytes.size()) == 1)
+        MD5_Final(out.data(), &ctx);
     return out;
 }
 

@@ -46,6 +46,27 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
     : name_(std::move(name)), data_(std::move(samples)), channels_(std::max(channels, 1)),
       frequency_(std::max(frequency, 1)) {
     data_.resize(data_.size() - data_.size() % static_cast<size_t>(channels_));
+    frames_ = static_cast<int>(data_.size()) / channels_;
+}
+
+void AudioClip::DropSamples(std::string file) {
+    file_ = std::move(file);
+    std::vector<std::int16_t>().swap(data_);
+}
+
+const std::vector<std::int16_t>& AudioClip::data() const {
+    std::lock_guard<std::mutex> hold(reload_);
+    if (data_.empty() && frames_ > 0 && !file_.empty()) {
+        std::ifstream in(file_, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::shared_ptr<AudioClip> again = bytes.empty() ? nullptr : Decode(name_, bytes);
+        if (again && again->channels_ == channels_ && again->frames_ == frames_)
+            data_ = std::move(again->data_);
+        else
+            Debug::LogError("[Audio] sound file " + file_ + " changed or went away since it was loaded; " + name_ + " plays silence");
+        if (data_.empty()) data_.assign(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0);
+    }
+    return data_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<float>& samples, int channels,
@@ -168,7 +189,8 @@ std::vector<std::uint8_t> AudioClip::EncodeWav() const {
     auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i))); };
     auto put16 = [&](std::uint16_t v) { out.push_back(std::uint8_t(v)); out.push_back(std::uint8_t(v >> 8)); };
     auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i])); };
-    const auto bytes = static_cast<std::uint32_t>(data_.size() * 2);
+    const std::vector<std::int16_t>& samples = data();
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
     tag("RIFF");
     put32(36 + bytes);
     tag("WAVE");
@@ -182,7 +204,7 @@ std::vector<std::uint8_t> AudioClip::EncodeWav() const {
     put16(16);
     tag("data");
     put32(bytes);
-    for (std::int16_t s : data_) put16(static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples) put16(static_cast<std::uint16_t>(s));
     return out;
 }
 
@@ -198,6 +220,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     } else {
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         clip = Decode(fs::path(path).stem().string(), bytes);
+        if (clip && Application::isHeadless()) clip->DropSamples(file.string());
     }
     c.clips[path] = clip;
     return clip;

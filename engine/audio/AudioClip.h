@@ -1,8 +1,11 @@
 #pragma once
 // Decoded sound data: 16-bit samples, interleaved by channel. Clips are shared by every source that
-// plays them and are never changed after decoding.
+// plays them and are never changed after decoding. A clip loaded from a file in a headless run keeps
+// only its format and length (the null backend plays nothing) and decodes its samples again if a
+// real backend ever asks for them.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,10 +19,10 @@ public:
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     // Sample frames (one sample per channel).
-    int samples() const { return channels_ > 0 ? static_cast<int>(data_.size()) / channels_ : 0; }
+    int samples() const { return frames_; }
     // Seconds at pitch 1.
     float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f; }
-    const std::vector<std::int16_t>& data() const { return data_; }
+    const std::vector<std::int16_t>& data() const;
 
     // Float samples in -1..1 (clamped), interleaved.
     static std::shared_ptr<AudioClip> Create(std::string name, const std::vector<float>& samples, int channels,
@@ -42,10 +45,16 @@ public:
     static void UnloadAll();
 
 private:
+    // Keeps the length, frees the samples; data() reads them from `file` again.
+    void DropSamples(std::string file);
+
     std::string name_;
-    std::vector<std::int16_t> data_;
+    mutable std::vector<std::int16_t> data_;
     int channels_;
     int frequency_;
+    int frames_ = 0;
+    std::string file_;  // where dropped samples are read again from; empty while they are held
+    mutable std::mutex reload_;
 };
 
 }  // namespace engine

@@ -178,7 +178,16 @@ struct LocalHit {
 struct PhysicsWorld::Impl {
     World* owner = nullptr;
     PhysicsWorld* self = nullptr;
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MiB, all
+    // touched up front); a race uses about a hundred manifolds and under a thousand algorithms.
+    // Past the pools Bullet allocates from the heap, so a bigger scene still works.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     std::unique_ptr<Dispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

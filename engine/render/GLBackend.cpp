@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/GLTextureUpload.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayPass.h"
@@ -445,8 +446,7 @@ private:
         g.version = t->version();
         glBindTexture(GL_TEXTURE_2D, g.tex);
         state_.texture = g.tex;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+        UploadTexturePixels(*t);
         bool mips = t->filterMode == FilterMode::Trilinear;
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
         GLint mag = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;

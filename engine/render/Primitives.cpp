@@ -4,6 +4,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
+#include <map>
+#include <mutex>
+#include <tuple>
+
 namespace engine {
 namespace {
 
@@ -32,6 +36,10 @@ struct Builder {
         Triangle(a, c, d, outward);
     }
     std::shared_ptr<Mesh> Done() {
+        mesh->vertices.shrink_to_fit();
+        mesh->normals.shrink_to_fit();
+        mesh->uv.shrink_to_fit();
+        mesh->triangles().shrink_to_fit();
         mesh->RecalculateBounds();
         mesh->MarkChanged();
         return mesh;
@@ -80,100 +88,136 @@ void Cap(Builder& b, float radius, float y, bool up, int segments) {
         b.Triangle(center, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s) + 1, n);
 }
 
+// Every bike and rider is built from the same few dozen shapes: one mesh per shape and size,
+// shared while anything draws it. Nothing edits a primitive after it is made.
+struct ShapeKey {
+    int type;
+    float a, b, c;
+    int d, e;
+    bool operator<(const ShapeKey& o) const {
+        return std::tie(type, a, b, c, d, e) < std::tie(o.type, o.a, o.b, o.c, o.d, o.e);
+    }
+};
+
+template <class Build>
+std::shared_ptr<Mesh> Shared(const ShapeKey& key, Build build) {
+    static std::mutex lock;
+    static std::map<ShapeKey, std::weak_ptr<Mesh>> made;
+    std::lock_guard<std::mutex> hold(lock);
+    std::weak_ptr<Mesh>& slot = made[key];
+    if (auto mesh = slot.lock()) return mesh;
+    std::shared_ptr<Mesh> mesh = build();
+    slot = mesh;
+    if (made.size() > 512) std::erase_if(made, [](const auto& entry) { return entry.second.expired(); });
+    return mesh;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Box(Vector3 size) {
-    Builder b("Cube");
-    Vector3 h = size * 0.5f;
-    const Vector3 normals[6] = {Vector3::right(), Vector3::left(), Vector3::up(),
-                                Vector3::down(),  Vector3::forward(), Vector3::back()};
-    for (const Vector3& n : normals) {
-        Vector3 u = std::fabs(n.y) > 0.5f ? Vector3::right() : Vector3::up();
-        Vector3 w = Vector3::Cross(n, u);
-        Vector3 c = Vector3::Scale(n, h);
-        Vector3 su = Vector3::Scale(u, h), sw = Vector3::Scale(w, h);
-        std::uint32_t i0 = b.Vertex(c - su - sw, n, {0, 0});
-        std::uint32_t i1 = b.Vertex(c + su - sw, n, {0, 1});
-        std::uint32_t i2 = b.Vertex(c + su + sw, n, {1, 1});
-        std::uint32_t i3 = b.Vertex(c - su + sw, n, {1, 0});
-        b.Quad(i0, i1, i2, i3, n);
-    }
-    return b.Done();
+    return Shared(ShapeKey{0, size.x, size.y, size.z, 0, 0}, [&] {
+        Builder b("Cube");
+        Vector3 h = size * 0.5f;
+        const Vector3 normals[6] = {Vector3::right(), Vector3::left(), Vector3::up(),
+                                    Vector3::down(),  Vector3::forward(), Vector3::back()};
+        for (const Vector3& n : normals) {
+            Vector3 u = std::fabs(n.y) > 0.5f ? Vector3::right() : Vector3::up();
+            Vector3 w = Vector3::Cross(n, u);
+            Vector3 c = Vector3::Scale(n, h);
+            Vector3 su = Vector3::Scale(u, h), sw = Vector3::Scale(w, h);
+            std::uint32_t i0 = b.Vertex(c - su - sw, n, {0, 0});
+            std::uint32_t i1 = b.Vertex(c + su - sw, n, {0, 1});
+            std::uint32_t i2 = b.Vertex(c + su + sw, n, {1, 1});
+            std::uint32_t i3 = b.Vertex(c - su + sw, n, {1, 0});
+            b.Quad(i0, i1, i2, i3, n);
+        }
+        return b.Done();
+    });
 }
 
 std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segments) {
-    segments = std::max(3, segments);
-    Builder b("Cylinder");
-    float y = height * 0.5f;
-    Revolve(b, {{radius, -y, {1, 0}, 0}, {radius, y, {1, 0}, 1}}, segments);
-    Cap(b, radius, y, true, segments);
-    Cap(b, radius, -y, false, segments);
-    return b.Done();
+    return Shared(ShapeKey{1, radius, height, 0, segments, 0}, [&] {
+        segments = std::max(3, segments);
+        Builder b("Cylinder");
+        float y = height * 0.5f;
+        Revolve(b, {{radius, -y, {1, 0}, 0}, {radius, y, {1, 0}, 1}}, segments);
+        Cap(b, radius, y, true, segments);
+        Cap(b, radius, -y, false, segments);
+        return b.Done();
+    });
 }
 
 std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) {
-    segments = std::max(3, segments);
-    rings = std::max(2, rings);
-    Builder b("Sphere");
-    std::vector<Profile> rows;
-    for (int r = 0; r <= rings; ++r) {
-        float t = static_cast<float>(r) / rings;
-        float phi = -Mathf::PI / 2 + Mathf::PI * t;
-        rows.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
-    }
-    Revolve(b, rows, segments);
-    return b.Done();
+    return Shared(ShapeKey{2, radius, 0, 0, segments, rings}, [&] {
+        segments = std::max(3, segments);
+        rings = std::max(2, rings);
+        Builder b("Sphere");
+        std::vector<Profile> rows;
+        for (int r = 0; r <= rings; ++r) {
+            float t = static_cast<float>(r) / rings;
+            float phi = -Mathf::PI / 2 + Mathf::PI * t;
+            rows.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
+        }
+        Revolve(b, rows, segments);
+        return b.Done();
+    });
 }
 
 std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segments, int rings) {
-    segments = std::max(3, segments);
-    rings = std::max(1, rings);
-    Builder b("Capsule");
-    float half = std::max(0.0f, height * 0.5f - radius);
-    std::vector<Profile> rows;
-    float total = 2 * half + 2 * radius;
-    for (int r = 0; r <= rings; ++r) {  // bottom hemisphere
-        float phi = -Mathf::PI / 2 + Mathf::PI / 2 * static_cast<float>(r) / rings;
-        float y = -half + radius * std::sin(phi);
-        rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
-    }
-    for (int r = 0; r <= rings; ++r) {  // top hemisphere
-        float phi = Mathf::PI / 2 * static_cast<float>(r) / rings;
-        float y = half + radius * std::sin(phi);
-        rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
-    }
-    Revolve(b, rows, segments);
-    return b.Done();
+    return Shared(ShapeKey{3, radius, height, 0, segments, rings}, [&] {
+        segments = std::max(3, segments);
+        rings = std::max(1, rings);
+        Builder b("Capsule");
+        float half = std::max(0.0f, height * 0.5f - radius);
+        std::vector<Profile> rows;
+        float total = 2 * half + 2 * radius;
+        for (int r = 0; r <= rings; ++r) {  // bottom hemisphere
+            float phi = -Mathf::PI / 2 + Mathf::PI / 2 * static_cast<float>(r) / rings;
+            float y = -half + radius * std::sin(phi);
+            rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
+        }
+        for (int r = 0; r <= rings; ++r) {  // top hemisphere
+            float phi = Mathf::PI / 2 * static_cast<float>(r) / rings;
+            float y = half + radius * std::sin(phi);
+            rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
+        }
+        Revolve(b, rows, segments);
+        return b.Done();
+    });
 }
 
 std::shared_ptr<Mesh> Primitives::Plane(float width, float depth, int cellsX, int cellsZ) {
-    cellsX = std::max(1, cellsX);
-    cellsZ = std::max(1, cellsZ);
-    Builder b("Plane");
-    for (int z = 0; z <= cellsZ; ++z)
-        for (int x = 0; x <= cellsX; ++x) {
-            float u = static_cast<float>(x) / cellsX, v = static_cast<float>(z) / cellsZ;
-            b.Vertex(Vector3((u - 0.5f) * width, 0, (v - 0.5f) * depth), Vector3::up(), Vector2(u, v));
-        }
-    std::uint32_t stride = static_cast<std::uint32_t>(cellsX + 1);
-    for (int z = 0; z < cellsZ; ++z)
-        for (int x = 0; x < cellsX; ++x) {
-            std::uint32_t a = static_cast<std::uint32_t>(z) * stride + static_cast<std::uint32_t>(x);
-            b.Quad(a, a + stride, a + stride + 1, a + 1, Vector3::up());
-        }
-    return b.Done();
+    return Shared(ShapeKey{4, width, depth, 0, cellsX, cellsZ}, [&] {
+        cellsX = std::max(1, cellsX);
+        cellsZ = std::max(1, cellsZ);
+        Builder b("Plane");
+        for (int z = 0; z <= cellsZ; ++z)
+            for (int x = 0; x <= cellsX; ++x) {
+                float u = static_cast<float>(x) / cellsX, v = static_cast<float>(z) / cellsZ;
+                b.Vertex(Vector3((u - 0.5f) * width, 0, (v - 0.5f) * depth), Vector3::up(), Vector2(u, v));
+            }
+        std::uint32_t stride = static_cast<std::uint32_t>(cellsX + 1);
+        for (int z = 0; z < cellsZ; ++z)
+            for (int x = 0; x < cellsX; ++x) {
+                std::uint32_t a = static_cast<std::uint32_t>(z) * stride + static_cast<std::uint32_t>(x);
+                b.Quad(a, a + stride, a + stride + 1, a + 1, Vector3::up());
+            }
+        return b.Done();
+    });
 }
 
 std::shared_ptr<Mesh> Primitives::Quad(float width, float height) {
-    Builder b("Quad");
-    float w = width / 2, h = height / 2;
-    Vector3 n = Vector3::back();
-    std::uint32_t i0 = b.Vertex({-w, -h, 0}, n, {0, 0});
-    std::uint32_t i1 = b.Vertex({-w, h, 0}, n, {0, 1});
-    std::uint32_t i2 = b.Vertex({w, h, 0}, n, {1, 1});
-    std::uint32_t i3 = b.Vertex({w, -h, 0}, n, {1, 0});
-    b.Quad(i0, i1, i2, i3, n);
-    return b.Done();
+    return Shared(ShapeKey{5, width, height, 0, 0, 0}, [&] {
+        Builder b("Quad");
+        float w = width / 2, h = height / 2;
+        Vector3 n = Vector3::back();
+        std::uint32_t i0 = b.Vertex({-w, -h, 0}, n, {0, 0});
+        std::uint32_t i1 = b.Vertex({-w, h, 0}, n, {0, 1});
+        std::uint32_t i2 = b.Vertex({w, h, 0}, n, {1, 1});
+        std::uint32_t i3 = b.Vertex({w, -h, 0}, n, {1, 0});
+        b.Quad(i0, i1, i2, i3, n);
+        return b.Done();
+    });
 }
 
 std::shared_ptr<Mesh> Primitives::Create(PrimitiveType type) {

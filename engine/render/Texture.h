@@ -1,6 +1,7 @@
 #pragma once
-// Textures as RGBA8 pixel arrays (row 0 at the bottom, as the renderer samples them). A render
-// texture is drawn into by a camera (the minimap) and can then be shown by a material.
+// Textures as RGBA8 pixel arrays (row 0 at the bottom, as the renderer samples them), or Alpha8:
+// one byte a pixel, read and sampled as white with that alpha (the glyph atlas). A render texture
+// is drawn into by a camera (the minimap) and can then be shown by a material.
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 
@@ -13,14 +14,18 @@ namespace engine {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp };
+enum class TextureFormat { RGBA32, Alpha8 };
 
 class Texture : public Object {
 public:
     Texture() = default;
     Texture(int width, int height, std::string name = "Texture");
+    Texture(int width, int height, TextureFormat format, std::string name);
 
     int width() const { return width_; }
     int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
@@ -45,7 +50,12 @@ public:
     std::vector<std::uint8_t> EncodeToJPG(int quality = 75) const;
 
 private:
+    // The pixels as RGBA, whatever the format (what the image encoders take): the pixels
+    // themselves, or `scratch` filled with them.
+    const std::vector<std::uint8_t>& RGBA(std::vector<std::uint8_t>& scratch) const;
+
     int width_ = 0, height_ = 0;
+    TextureFormat format_ = TextureFormat::RGBA32;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t version_ = 1;
 };

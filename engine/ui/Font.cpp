@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
+#include "engine/time/Time.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -128,10 +130,10 @@ std::shared_ptr<Font> Font::Load(const std::vector<std::string>& files, std::str
     } else {
         Debug::LogError("Font " + f->name_ + ": no face could be loaded; texts measure by a fixed width and draw nothing");
     }
-    f->atlas_ = std::make_shared<Texture>(f->atlasSize_, f->atlasSize_, "Font atlas " + f->name_);
+    f->atlas_ = std::make_shared<Texture>(f->atlasSize_, f->atlasSize_, TextureFormat::Alpha8, "Font atlas " + f->name_);
     // Glyphs are made at the size they are shown and placed on whole pixels: no filtering needed.
     f->atlas_->filterMode = FilterMode::Point;
-    f->ClearAtlas();
+    f->atlas_->Fill(Color(1, 1, 1, 0));
     return f;
 }
 
@@ -174,14 +176,24 @@ float Font::Kerning(char32_t l, char32_t r, float size) {
     return static_cast<float>(k.x) / static_cast<float>(std::max<FT_UShort>(1, fa->face->units_per_EM)) * size;
 }
 
-void Font::ClearAtlas() {
-    glyphs_.clear();
-    atlas_->Fill(Color(1, 1, 1, 0));
-    atlas_->Apply();
+int Font::RasterSize(float pixels) {
+    const int exact = std::max(1, static_cast<int>(std::lround(pixels)));
+    if (exact < 64) return exact;
+    const int step = exact < 128 ? 4 : exact < 256 ? 8 : 16;
+    return (exact + step / 2) / step * step;
+}
+
+void Font::ResetShelves() {
     shelfX_ = 1;
     shelfY_ = 1;
     shelfH_ = 0;
-    ++generation_;
+}
+
+void Font::Place(Slot& slot, int x, int y) {
+    slot.x = x;
+    slot.y = y;
+    const float s = static_cast<float>(atlasSize_);
+    slot.glyph.uv = Rect(static_cast<float>(x) / s, static_cast<float>(y) / s, slot.glyph.width / s, slot.glyph.height / s);
 }
 
 void Font::Grow() {
@@ -191,15 +203,72 @@ void Font::Grow() {
     atlas_->Resize(atlasSize_, atlasSize_);
     atlas_->Fill(Color(1, 1, 1, 0));
     auto& px = atlas_->pixels();
-    const std::size_t oldRow = static_cast<std::size_t>(old) * 4, newRow = static_cast<std::size_t>(atlasSize_) * 4;
-    for (int row = 0; row < old; ++row)
+    const auto oldRow = static_cast<std::size_t>(old), newRow = static_cast<std::size_t>(atlasSize_);
+    for (std::size_t row = 0; row < oldRow; ++row)
         std::copy_n(before.begin() + static_cast<std::ptrdiff_t>(row * oldRow), oldRow,
                     px.begin() + static_cast<std::ptrdiff_t>(row * newRow));
     atlas_->Apply();
-    for (auto& [key, g] : glyphs_)
-        g.uv = Rect(g.uv.x * 0.5f, g.uv.y * 0.5f, g.uv.width * 0.5f, g.uv.height * 0.5f);
+    for (auto& [key, slot] : glyphs_)
+        if (!slot.glyph.empty) Place(slot, slot.x, slot.y);
     // The current shelf runs on into the new width; the rows above the old top are free.
     ++generation_;
+    Debug::LogDebug("Font " + name_ + ": glyph atlas grows to " + std::to_string(atlasSize_) + " for " +
+                    std::to_string(glyphs_.size()) + " glyphs");
+}
+
+bool Font::DropStale() {
+    const long long since = Time::frameCount() - kStaleFrames;
+    std::size_t stale = 0;
+    for (const auto& [key, slot] : glyphs_)
+        if (!slot.glyph.empty && slot.lastFrame < since)
+            stale += static_cast<std::size_t>(slot.glyph.width + 1) * static_cast<std::size_t>(slot.glyph.height + 1);
+    const std::size_t area = static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_);
+    if (stale < area / 4) return false;
+    KeepRecent(area, since);
+    return true;
+}
+
+void Font::KeepRecent(std::size_t budget, long long usedSince) {
+    // The glyphs used since frame `usedSince`, most recent first, up to `budget` pixels.
+    std::vector<std::pair<const GlyphKey*, Slot*>> inked;
+    for (auto& [key, slot] : glyphs_)
+        if (!slot.glyph.empty) inked.emplace_back(&key, &slot);
+    std::sort(inked.begin(), inked.end(), [](const auto& a, const auto& b) { return a.second->lastUse > b.second->lastUse; });
+    std::size_t used = 0, kept = 0;
+    while (kept < inked.size()) {
+        const Slot& g = *inked[kept].second;
+        const auto area = static_cast<std::size_t>(g.glyph.width + 1) * static_cast<std::size_t>(g.glyph.height + 1);
+        if (g.lastFrame < usedSince || used + area > budget) break;
+        used += area;
+        ++kept;
+    }
+    std::vector<GlyphKey> dropped;
+    for (std::size_t i = kept; i < inked.size(); ++i) dropped.push_back(*inked[i].first);
+    inked.resize(kept);
+    // Tall glyphs first fill the shelves best.
+    std::sort(inked.begin(), inked.end(), [](const auto& a, const auto& b) { return a.second->glyph.height > b.second->glyph.height; });
+    const std::vector<std::uint8_t> before = atlas_->pixels();
+    atlas_->Fill(Color(1, 1, 1, 0));
+    auto& px = atlas_->pixels();
+    const auto size = static_cast<std::size_t>(atlasSize_);
+    ResetShelves();
+    for (auto& [key, slot] : inked) {
+        const int w = static_cast<int>(slot->glyph.width), h = static_cast<int>(slot->glyph.height);
+        int x = 0, y = 0;
+        if (!Pack(w, h, x, y)) {
+            dropped.push_back(*key);
+            continue;
+        }
+        for (int row = 0; row < h; ++row)
+            std::copy_n(before.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(slot->y + row)) * size + static_cast<std::size_t>(slot->x)),
+                        w, px.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y + row)) * size + static_cast<std::size_t>(x)));
+        Place(*slot, x, y);
+    }
+    for (const GlyphKey& key : dropped) glyphs_.erase(key);
+    atlas_->Apply();
+    ++generation_;
+    Debug::LogDebug("Font " + name_ + ": glyph atlas kept " + std::to_string(glyphs_.size()) + " glyphs, dropped " +
+                    std::to_string(dropped.size()));
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
@@ -220,10 +289,16 @@ bool Font::Pack(int w, int h, int& x, int& y) {
 const AtlasGlyph& Font::Glyph(char32_t c, int pixelSize, int outline) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     outline = std::clamp(outline, 0, 64);
-    auto key = std::make_tuple(c, pixelSize, outline);
+    const GlyphKey key = std::make_tuple(c, pixelSize, outline);
     auto it = glyphs_.find(key);
-    if (it != glyphs_.end()) return it->second;
-    AtlasGlyph g;
+    if (it != glyphs_.end()) {
+        it->second.lastUse = ++useClock_;
+        it->second.lastFrame = Time::frameCount();
+        return it->second.glyph;
+    }
+    Slot slot;
+    slot.lastUse = ++useClock_;
+    slot.lastFrame = Time::frameCount();
     unsigned gi = 0;
     Face* f = FaceFor(c, gi);
     if (f) {
@@ -241,48 +316,49 @@ const AtlasGlyph& Font::Glyph(char32_t c, int pixelSize, int outline) {
                 auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
                 const FT_Bitmap& bm = bg->bitmap;
                 int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-                if (w > 0 && h > 0) {
-                    int x = 0, y = 0;  // a packed glyph never sits at 0 (the atlas keeps a border)
-                    bool emptyAtlas = shelfX_ == 1 && shelfY_ == 1 && shelfH_ == 0;
-                    bool packed = Pack(w, h, x, y);
-                    if (!packed && !emptyAtlas && atlasSize_ < kMaxAtlasSize) {
-                        // Full: twice the size, keeping every glyph made so far.
-                        Grow();
+                int x = 0, y = 0;
+                bool packed = false;
+                if (w > 0 && h > 0 && w + 2 <= kMaxAtlasSize && h + 2 <= kMaxAtlasSize) {
+                    packed = Pack(w, h, x, y);
+                    // Full: room from the glyphs unused for a while, or twice the size, keeping
+                    // every glyph made so far.
+                    while (!packed && atlasSize_ < kMaxAtlasSize) {
+                        if (!DropStale()) Grow();
                         packed = Pack(w, h, x, y);
                     }
-                    if (!packed && !emptyAtlas) {
-                        // Full at the largest size: start over. Texts rebuild their glyphs on the next frame.
-                        Debug::Log("Font " + name_ + ": glyph atlas full, starting over");
-                        FT_Done_Glyph(glyph);
-                        ClearAtlas();
-                        return Glyph(c, pixelSize, outline);
+                    if (!packed && DropStale()) packed = Pack(w, h, x, y);
+                    // Full at the largest size: the glyphs used most recently stay (up to half the
+                    // atlas), or, for a glyph that still finds no room, none.
+                    const std::size_t area = static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_);
+                    for (std::size_t budget : {area / 2, std::size_t{0}}) {
+                        if (packed) break;
+                        Debug::Log("Font " + name_ + ": glyph atlas full at its largest, keeping the glyphs used most recently");
+                        KeepRecent(budget, std::numeric_limits<long long>::min());
+                        packed = Pack(w, h, x, y);
                     }
-                    if (x == 0) {  // larger than the whole atlas: drawn as nothing
-                        FT_Done_Glyph(glyph);
-                        return glyphs_.emplace(key, g).first->second;
-                    }
+                }
+                if (packed) {  // else empty, or larger than the whole atlas: drawn as nothing
                     auto& px = atlas_->pixels();
+                    const auto size = static_cast<std::size_t>(atlasSize_);
                     for (int row = 0; row < h; ++row)
                         for (int col = 0; col < w; ++col) {
                             // Bitmap rows run top down; the texture's row 0 is at the bottom.
-                            int tx = x + col, ty = y + (h - 1 - row);
-                            std::uint8_t a = bm.buffer[row * bm.pitch + col];
-                            px[(static_cast<size_t>(ty) * static_cast<size_t>(atlasSize_) + static_cast<size_t>(tx)) * 4 + 3] = a;
+                            const auto tx = static_cast<std::size_t>(x + col), ty = static_cast<std::size_t>(y + (h - 1 - row));
+                            px[ty * size + tx] = bm.buffer[row * bm.pitch + col];
                         }
                     atlas_->Apply();
-                    float s = static_cast<float>(atlasSize_);
-                    g.uv = Rect(static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(w) / s, static_cast<float>(h) / s);
-                    g.left = static_cast<float>(bg->left);
-                    g.top = static_cast<float>(bg->top);
-                    g.width = static_cast<float>(w);
-                    g.height = static_cast<float>(h);
-                    g.empty = false;
+                    slot.glyph.left = static_cast<float>(bg->left);
+                    slot.glyph.top = static_cast<float>(bg->top);
+                    slot.glyph.width = static_cast<float>(w);
+                    slot.glyph.height = static_cast<float>(h);
+                    slot.glyph.empty = false;
+                    Place(slot, x, y);
                 }
             }
             FT_Done_Glyph(glyph);
         }
     }
-    return glyphs_.emplace(key, g).first->second;
+    return glyphs_.emplace(key, slot).first->second.glyph;
 }
 
 }  // namespace engine

@@ -96,7 +96,7 @@ void Text::Populate(UIDrawList& list, const UIXform& x, const Rect& rect, Color 
     if (lay.glyphs.empty()) return;
     Font& f = resolvedFont();
     float scale = std::max(1e-4f, x.scaleY());
-    int pixels = std::max(1, static_cast<int>(std::lround(lay.fontSize * scale)));
+    int pixels = Font::RasterSize(lay.fontSize * scale);
     // The bitmaps are made at a whole pixel size; stretch them to the laid-out size.
     float fit = lay.fontSize * scale / static_cast<float>(pixels);
     const bool upright = std::fabs(x.axisX.y) < 1e-6f && std::fabs(x.axisY.x) < 1e-6f && std::fabs(fit - 1) < 1e-3f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/GLTextureUpload.h"
 #include "engine/render/OverlayPass.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -144,8 +145,7 @@ GLuint TextureFor(const std::shared_ptr<Texture>& t) {
     }
     glBindTexture(GL_TEXTURE_2D, c.id);
     if (c.version != t->version()) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+        UploadTexturePixels(*t);
         c.version = t->version();
     }
     return c.id;

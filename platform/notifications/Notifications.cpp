@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/time/Clock.h"
 #include "platform/ServiceSlot.h"
+#include "platform/library/SharedLibrary.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/settings/Settings.h"
 
@@ -27,13 +28,37 @@ ServiceSlot<Notifications>& Slot() {
     return slot;
 }
 
+#ifdef MOTORACE_HAVE_LIBNOTIFY
+// libnotify, opened and started on the first reminder that falls due; null when it cannot be had.
+struct Notify {
+    gboolean (*init)(const char*) = nullptr;
+    NotifyNotification* (*create)(const char*, const char*, const char*) = nullptr;
+    gboolean (*show)(NotifyNotification*, GError**) = nullptr;
+    void (*unref)(gpointer) = nullptr;
+};
+
+const Notify* NotifyLibrary() {
+    static const std::unique_ptr<SharedLibrary> library = SharedLibrary::Open("libnotify.so.4");
+    static const Notify* api = []() -> const Notify* {
+        if (!library) return nullptr;
+        static Notify n;
+        n.init = library->Function<gboolean(const char*)>("notify_init");
+        n.create = library->Function<NotifyNotification*(const char*, const char*, const char*)>("notify_notification_new");
+        n.show = library->Function<gboolean(NotifyNotification*, GError**)>("notify_notification_show");
+        n.unref = library->Function<void(gpointer)>("g_object_unref");
+        if (!n.init || !n.create || !n.show || !n.unref || !n.init(engine::Application::productName().c_str())) return nullptr;
+        return &n;
+    }();
+    return api;
+}
+#endif
+
 void ShowOnDesktop(const LocalNotification& n) {
 #ifdef MOTORACE_HAVE_LIBNOTIFY
-    static const bool ready = notify_init(engine::Application::productName().c_str());
-    if (ready) {
-        NotifyNotification* note = notify_notification_new(n.title.c_str(), n.text.c_str(), nullptr);
-        const bool shown = notify_notification_show(note, nullptr);
-        g_object_unref(G_OBJECT(note));
+    if (const Notify* api = NotifyLibrary()) {
+        NotifyNotification* note = api->create(n.title.c_str(), n.text.c_str(), nullptr);
+        const bool shown = note && api->show(note, nullptr);
+        if (note) api->unref(note);
         if (shown) return;
     }
 #endif

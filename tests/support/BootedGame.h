@@ -21,6 +21,7 @@
 #include "foundation/RunOnGameThread.h"
 #include "lobby/ui_lobby_processor.h"
 #include "platform/network/Reachability.h"
+#include "screens/UI_InGame_Main.h"
 #include "screens/ZoreLoadingScreen.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,16 @@ protected:
         RunOnGameThread::instance();
         ASSERT_TRUE(StepUntil([] { return InScene("Lobby") && Lobby(); }, 15)) << "the boot reaches the lobby";
         ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->lobby); }, 3));
+    }
+
+    // From the lobby through RACE, the campaign and the map's first level, until its race shows.
+    void RaceLevelOne() {
+        Press("LobbyPanel/Bottom/RACE");
+        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5));
+        Press("CampaignMode/CampaignBtn");
+        ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->map); }, 5));
+        Press("MapPanel/Content/Levels/Level1");
+        ASSERT_TRUE(StepUntil([] { return UI_InGame_Main::Instance() != nullptr && !OverlayShown(); }, 60)) << "level 1 loads";
     }
 
     engine::testing::TestWorld world;

@@ -162,12 +162,8 @@ TEST_P(FirstRace, TheDesktopDrivesTheBikeDownTheTrack) {
     Boot();
     if (HasFatalFailure()) return;
     GameSetting::instance()->controller = static_cast<GameSetting::Controller>(c.scheme);
-    Press("LobbyPanel/Bottom/RACE");
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->mode); }, 5));
-    Press("CampaignMode/CampaignBtn");
-    ASSERT_TRUE(StepUntil([] { return Shows(Lobby()->map); }, 5));
-    Press("MapPanel/Content/Levels/Level1");
-    ASSERT_TRUE(StepUntil([] { return UI_InGame_Main::Instance() != nullptr && !OverlayShown(); }, 60)) << "level 1 loads";
+    RaceLevelOne();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(GamePlaying::instance()->raceData.level, 1);
     UI_InGame_Main* hud = UI_InGame_Main::Instance();
     ASSERT_TRUE(StepUntil([hud] { return hud->_signalOff; }, 10)) << "the start signal ends";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 using namespace engine;
@@ -152,4 +153,50 @@ TEST(AudioClipLoad, ReadsFromTheDataFolderOnceAndRemembersMissingFiles) {
     EXPECT_FALSE(AudioClip::Load("missing.wav"));
     EXPECT_FALSE(AudioClip::Load("missing.wav"));
     EXPECT_EQ(log.Count("missing.wav"), 1);
+}
+
+namespace {
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+// A headless run plays nothing, so a loaded clip keeps its format and length but lets its samples
+// go; a real backend that asks for them has them read again from the file. Removing the file after
+// the load shows which happened.
+TEST(AudioClipLoad, AHeadlessRunKeepsTheLengthAndReadsTheSamplesAgainWhenAsked) {
+    struct Case {
+        bool headless;
+        bool removeFile;
+        bool samplesAgain;  // the original samples come back from data()
+    };
+    const Case cases[] = {{true, false, true}, {true, true, false}, {false, true, true}};
+    const auto original = AudioClip::Create("tone", {0.5f, -0.5f, 0.25f, -0.25f, 1.0f, -1.0f}, 2, 22050);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "headless " << c.headless << ", file removed " << c.removeFile);
+        engine::testing::TempDir dir;
+        Application::SetDataPath(dir.path());
+        WriteFile(dir.path() + "/tone.wav", original->EncodeWav());
+        AudioClip::UnloadAll();
+        Application::SetHeadless(c.headless);
+        engine::testing::LogCapture log;
+        auto clip = AudioClip::Load("tone.wav");
+        Application::SetHeadless(true);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->channels(), 2);
+        EXPECT_EQ(clip->frequency(), 22050);
+        EXPECT_EQ(clip->samples(), 3);
+        EXPECT_FLOAT_EQ(clip->length(), 3.0f / 22050.0f);
+        if (c.removeFile) std::filesystem::remove(dir.path() + "/tone.wav");
+        if (c.samplesAgain) {
+            EXPECT_EQ(clip->data(), original->data());
+            EXPECT_EQ(log.Count("plays silence"), 0);
+        } else {
+            EXPECT_EQ(clip->data(), std::vector<std::int16_t>(6, 0));  // silence of the same length
+            EXPECT_EQ(log.Count("plays silence"), 1);
+        }
+    }
+    AudioClip::UnloadAll();
 }

@@ -107,6 +107,24 @@ TEST_F(Contacts, FallingBodyEntersOnceStaysWhileRestingExitsOnceWhenLifted) {
     EXPECT_NEAR(box->transform()->position().y, 5, 1e-4f);
 }
 
+// More resting contacts than the world's pool of contact manifolds holds: the rest come from the
+// heap and every body still lands and reports its contact.
+TEST_F(Contacts, MoreContactsThanThePoolHoldsStillAllReport) {
+    std::vector<Recorder*> logs;
+    for (int x = 0; x < 18; ++x)
+        for (int z = 0; z < 18; ++z)
+            logs.push_back(Faller("box", {-9.35f + 1.1f * static_cast<float>(x), 0.6f, -9.35f + 1.1f * static_cast<float>(z)})
+                               ->GetComponent<Recorder>());
+    ASSERT_GT(logs.size(), 256u);
+    tw.StepSeconds(0.5f);
+    int landed = 0;
+    for (Recorder* log : logs) {
+        landed += log->Sequence() == "enter ground,stay ground*" ? 1 : 0;
+        EXPECT_NEAR(log->transform()->position().y, 0.5f, 0.02f);
+    }
+    EXPECT_EQ(landed, static_cast<int>(logs.size()));
+}
+
 TEST_F(Contacts, IgnoredLayerPairFallsThrough) {
     Physics::IgnoreLayerCollision(0, 11);
     GameObject* box = Faller("box", {0, 1.0f, 0});

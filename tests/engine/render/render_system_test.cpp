@@ -296,6 +296,28 @@ INSTANTIATE_TEST_SUITE_P(All, PrimitiveShapes,
                          ::testing::Values(PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder,
                                            PrimitiveType::Capsule, PrimitiveType::Plane, PrimitiveType::Quad));
 
+// Bikes and riders are built from the same shapes over and over: one mesh per shape and size,
+// for as long as something holds it.
+TEST(PrimitiveMeshes, TheSameShapeAndSizeShareOneMeshWhileItIsHeld) {
+    std::shared_ptr<Mesh> capsule = Primitives::Capsule(0.1f, 0.5f, 12, 4);
+    EXPECT_EQ(Primitives::Capsule(0.1f, 0.5f, 12, 4), capsule);
+    EXPECT_NE(Primitives::Capsule(0.1f, 0.6f, 12, 4), capsule);
+    EXPECT_NE(Primitives::Capsule(0.1f, 0.5f, 16, 4), capsule);
+    EXPECT_NE(Primitives::Cylinder(0.1f, 0.5f, 12), capsule);
+    EXPECT_EQ(Primitives::Box(Vector3(1, 2, 3)), Primitives::Box(Vector3(1, 2, 3)));
+    EXPECT_NE(Primitives::Box(Vector3(1, 2, 3)), Primitives::Box(Vector3(3, 2, 1)));
+    EXPECT_EQ(Primitives::Create(PrimitiveType::Sphere), Primitives::Sphere());
+    // No spare capacity is kept beside the arrays.
+    EXPECT_EQ(capsule->vertices.capacity(), capsule->vertices.size());
+    EXPECT_EQ(capsule->triangles().capacity(), capsule->triangles().size());
+
+    std::weak_ptr<Mesh> gone = capsule;
+    capsule.reset();
+    EXPECT_TRUE(gone.expired());  // the cache does not keep it alive
+    std::shared_ptr<Mesh> again = Primitives::Capsule(0.1f, 0.5f, 12, 4);
+    EXPECT_GT(again->triangleCount(), 0);
+}
+
 TEST(MeshBounds, FollowTheArraysAfterMarkChanged) {
     Mesh m;
     m.vertices = {{0, 0, 0}, {1, 2, 3}};

@@ -32,6 +32,21 @@ struct UIText : ::testing::Test {
     }
 };
 
+// The game's font chain, for fonts of a test's own.
+std::vector<std::string> FontFiles() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+}
+
+// Whether the glyph's place in the atlas has ink along its middle column.
+bool Inked(Font& font, const AtlasGlyph& g) {
+    const Texture& atlas = *font.atlas();
+    const float w = static_cast<float>(atlas.width()), h = static_cast<float>(atlas.height());
+    const int px = static_cast<int>(g.uv.x * w + g.width / 2);
+    for (int py = static_cast<int>(g.uv.y * h); py < static_cast<int>((g.uv.y + g.uv.height) * h); ++py)
+        if (atlas.GetPixel(px, py).a > 0.5f) return true;
+    return false;
+}
+
 TEST_F(UIText, BothFontsLoadAndCoverLatinAndChinese) {
     EXPECT_EQ(font.faceCount(), 2);
     for (char32_t c : std::u32string(U"AZaz09%:/")) EXPECT_TRUE(font.HasGlyph(c)) << static_cast<unsigned>(c);
@@ -168,27 +183,106 @@ TEST_F(UIText, GlyphsGoToTheAtlasAndOutlinesDrawBeneath) {
 // A full atlas doubles and keeps what it holds: no glyph is made again, the old ones move to
 // their place in the larger image.
 TEST_F(UIText, AFullAtlasGrowsAndKeepsItsGlyphs) {
-    const AtlasGlyph first = font.Glyph(U'\u5000', 200, 0);
+    std::shared_ptr<Font> fresh = Font::Load(FontFiles(), "Fresh");
+    const AtlasGlyph first = fresh->Glyph(U'\u5000', 200, 0);
     ASSERT_FALSE(first.empty);
-    const int size = font.atlas()->width();
-    const int before = font.glyphCount();
-    const int generation = font.atlasGeneration();
-    // Enough large glyphs to overfill the atlas, too few to overfill the next size.
-    const int count = size * size / (220 * 220) + 20;
-    for (int i = 1; i <= count; ++i) font.Glyph(static_cast<char32_t>(0x5000 + i), 200, 0);
-    EXPECT_EQ(font.atlas()->width(), size * 2);
-    EXPECT_EQ(font.glyphCount(), before + count);
-    EXPECT_GT(font.atlasGeneration(), generation);
-    const AtlasGlyph& again = font.Glyph(U'\u5000', 200, 0);
-    EXPECT_EQ(font.glyphCount(), before + count);
+    const int size = fresh->atlas()->width();
+    const int generation = fresh->atlasGeneration();
+    int count = 1;
+    while (fresh->atlas()->width() == size && count < 1000) fresh->Glyph(static_cast<char32_t>(0x5000 + count++), 200, 0);
+    EXPECT_EQ(fresh->atlas()->width(), size * 2);
+    EXPECT_EQ(fresh->glyphCount(), count);
+    EXPECT_GT(fresh->atlasGeneration(), generation);
+    const AtlasGlyph& again = fresh->Glyph(U'\u5000', 200, 0);
+    EXPECT_EQ(fresh->glyphCount(), count);  // not made again
     EXPECT_FLOAT_EQ(again.uv.x, first.uv.x / 2);
     EXPECT_FLOAT_EQ(again.uv.width, first.uv.width / 2);
-    // Its pixels moved with it.
-    const int px = static_cast<int>(again.uv.x * static_cast<float>(size * 2) + again.width / 2);
-    bool inked = false;
-    for (int py = static_cast<int>(again.uv.y * static_cast<float>(size * 2)); py < static_cast<int>((again.uv.y + again.uv.height) * static_cast<float>(size * 2)); ++py)
-        inked = inked || font.atlas()->GetPixel(px, py).a > 0.5f;
-    EXPECT_TRUE(inked);
+    EXPECT_TRUE(Inked(*fresh, again));  // its pixels moved with it
+}
+
+// One byte a glyph pixel, starting small: a fresh font's atlas is Alpha8 at its first size.
+TEST_F(UIText, TheAtlasHoldsOneChannelAndStartsSmall) {
+    std::shared_ptr<Font> fresh = Font::Load(FontFiles(), "Fresh");
+    const std::shared_ptr<Texture>& atlas = fresh->atlas();
+    EXPECT_EQ(atlas->format(), TextureFormat::Alpha8);
+    EXPECT_EQ(atlas->width(), Font::kFirstAtlasSize);
+    EXPECT_EQ(atlas->pixels().size(), static_cast<std::size_t>(Font::kFirstAtlasSize * Font::kFirstAtlasSize));
+    const AtlasGlyph& a = fresh->Glyph(U'A', 40, 0);
+    ASSERT_FALSE(a.empty);
+    EXPECT_TRUE(Inked(*fresh, a));
+    // Read as white with the glyph's coverage, as the shader samples it.
+    const Color c = atlas->GetPixel(static_cast<int>(a.uv.x * static_cast<float>(atlas->width()) + a.width / 2),
+                                    static_cast<int>(a.uv.y * static_cast<float>(atlas->height()) + 2));
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_EQ(c.g, 1.0f);
+    EXPECT_EQ(c.b, 1.0f);
+}
+
+// Small and middling texts get glyphs at their own pixel size; large ones share sizes about 3 %
+// apart, so a text that grows on screen uses a few images.
+TEST(FontRasterSize, ExactBelow64ThenStepsOfAboutThreePercent) {
+    const std::pair<float, int> cases[] = {{0.2f, 1},   {12.4f, 12}, {12.6f, 13}, {63.4f, 63}, {64, 64},   {65.4f, 64},
+                                           {66, 68},    {126, 128},  {127.4f, 128}, {131, 128}, {132, 136}, {300, 304}};
+    for (const auto& [shown, made] : cases) EXPECT_EQ(Font::RasterSize(shown), made) << shown;
+}
+
+// Glyphs unused for a while (the sizes a text passed through as it grew on screen) make room for
+// new ones before the atlas doubles; the ones in use stay where they are drawn from.
+TEST_F(UIText, GlyphsUnusedForAWhileMakeRoomBeforeTheAtlasDoubles) {
+    std::shared_ptr<Font> fresh = Font::Load(FontFiles(), "Fresh");
+    std::size_t area = 0;
+    int made = 0;
+    while (area < static_cast<std::size_t>(Font::kFirstAtlasSize * Font::kFirstAtlasSize / 2)) {
+        const AtlasGlyph& g = fresh->Glyph(static_cast<char32_t>(0x5000 + made++), 100, 0);
+        area += static_cast<std::size_t>(g.width + 1) * static_cast<std::size_t>(g.height + 1);
+    }
+    fresh->Glyph(U'K', 40, 0);
+    const int size = fresh->atlas()->width();
+    tw.Step(static_cast<int>(Font::kStaleFrames) + 1);
+    fresh->Glyph(U'K', 40, 0);  // still shown
+    const int generation = fresh->atlasGeneration();
+    int more = 0;
+    while (fresh->atlasGeneration() == generation && more < 1000) fresh->Glyph(static_cast<char32_t>(0x7000 + more++), 100, 0);
+    EXPECT_EQ(fresh->atlas()->width(), size);  // room made, not doubled
+    const int count = fresh->glyphCount();
+    EXPECT_LT(count, made + more + 1);
+    EXPECT_TRUE(Inked(*fresh, fresh->Glyph(U'K', 40, 0)));
+    EXPECT_TRUE(Inked(*fresh, fresh->Glyph(static_cast<char32_t>(0x7000 + more - 1), 100, 0)));
+    EXPECT_EQ(fresh->glyphCount(), count);  // both kept
+    fresh->Glyph(U'\u5000', 100, 0);
+    EXPECT_EQ(fresh->glyphCount(), count + 1);  // an unused one went
+}
+
+// Full at its largest size, the atlas keeps the glyphs used most recently (moved, their pixels
+// with them) and drops the ones unused the longest, instead of starting over.
+TEST_F(UIText, AFullLargestAtlasKeepsTheGlyphsUsedMostRecently) {
+    engine::testing::LogCapture log;
+    std::shared_ptr<Font> fresh = Font::Load(FontFiles(), "Fresh");
+    const AtlasGlyph oldest = fresh->Glyph(U'\u6000', 200, 0);
+    ASSERT_FALSE(oldest.empty);
+    const int generation = fresh->atlasGeneration();
+    int made = 1;
+    // Large glyphs, with the last few asked for again every time, until the atlas fills.
+    while (log.Count("glyph atlas full") == 0 && made < 2000) {
+        fresh->Glyph(static_cast<char32_t>(0x6000 + made++), 200, 0);
+        for (int back = 1; back <= 3 && back < made; ++back) fresh->Glyph(static_cast<char32_t>(0x6000 + made - back), 200, 0);
+    }
+    ASSERT_EQ(log.Count("glyph atlas full"), 1);
+    EXPECT_EQ(fresh->atlas()->width(), Font::kMaxAtlasSize);
+    EXPECT_GT(fresh->atlasGeneration(), generation);
+    EXPECT_LT(fresh->glyphCount(), made);  // some were dropped
+    EXPECT_GT(fresh->glyphCount(), 3);
+    const int count = fresh->glyphCount();
+    // The newest ones are kept: asking again makes nothing, and their pixels are in place.
+    for (int back = 1; back <= 3; ++back) {
+        const AtlasGlyph& g = fresh->Glyph(static_cast<char32_t>(0x6000 + made - back), 200, 0);
+        EXPECT_TRUE(Inked(*fresh, g)) << back;
+    }
+    EXPECT_EQ(fresh->glyphCount(), count);
+    // The oldest, unused since, went and is made again when asked for.
+    fresh->Glyph(U'\u6000', 200, 0);
+    EXPECT_EQ(fresh->glyphCount(), count + 1);
+    EXPECT_EQ(log.Count("starting over"), 0);
 }
 
 TEST_F(UIText, MasksClipTheirChildren) {
