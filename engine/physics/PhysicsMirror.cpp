@@ -232,7 +232,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry* b) {
     }
     btCollisionShape* shape = b->compound.get();
     if (b->children.empty()) {
-        if (!b->empty) b->empty = std::make_unique<btEmptyShape>();
+        if (!b->empty) b->empty = std::make_unique<NoCollisionShape>();
         shape = b->empty.get();
     }
     b->kinematic = rb->isKinematic();

@@ -51,6 +51,16 @@ inline int Depth(const Transform* t) {
     return d;
 }
 
+// A body without an enabled collider touches nothing: its box stays at the origin whatever the
+// body does, so the broadphase neither moves it nor pairs it (the pair filter refuses it).
+class NoCollisionShape : public btEmptyShape {
+public:
+    void getAabb(const btTransform&, btVector3& aabbMin, btVector3& aabbMax) const override {
+        aabbMin.setZero();
+        aabbMax.setZero();
+    }
+};
+
 struct BodyEntry;
 
 // What a Bullet collision object stands for.
@@ -116,7 +126,7 @@ struct BodyEntry {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<NoCollisionShape> empty;
     ObjectInfo info;
     std::vector<ColliderEntry*> children;
     bool inWorld = false;
@@ -162,6 +172,7 @@ public:
         auto* i0 = static_cast<ObjectInfo*>(o0->getUserPointer());
         auto* i1 = static_cast<ObjectInfo*>(o1->getUserPointer());
         if (!i0 || !i1) return true;
+        if ((i0->body && i0->body->children.empty()) || (i1->body && i1->body->children.empty())) return false;
         bool b0 = i0->body || (i0->collider && i0->collider->attached);
         bool b1 = i1->body || (i1->collider && i1->collider->attached);
         return b0 || b1;
