@@ -245,6 +245,7 @@ struct PhysicsWorld::Impl {
     // A pair that may no longer interact (layer or flag changed while touching) drops its contact
     // points, so the solver does not keep pushing on stale ones.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    static bool TriggerMeetsMesh(btBroadphasePair& pair, btCollisionDispatcher& d);
     static bool LayersCollide(int a, int b);
     static bool PairAllowed(const ColliderEntry* x, const ColliderEntry* y);
     static bool ObjectsMayInteract(const btCollisionObject* a, const btCollisionObject* b);
