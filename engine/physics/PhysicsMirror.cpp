@@ -55,11 +55,17 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry* e) {
     Collider* c = e->collider;
     GameObject* go = c->gameObject();
     if (go && go->alive()) {
-        e->poseCount = go->transform()->changeCount();
-        if (!e->watched) {
-            go->transform()->WatchChanges();
-            e->watched = go->transform();
+        Transform* t = go->transform();
+        e->poseCount = t->changeCount();
+        if (e->active && !e->watched) {
+            t->WatchChanges();
+            e->watched = t;
             byTransform[e->watched].push_back(e);
+        } else if (!e->active && e->watched == t) {
+            // A collider that is off (a ragdoll's while the rider rides) need not hear of moves:
+            // switching it on makes the next sync look at every collider.
+            Unlist(e);
+            if (!byTransform.count(t)) t->UnwatchChanges();
         }
     }
     e->bodyEpoch = bodyEpoch;
