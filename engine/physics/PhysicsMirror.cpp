@@ -330,7 +330,11 @@ void PhysicsWorld::Impl::SyncJoint(JointEntry* j) {
     Joint* jt = j->joint;
     GameObject* go = jt->gameObject();
     bool active = jt->alive() && go && go->alive() && go->activeInHierarchy();
-    Rigidbody* ra = active ? go->GetComponent<Rigidbody>() : nullptr;
+    if (active && j->ownEpoch != bodyEpoch) {
+        j->own = go->GetComponent<Rigidbody>();
+        j->ownEpoch = bodyEpoch;
+    }
+    Rigidbody* ra = active ? j->own : nullptr;
     Rigidbody* rbB = active ? jt->connectedBody() : nullptr;
     BodyEntry* a = ra ? ra->entry_ : nullptr;
     BodyEntry* b = rbB ? rbB->entry_ : nullptr;

@@ -152,6 +152,9 @@ struct JointEntry {
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
     std::uint64_t genA = 0, genB = 0, version = 0;
+    // The body on the joint's own object, as found at bodyEpoch (bodies coming or going bump it).
+    Rigidbody* own = nullptr;
+    std::uint64_t ownEpoch = 0;
 };
 
 class Dispatcher : public btCollisionDispatcher {
