@@ -283,6 +283,9 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry* b) {
         RebuildBody(b);
         return;
     }
+    // A kinematic body without colliders pushes nothing and is never pushed (a ragdoll while the
+    // rider rides): its pose is only read when a joint is built on it.
+    if (b->kinematic && b->children.empty()) return;
     Transform* t = rb->transform();
     Vector3 p = t->position();
     Quaternion q = t->rotation();
@@ -347,6 +350,11 @@ void PhysicsWorld::Impl::SyncJoint(JointEntry* j) {
         j->version == jt->version_)
         return;
     RemoveConstraint(j);
+    for (BodyEntry* e : {a, b})
+        if (e && e->kinematic) {
+            Transform* bt = e->rb->transform();
+            e->body->setWorldTransform(Pose(bt->position(), bt->rotation()) * e->com);
+        }
     Transform* t = go->transform();
     btVector3 anchor = Bt(t->TransformPoint(jt->anchor()));
     btVector3 axis = Bt(t->TransformDirection(jt->axis()));
