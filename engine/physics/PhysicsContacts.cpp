@@ -322,16 +322,17 @@ void PhysicsWorld::Impl::DispatchEvents() {
     std::map<std::pair<int, int>, Pair> now;
     CollectTouching(now);
     auto previous = std::move(touching);
-    touching = now;
+    touching = std::move(now);
     struct Event {
         Pair pair;
         Phase phase;
     };
     std::vector<Event> events;
-    for (auto& [key, pair] : now)
+    events.reserve(touching.size() + previous.size());
+    for (auto& [key, pair] : touching)
         events.push_back({pair, previous.count(key) ? Phase::Stay : Phase::Enter});
     for (auto& [key, pair] : previous)
-        if (!now.count(key) && pair.a && pair.b) events.push_back({pair, Phase::Exit});
+        if (!touching.count(key) && pair.a && pair.b) events.push_back({pair, Phase::Exit});
     for (auto& ev : events) {
         Collider* a = ev.pair.a.get();
         Collider* b = ev.pair.b.get();
