@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/EventMonitor.h"
@@ -24,6 +25,8 @@ using engine::Vector3;
 class MonitoredScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Culling and the cameras' callbacks come from the frames a headless run records.
+        engine::RenderSystem::instance().SetRecording(true);
         engine::Screen::Reset();
         auto* camGo = GameObject::Create("Main Camera");
         camGo->SetTag("MainCamera");
@@ -35,6 +38,7 @@ protected:
         world.Step();
         log.Clear();
     }
+    void TearDown() override { engine::RenderSystem::instance().SetRecording(false); }
     Vector2 Centre() const { return Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f); }
 
     engine::testing::TestWorld world;

@@ -47,10 +47,13 @@ struct FlareScene {
 class LensFlareHeadless : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The flare is worked out in the frames a headless run records.
+        RenderSystem::instance().SetRecording(true);
         Screen::Reset();
         RenderSettings::Reset();
         scene.Build();
     }
+    void TearDown() override { RenderSystem::instance().SetRecording(false); }
     engine::testing::TestWorld tw;
     FlareScene scene;
 };
