@@ -6,6 +6,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 
 namespace engine::detail {
@@ -23,7 +26,75 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
         }
         return;
     }
+    if (TriggerMeetsMesh(pair, d)) return;
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+namespace {
+
+// Whether a convex shape comes within `offset` of any triangle of a mesh, stopping at the first.
+struct TriangleOverlap : btTriangleCallback {
+    const btConvexShape* convex = nullptr;
+    btTransform convexInMesh;
+    float offset = 0;
+    bool touching = false;
+
+    void processTriangle(btVector3* t, int, int) override {
+        if (touching) return;
+        btTriangleShape triangle(t[0], t[1], t[2]);
+        triangle.setMargin(0);
+        btGjkEpaSolver2::sResults r;
+        // The distance is between the shapes' cores: a box or a sphere reaches its margin further.
+        if (btGjkEpaSolver2::Distance(&triangle, btTransform::getIdentity(), convex, convexInMesh, btVector3(1, 0, 0), r))
+            touching = r.distance <= offset + convex->getMargin();
+        else
+            touching = r.status == btGjkEpaSolver2::sResults::Penetrating;
+    }
+};
+
+}  // namespace
+
+// A trigger only needs to know whether it overlaps: against a triangle mesh it skips the contact
+// manifold that Bullet would build triangle by triangle and keeps one point while it overlaps.
+// The pair's algorithm (and so its manifold) comes and goes exactly as Bullet's own would.
+bool PhysicsWorld::Impl::TriggerMeetsMesh(btBroadphasePair& pair, btCollisionDispatcher& d) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto* ia = static_cast<const ObjectInfo*>(a->getUserPointer());
+    auto* ib = static_cast<const ObjectInfo*>(b->getUserPointer());
+    if (!ia || !ib || !ia->collider || !ib->collider) return false;
+    if (!ia->collider->trigger && !ib->collider->trigger) return false;
+    const btCollisionObject* meshObject = a;
+    const btCollisionObject* convexObject = b;
+    if (b->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) std::swap(meshObject, convexObject);
+    if (meshObject->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+        !convexObject->getCollisionShape()->isConvex())
+        return false;
+    if (!pair.m_algorithm) {
+        btCollisionObjectWrapper w0(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+        pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    }
+    if (!pair.m_algorithm) return true;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() == 0) return false;  // not the algorithm expected: leave it to Bullet
+    btPersistentManifold* m = manifolds[0];
+    m->clearManifold();
+    const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(meshObject->getCollisionShape());
+    TriangleOverlap overlap;
+    overlap.convex = static_cast<const btConvexShape*>(convexObject->getCollisionShape());
+    overlap.convexInMesh = meshObject->getWorldTransform().inverse() * convexObject->getWorldTransform();
+    overlap.offset = Physics::defaultContactOffset();
+    btVector3 mn, mx;
+    overlap.convex->getAabb(overlap.convexInMesh, mn, mx);
+    const btVector3 pad(overlap.offset, overlap.offset, overlap.offset);
+    mesh->processAllTriangles(&overlap, mn - pad, mx + pad);
+    if (overlap.touching) {
+        const btVector3 at = convexObject->getWorldTransform().getOrigin();
+        m->addManifoldPoint(btManifoldPoint(at, at, btVector3(0, 1, 0), 0));
+    }
+    return true;
 }
 
 bool PhysicsWorld::Impl::LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask(a) & (1 << b)) != 0; }
@@ -251,16 +322,17 @@ void PhysicsWorld::Impl::DispatchEvents() {
     std::map<std::pair<int, int>, Pair> now;
     CollectTouching(now);
     auto previous = std::move(touching);
-    touching = now;
+    touching = std::move(now);
     struct Event {
         Pair pair;
         Phase phase;
     };
     std::vector<Event> events;
-    for (auto& [key, pair] : now)
+    events.reserve(touching.size() + previous.size());
+    for (auto& [key, pair] : touching)
         events.push_back({pair, previous.count(key) ? Phase::Stay : Phase::Enter});
     for (auto& [key, pair] : previous)
-        if (!now.count(key) && pair.a && pair.b) events.push_back({pair, Phase::Exit});
+        if (!touching.count(key) && pair.a && pair.b) events.push_back({pair, Phase::Exit});
     for (auto& ev : events) {
         Collider* a = ev.pair.a.get();
         Collider* b = ev.pair.b.get();

@@ -55,11 +55,17 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry* e) {
     Collider* c = e->collider;
     GameObject* go = c->gameObject();
     if (go && go->alive()) {
-        e->poseCount = go->transform()->changeCount();
-        if (!e->watched) {
-            go->transform()->WatchChanges();
-            e->watched = go->transform();
+        Transform* t = go->transform();
+        e->poseCount = t->changeCount();
+        if (e->active && !e->watched) {
+            t->WatchChanges();
+            e->watched = t;
             byTransform[e->watched].push_back(e);
+        } else if (!e->active && e->watched == t) {
+            // A collider that is off (a ragdoll's while the rider rides) need not hear of moves:
+            // switching it on makes the next sync look at every collider.
+            Unlist(e);
+            if (!byTransform.count(t)) t->UnwatchChanges();
         }
     }
     e->bodyEpoch = bodyEpoch;
@@ -232,7 +238,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry* b) {
     }
     btCollisionShape* shape = b->compound.get();
     if (b->children.empty()) {
-        if (!b->empty) b->empty = std::make_unique<btEmptyShape>();
+        if (!b->empty) b->empty = std::make_unique<NoCollisionShape>();
         shape = b->empty.get();
     }
     b->kinematic = rb->isKinematic();
@@ -277,6 +283,9 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry* b) {
         RebuildBody(b);
         return;
     }
+    // A kinematic body without colliders pushes nothing and is never pushed (a ragdoll while the
+    // rider rides): its pose is only read when a joint is built on it.
+    if (b->kinematic && b->children.empty()) return;
     Transform* t = rb->transform();
     Vector3 p = t->position();
     Quaternion q = t->rotation();
@@ -324,7 +333,11 @@ void PhysicsWorld::Impl::SyncJoint(JointEntry* j) {
     Joint* jt = j->joint;
     GameObject* go = jt->gameObject();
     bool active = jt->alive() && go && go->alive() && go->activeInHierarchy();
-    Rigidbody* ra = active ? go->GetComponent<Rigidbody>() : nullptr;
+    if (active && j->ownEpoch != bodyEpoch) {
+        j->own = go->GetComponent<Rigidbody>();
+        j->ownEpoch = bodyEpoch;
+    }
+    Rigidbody* ra = active ? j->own : nullptr;
     Rigidbody* rbB = active ? jt->connectedBody() : nullptr;
     BodyEntry* a = ra ? ra->entry_ : nullptr;
     BodyEntry* b = rbB ? rbB->entry_ : nullptr;
@@ -337,6 +350,11 @@ void PhysicsWorld::Impl::SyncJoint(JointEntry* j) {
         j->version == jt->version_)
         return;
     RemoveConstraint(j);
+    for (BodyEntry* e : {a, b})
+        if (e && e->kinematic) {
+            Transform* bt = e->rb->transform();
+            e->body->setWorldTransform(Pose(bt->position(), bt->rotation()) * e->com);
+        }
     Transform* t = go->transform();
     btVector3 anchor = Bt(t->TransformPoint(jt->anchor()));
     btVector3 axis = Bt(t->TransformDirection(jt->axis()));

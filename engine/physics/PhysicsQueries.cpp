@@ -291,12 +291,15 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
     int written = 0;
     int capacity = static_cast<int>(out.size());
     impl_->FindCandidates(o, d, maxDistance);
+    // Once the buffer is full, a hit must come nearer than its last to count: the rest of the
+    // candidates are cast no further than that.
+    float reach = maxDistance;
     for (ColliderEntry* e : impl_->candidates) {
         if (!e->active || !e->hasShape || !e->collider->alive()) continue;
         if (!(layerMask & (1 << e->layer))) continue;
         if (e->trigger && !triggers) continue;
         LocalHit h;
-        if (!impl_->CastOne(e, o, d, maxDistance, h)) continue;
+        if (!impl_->CastOne(e, o, d, reach, h)) continue;
         if (all) all->push_back(impl_->MakeHit(e, o, d, h));
         if (capacity == 0) continue;
         if (written == capacity && h.t >= out[static_cast<size_t>(capacity - 1)].distance) continue;
@@ -307,6 +310,7 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, 
         }
         out[static_cast<size_t>(pos)] = impl_->MakeHit(e, o, d, h);
         if (written < capacity) ++written;
+        if (!all && written == capacity) reach = std::min(maxDistance, out[static_cast<size_t>(capacity - 1)].distance);
     }
     if (all) {
         std::stable_sort(all->begin(), all->end(),

@@ -155,4 +155,6 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 
+int PhysicsWorld::BroadphasePairs() const { return impl_->world->getPairCache()->getNumOverlappingPairs(); }
+
 }  // namespace engine::detail

@@ -42,6 +42,8 @@ public:
     bool RaycastCollider(const Collider* c, const Ray& ray, RaycastHit& hit, float maxDistance);
     Bounds BoundsOf(const Collider* c);
     Vector3 CenterOfMass(const Rigidbody* b);
+    // Pairs of objects whose boxes the broadphase keeps as overlapping (what the step looks at).
+    int BroadphasePairs() const;
 
     struct Impl;
 

@@ -51,6 +51,16 @@ inline int Depth(const Transform* t) {
     return d;
 }
 
+// A body without an enabled collider touches nothing: its box stays at the origin whatever the
+// body does, so the broadphase neither moves it nor pairs it (the pair filter refuses it).
+class NoCollisionShape : public btEmptyShape {
+public:
+    void getAabb(const btTransform&, btVector3& aabbMin, btVector3& aabbMax) const override {
+        aabbMin.setZero();
+        aabbMax.setZero();
+    }
+};
+
 struct BodyEntry;
 
 // What a Bullet collision object stands for.
@@ -116,7 +126,7 @@ struct BodyEntry {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<NoCollisionShape> empty;
     ObjectInfo info;
     std::vector<ColliderEntry*> children;
     bool inWorld = false;
@@ -142,6 +152,9 @@ struct JointEntry {
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
     std::uint64_t genA = 0, genB = 0, version = 0;
+    // The body on the joint's own object, as found at bodyEpoch (bodies coming or going bump it).
+    Rigidbody* own = nullptr;
+    std::uint64_t ownEpoch = 0;
 };
 
 class Dispatcher : public btCollisionDispatcher {
@@ -162,6 +175,7 @@ public:
         auto* i0 = static_cast<ObjectInfo*>(o0->getUserPointer());
         auto* i1 = static_cast<ObjectInfo*>(o1->getUserPointer());
         if (!i0 || !i1) return true;
+        if ((i0->body && i0->body->children.empty()) || (i1->body && i1->body->children.empty())) return false;
         bool b0 = i0->body || (i0->collider && i0->collider->attached);
         bool b1 = i1->body || (i1->collider && i1->collider->attached);
         return b0 || b1;
@@ -243,6 +257,7 @@ struct PhysicsWorld::Impl {
     // A pair that may no longer interact (layer or flag changed while touching) drops its contact
     // points, so the solver does not keep pushing on stale ones.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+    static bool TriggerMeetsMesh(btBroadphasePair& pair, btCollisionDispatcher& d);
     static bool LayersCollide(int a, int b);
     static bool PairAllowed(const ColliderEntry* x, const ColliderEntry* y);
     static bool ObjectsMayInteract(const btCollisionObject* a, const btCollisionObject* b);

@@ -104,6 +104,7 @@ public:
     static void TakeChanged(std::vector<Transform*>& out);
     // Only watched transforms are listed (those a collider sits on).
     void WatchChanges() { watched_ = true; }
+    void UnwatchChanges() { watched_ = false; }
 
     Component* CloneInto(GameObject* target) const override;
 

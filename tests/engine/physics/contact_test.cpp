@@ -278,6 +278,44 @@ TEST_F(MeshContacts, MeshTriggerReportsAPassingBody) {
     EXPECT_GT(bike->transform()->position().z, 7);
 }
 
+// A bike's trigger box carried through a mesh wall: it overlaps the wall for the steps its 1 m
+// passes the plane, and nothing before, after or while it hovers just clear of it.
+TEST_F(MeshContacts, TriggerBoxOfABodyPassesAMeshWall) {
+    GameObject* wall = GameObject::Create("wall");
+    wall->SetLayer(10);
+    wall->transform()->SetPosition({0, 0, 3});
+    wall->AddComponent<MeshCollider>()->SetSharedMesh(Wall());
+    auto* wallLog = wall->AddComponent<Recorder>();
+    GameObject* bike = GameObject::Create("bike");
+    bike->SetLayer(9);
+    bike->transform()->SetPosition({0, 1, 0});
+    auto* rb = bike->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    auto* cover = bike->AddComponent<BoxCollider>();
+    cover->SetSize({0.5f, 0.5f, 1});
+    cover->SetIsTrigger(true);
+    auto* bikeLog = bike->AddComponent<Recorder>();
+    int inside = 0;
+    for (int i = 0; i < 30; ++i) {
+        bike->transform()->Translate(0, 0, 0.2f, Space::World);
+        tw.Step();
+        if (!bikeLog->events.empty() && bikeLog->events.back() == "tstay wall") ++inside;
+    }
+    EXPECT_EQ(bikeLog->Sequence(), "tenter wall,tstay wall*,texit wall");
+    EXPECT_EQ(wallLog->Sequence(), "tenter bike,tstay bike*,texit bike");
+    EXPECT_GE(inside, 3);
+    EXPECT_LE(inside, 6);
+
+    // Just clear of the wall's face (beyond the contact offset), then touching it.
+    bikeLog->events.clear();
+    bike->transform()->SetPosition({0, 1, 3 - 0.5f - 0.05f});
+    tw.Step(3);
+    EXPECT_TRUE(bikeLog->events.empty()) << bikeLog->Sequence();
+    bike->transform()->SetPosition({0, 1, 3 - 0.5f + 0.01f});
+    tw.Step(2);
+    EXPECT_EQ(bikeLog->Sequence(), "tenter wall,tstay wall*");
+}
+
 TEST(CompoundContacts, EventNamesTheChildColliderThatTouches) {
     engine::testing::TestWorld tw{0.02f};
     Box("pad", {-2, -0.5f, 0}, {2, 1, 2}, 11);  // under the left part only

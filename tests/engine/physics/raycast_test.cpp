@@ -356,6 +356,22 @@ TEST(Raycast, ChangesBetweenStepsAreSeenByTheNextRay) {
     ASSERT_TRUE(down({41, 0, 0}));
     EXPECT_NEAR(hit.distance, 3, 1e-4f);
 
+    // Switched off, carried along over steps, then on: it is hit where it is now.
+    auto* sphere = seat->GetComponent<SphereCollider>();
+    sphere->SetEnabled(false);
+    tw.Step();
+    for (float x : {43.0f, 45.0f, 47.0f}) {
+        bike->transform()->SetPosition({x, 0, 0});
+        tw.Step();
+        EXPECT_FALSE(down({x, 0, 0}));
+    }
+    sphere->SetEnabled(true);
+    EXPECT_FALSE(down({41, 0, 0}));
+    ASSERT_TRUE(down({47, 0, 0}));
+    EXPECT_NEAR(hit.point.x, 47, 1e-4f);
+    bike->transform()->SetPosition({41, 0, 0});
+    ASSERT_TRUE(down({41, 0, 0})) << "and it follows its transform again";
+
     // A collider added between steps is hit at once; one removed is not.
     GameObject* late = Make("late", {60, 0, 0}, kBike);
     late->AddComponent<BoxCollider>();

@@ -2,6 +2,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestWorld.h"
 
@@ -237,6 +238,50 @@ TEST_F(Bodies, KinematicAndBackLikeARagdoll) {
     rb->SetUseGravity(false);
     tw.Step(5);
     EXPECT_NEAR(bone->transform()->position().y, 2.5f, 1e-4f);
+}
+
+// Kinematic bones whose colliders are off (a ragdoll while the rider rides) pair with nothing,
+// however they move through the road, a wall, a bike and its trigger box; switched on they do.
+TEST_F(Bodies, BodiesWithoutAnEnabledColliderPairWithNothing) {
+    GameObject* road = GameObject::Create("road");
+    road->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+    GameObject* wall = GameObject::Create("wall");
+    wall->transform()->SetPosition({0, 1, 3});
+    wall->AddComponent<BoxCollider>()->SetSize({100, 3, 0.5f});
+    Rigidbody* bike = Body("bike", {0, 1, 0});
+    auto* trigger = bike->gameObject()->AddComponent<BoxCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetSize({1.5f, 1, 4});
+    auto* physics = engine::detail::PhysicsWorld::Current(true);
+    ASSERT_NE(physics, nullptr);
+    // The same drive, on through the wall, before and after the bones come.
+    auto drive = [&] {
+        std::vector<int> pairs;
+        for (int i = 0; i < 40; ++i) {
+            bike->transform()->SetPosition({0, 0.5f + 0.05f * i, 0.1f * i});
+            tw.Step();
+            pairs.push_back(physics->BroadphasePairs());
+        }
+        bike->transform()->SetPosition({0, 1, 0});
+        tw.Step(3);
+        return pairs;
+    };
+    const std::vector<int> withoutBones = drive();
+    ASSERT_GT(*std::max_element(withoutBones.begin(), withoutBones.end()), 0);
+
+    std::vector<CapsuleCollider*> colliders;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* bone = GameObject::Create("bone", bike->transform());
+        bone->transform()->SetLocalPosition({0.1f * i, 0.4f, 0});
+        colliders.push_back(bone->AddComponent<CapsuleCollider>());
+        colliders.back()->SetEnabled(false);
+        bone->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    EXPECT_EQ(drive(), withoutBones);
+    const int before = physics->BroadphasePairs();
+    for (CapsuleCollider* c : colliders) c->SetEnabled(true);
+    tw.Step();
+    EXPECT_GT(physics->BroadphasePairs(), before);
 }
 
 }  // namespace
