@@ -245,6 +245,15 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         renderer_ = r ? r : "?";
+        // The window's own framebuffer can take the image only with a depth buffer and one sample.
+        GLint depthBits = 0, samples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        while (glGetError() != GL_NO_ERROR) {
+            depthBits = 0;  // a context that cannot tell keeps the off-screen image
+        }
+        windowTakesImage_ = depthBits >= 16 && samples == 0;
         return true;
     }
 
@@ -269,19 +278,27 @@ public:
     std::string rendererName() const override { return renderer_; }
 
     void Render(const FrameRecord& f) override {
-        SetupTarget(screen_, std::max(1, f.width), std::max(1, f.height));
+        const int w = std::max(1, f.width), h = std::max(1, f.height);
+        // An image the window shows unscaled is drawn straight into the window's back buffer: the
+        // copy that presenting it would take is a whole-screen pass on a software rasteriser.
+        direct_ = windowTakesImage_ && w == Screen::windowWidth() && h == Screen::windowHeight();
+        if (direct_) FreeTarget(screen_);
+        else SetupTarget(screen_, w, h);
+        imageW_ = w;
+        imageH_ = h;
+        presented_ = false;
         frame_ = &f;
         for (auto& [id, m] : meshes_) m.used = false;
         for (auto& [id, t] : textures_) t.used = false;
         for (auto& [id, t] : targets_) t.used = false;
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-        glViewport(0, 0, screen_.w, screen_.h);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo());
+        glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const CameraPass& p : f.passes) DrawPass(p);
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);  // the UI, over the scene
-        RunOverlayPass(screen_.w, screen_.h);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo());  // the UI, over the scene
+        RunOverlayPass(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindVertexArray(0);
         Sweep();
@@ -290,11 +307,11 @@ public:
     }
 
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
-        if (!hasImage_) return false;
-        w = screen_.w;
-        h = screen_.h;
+        if (!ImageReadable()) return false;
+        w = imageW_;
+        h = imageH_;
         rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFbo());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -303,10 +320,13 @@ public:
         return true;
     }
 
-    void Present(int ww, int wh) override { PresentInto(0, ww, wh); }
+    void Present(int ww, int wh) override {
+        PresentInto(0, ww, wh);
+        presented_ = true;
+    }
 
     bool ReadWindowPixels(std::vector<std::uint8_t>& rgba, int ww, int wh) override {
-        if (!hasImage_ || ww <= 0 || wh <= 0) return false;
+        if (!ImageReadable() || ww <= 0 || wh <= 0) return false;
         // The same present as the window's, into an image of the window's size.
         GLuint fbo = 0, colour = 0;
         glGenFramebuffers(1, &fbo);
@@ -331,8 +351,23 @@ public:
     }
 
 private:
+    // The framebuffer the screen's image is drawn in this frame.
+    GLuint ScreenFbo() const { return direct_ ? 0 : screen_.fbo; }
+
+    // An image drawn in the window is gone once the window has shown it (the back buffer is the
+    // driver's after a swap); an off-screen one stays until the next frame.
+    bool ImageReadable() const {
+        if (!hasImage_) return false;
+        if (direct_ && presented_) {
+            Debug::LogWarning("Renderer: the last image went to the window when it was shown; read it before the present");
+            return false;
+        }
+        return true;
+    }
+
     // Draws the last image into a framebuffer of the window's size, letterboxed as PresentRect says.
     void PresentInto(GLuint drawFbo, int ww, int wh) {
+        if (direct_ && drawFbo == 0) return;  // already there
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
         glViewport(0, 0, ww, wh);
         glDisable(GL_SCISSOR_TEST);
@@ -343,8 +378,8 @@ private:
         // The present rectangle counts y from the top; GL counts from the bottom.
         GLint x0 = static_cast<GLint>(r.x), x1 = static_cast<GLint>(r.x + r.width);
         GLint y0 = static_cast<GLint>(static_cast<float>(wh) - (r.y + r.height)), y1 = static_cast<GLint>(static_cast<float>(wh) - r.y);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
-        glBlitFramebuffer(0, 0, screen_.w, screen_.h, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFbo());
+        glBlitFramebuffer(0, 0, imageW_, imageH_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     }
@@ -686,7 +721,7 @@ private:
             SetupTarget(t, std::max(1, p.target->width()), std::max(1, p.target->height()));
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo());
         }
         GLint x = static_cast<GLint>(p.pixelRect.x), y = static_cast<GLint>(p.pixelRect.y);
         GLsizei w = static_cast<GLsizei>(p.pixelRect.width), h = static_cast<GLsizei>(p.pixelRect.height);
@@ -882,6 +917,10 @@ private:
     State state_;
     unsigned passStamp_ = 0;
     Target screen_;
+    bool windowTakesImage_ = false;
+    bool direct_ = false;     // this frame's image is in the window's back buffer, not in screen_
+    bool presented_ = false;  // the window has shown this frame's image
+    int imageW_ = 0, imageH_ = 0;
     std::unordered_map<int, GpuMesh> meshes_;
     std::unordered_map<int, GpuTexture> textures_;
     std::unordered_map<int, Target> targets_;

@@ -287,3 +287,70 @@ TEST_F(WindowRender, DynamicMeshRewrittenInPlaceDrawsItsNewVertices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene whose picture is known: a red box before a blue background, with a render texture pass
+// drawn too, so the screen's framebuffer is bound back after another one.
+void BoxBeforeBlue() {
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 1, 1);
+    cam->transform()->SetPosition({0, 0, -5});
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    auto* side = GameObject::Create("side cam")->AddComponent<Camera>();
+    side->targetTexture = target;
+    side->clearFlags = CameraClearFlags::SolidColor;
+    auto* box = Primitives::CreatePrimitive(PrimitiveType::Cube);
+    auto red = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    red->SetColor(Color::red());
+    box->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+}
+
+}  // namespace
+
+// The window's own size, the default when the game asks for no resolution: the image goes straight
+// into the window, and reads the same as an off-screen one until the window shows it.
+TEST_F(WindowRender, AnImageOfTheWindowsSizeReadsTheSameAsAnOffScreenOne) {
+    BoxBeforeBlue();
+    auto sample = [](const Image& img) {
+        return std::vector<Color>{img.At({320, 180, 0}), img.At({20, 20, 0}), img.At({620, 340, 0})};
+    };
+    // Off screen first: a resolution of another size than the window's.
+    Screen::SetResolution(1280, 720, false);
+    tw.Step();
+    Image scaled = Shoot();
+    ASSERT_EQ(scaled.w, 1280);
+    // Then the window's size.
+    Screen::ClearResolution();
+    tw.Step();
+    Image direct = Shoot();
+    ASSERT_EQ(direct.w, 640);
+    ASSERT_EQ(direct.h, 360);
+    EXPECT_GT(direct.At({320, 180, 0}).r, 0.9f) << "the box in the middle";
+    EXPECT_GT(direct.At({20, 20, 0}).b, 0.9f) << "the background at the corner";
+    const std::vector<Color> expected{scaled.At({640, 360, 0}), scaled.At({40, 40, 0}), scaled.At({1240, 680, 0})};
+    const std::vector<Color> got = sample(direct);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].r, expected[i].r, 0.02f) << i;
+        EXPECT_NEAR(got[i].b, expected[i].b, 0.02f) << i;
+    }
+    // What the window shows is that image.
+    ASSERT_TRUE(RenderSystem::instance().SaveWindowScreenshot(dir.path() + "/window.png"));
+    auto shown = Texture::Load(dir.path() + "/window.png");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(shown->GetPixel(320, 180).r, 0.9f);
+    EXPECT_GT(shown->GetPixel(20, 20).b, 0.9f);
+
+    // Once shown, the window's image is the driver's: the read is refused and says why.
+    window->Present();
+    engine::testing::LogCapture log;
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_FALSE(RenderSystem::instance().backend().ReadPixels(px, w, h));
+    EXPECT_TRUE(log.Contains("read it before the present"));
+    // The next frame can be read again.
+    tw.Step();
+    EXPECT_TRUE(RenderSystem::instance().backend().ReadPixels(px, w, h));
+    EXPECT_EQ(w, 640);
+}
