@@ -15,6 +15,7 @@
 #include "data/VorPlayerPrefs.h"
 #include "engine/app/Window.h"
 #include "engine/core/World.h"
+#include "engine/render/GLBackend.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -100,6 +101,8 @@ void TimeFrames(benchmark::State& state, engine::Window& window, const std::func
     state.counters["window_w"] = engine::Screen::windowWidth();
     state.counters["window_h"] = engine::Screen::windowHeight();
     state.counters["draws"] = f.drawCallCount();
+    if (auto* gl = dynamic_cast<engine::GLRenderBackend*>(&engine::RenderSystem::instance().backend()))
+        state.counters["gl_draws"] = gl->lastDrawCount();
     state.counters["triangles"] = f.triangleCount();
     state.counters["quality"] = engine::QualitySettings::GetQualityLevel();
 }

@@ -18,6 +18,8 @@ public:
     virtual void Present(int windowWidth, int windowHeight) = 0;
     // The driver's renderer string ("llvmpipe (LLVM ...)" under Mesa's software renderer).
     virtual std::string rendererName() const = 0;
+    // Draw calls the driver was given for the last frame's cameras (batches count once).
+    virtual int lastDrawCount() const = 0;
 };
 
 }  // namespace engine
