@@ -4,6 +4,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -80,28 +82,7 @@ void Cap(Builder& b, float radius, float y, bool up, int segments) {
         b.Triangle(center, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s) + 1, n);
 }
 
-}  // namespace
-
-std::shared_ptr<Mesh> Primitives::Box(Vector3 size) {
-    Builder b("Cube");
-    Vector3 h = size * 0.5f;
-    const Vector3 normals[6] = {Vector3::right(), Vector3::left(), Vector3::up(),
-                                Vector3::down(),  Vector3::forward(), Vector3::back()};
-    for (const Vector3& n : normals) {
-        Vector3 u = std::fabs(n.y) > 0.5f ? Vector3::right() : Vector3::up();
-        Vector3 w = Vector3::Cross(n, u);
-        Vector3 c = Vector3::Scale(n, h);
-        Vector3 su = Vector3::Scale(u, h), sw = Vector3::Scale(w, h);
-        std::uint32_t i0 = b.Vertex(c - su - sw, n, {0, 0});
-        std::uint32_t i1 = b.Vertex(c + su - sw, n, {0, 1});
-        std::uint32_t i2 = b.Vertex(c + su + sw, n, {1, 1});
-        std::uint32_t i3 = b.Vertex(c - su + sw, n, {1, 0});
-        b.Quad(i0, i1, i2, i3, n);
-    }
-    return b.Done();
-}
-
-std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segments) {
+std::shared_ptr<Mesh> BuildCylinder(float radius, float height, int segments) {
     segments = std::max(3, segments);
     Builder b("Cylinder");
     float y = height * 0.5f;
@@ -111,7 +92,7 @@ std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segme
     return b.Done();
 }
 
-std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) {
+std::shared_ptr<Mesh> BuildSphere(float radius, int segments, int rings) {
     segments = std::max(3, segments);
     rings = std::max(2, rings);
     Builder b("Sphere");
@@ -125,7 +106,7 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
     return b.Done();
 }
 
-std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segments, int rings) {
+std::shared_ptr<Mesh> BuildCapsule(float radius, float height, int segments, int rings) {
     segments = std::max(3, segments);
     rings = std::max(1, rings);
     Builder b("Capsule");
@@ -143,6 +124,52 @@ std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segmen
         rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
     }
     Revolve(b, rows, segments);
+    return b.Done();
+}
+
+// Round shapes keep half their sides (at least six) for when they show only a few pixels high.
+int FarSegments(int segments) { return std::max(6, segments / 2); }
+
+}  // namespace
+
+std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segments) {
+    auto mesh = BuildCylinder(radius, height, segments);
+    if (FarSegments(segments) < segments)
+        mesh->SetFarDetail([=] { return BuildCylinder(radius, height, FarSegments(segments)); });
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) {
+    auto mesh = BuildSphere(radius, segments, rings);
+    if (FarSegments(segments) < segments)
+        mesh->SetFarDetail([=] { return BuildSphere(radius, FarSegments(segments), std::max(4, rings / 2)); });
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segments, int rings) {
+    auto mesh = BuildCapsule(radius, height, segments, rings);
+    if (FarSegments(segments) < segments)
+        mesh->SetFarDetail([=] { return BuildCapsule(radius, height, FarSegments(segments), std::max(2, rings / 2)); });
+    return mesh;
+}
+
+
+std::shared_ptr<Mesh> Primitives::Box(Vector3 size) {
+    Builder b("Cube");
+    Vector3 h = size * 0.5f;
+    const Vector3 normals[6] = {Vector3::right(), Vector3::left(), Vector3::up(),
+                                Vector3::down(),  Vector3::forward(), Vector3::back()};
+    for (const Vector3& n : normals) {
+        Vector3 u = std::fabs(n.y) > 0.5f ? Vector3::right() : Vector3::up();
+        Vector3 w = Vector3::Cross(n, u);
+        Vector3 c = Vector3::Scale(n, h);
+        Vector3 su = Vector3::Scale(u, h), sw = Vector3::Scale(w, h);
+        std::uint32_t i0 = b.Vertex(c - su - sw, n, {0, 0});
+        std::uint32_t i1 = b.Vertex(c + su - sw, n, {0, 1});
+        std::uint32_t i2 = b.Vertex(c + su + sw, n, {1, 1});
+        std::uint32_t i3 = b.Vertex(c - su + sw, n, {1, 0});
+        b.Quad(i0, i1, i2, i3, n);
+    }
     return b.Done();
 }
 
