@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/devtools/DemoScenes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -353,4 +354,54 @@ TEST_F(WindowRender, AnImageOfTheWindowsSizeReadsTheSameAsAnOffScreenOne) {
     tw.Step();
     EXPECT_TRUE(RenderSystem::instance().backend().ReadPixels(px, w, h));
     EXPECT_EQ(w, 640);
+}
+
+// Small parts sharing a material go to the driver as one draw, and look as they would alone: each
+// where its own transform puts it, lit by its own turned normals.
+TEST_F(WindowRender, PartsSharingAMaterialDrawAsOneAndLookAsAlone) {
+    Screen::SetResolution(320, 180, false);
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto* sun = GameObject::Create("sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->transform()->SetRotation(Quaternion::Euler(30, 60, 0));
+    auto shared = std::make_shared<Material>(Shader::Find("Standard"));
+    shared->SetColor(Color(0.9f, 0.5f, 0.2f));
+    auto part = [&](Vector3 at, Vector3 euler, Vector3 scale, std::shared_ptr<Material> m) {
+        auto* go = Primitives::CreatePrimitive(PrimitiveType::Cube);
+        go->transform()->SetPositionAndRotation(at, Quaternion::Euler(euler.x, euler.y, euler.z));
+        go->transform()->SetLocalScale(scale);
+        go->GetComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
+        return go;
+    };
+    // Three parts of one material (one of them mirrored), and below the first and the mirrored
+    // one the same parts with materials of their own, drawn alone.
+    part({-2.5f, 0.8f, 10}, {20, 35, 0}, {1, 1, 1}, shared);
+    part({0, 0.8f, 10}, {0, 0, 0}, {1.2f, 0.6f, 1}, shared);
+    part({2.5f, 0.8f, 10}, {20, 35, 0}, {-1, 1, 1}, shared);
+    auto lone = std::make_shared<Material>(Shader::Find("Standard"));
+    lone->SetColor(shared->color());
+    part({-2.5f, -1.2f, 10}, {20, 35, 0}, {1, 1, 1}, lone);
+    auto loneMirrored = std::make_shared<Material>(Shader::Find("Standard"));
+    loneMirrored->SetColor(shared->color());
+    part({2.5f, -1.2f, 10}, {20, 35, 0}, {-1, 1, 1}, loneMirrored);
+    tw.Step();
+    auto* gl = dynamic_cast<GLRenderBackend*>(&RenderSystem::instance().backend());
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(RenderSystem::instance().lastFrame().drawCallCount(), 5);
+    EXPECT_EQ(gl->lastDrawCount(), 3) << "the three sharing a material in one draw";
+    Image img = Shoot();
+    auto at = [&](Vector3 world) { return img.At(cam->WorldToScreenPoint(world)); };
+    const Color batched = at({-2.5f, 0.8f, 9.5f}), alone = at({-2.5f, -1.2f, 9.5f});
+    EXPECT_GT(batched.r, 0.2f) << "the batched part is drawn where it stands";
+    EXPECT_NEAR(batched.r, alone.r, 0.02f) << "and lit as the same part drawn alone";
+    EXPECT_NEAR(batched.g, alone.g, 0.02f);
+    EXPECT_NEAR(batched.b, alone.b, 0.02f);
+    EXPECT_GT(at({0, 0.8f, 9.5f}).r, 0.2f);
+    const Color mirrored = at({2.5f, 0.8f, 9.5f}), mirroredAlone = at({2.5f, -1.2f, 9.5f});
+    EXPECT_GT(mirrored.r, 0.1f) << "the mirrored part";
+    EXPECT_NEAR(mirrored.r, mirroredAlone.r, 0.02f);
+    EXPECT_NEAR(mirrored.g, mirroredAlone.g, 0.02f);
+    EXPECT_LT(at({0, 3, 10}).r, 0.05f) << "nothing where no part is";
 }
