@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestWorld.h"
 #include "foundation/EventMonitor.h"
@@ -23,7 +24,10 @@ using engine::Vector3;
 
 class MonitoredScene : public ::testing::Test {
 protected:
+    // Visibility and the cameras' render notifications come from the draw lists, which a headless
+    // run builds only while frames are recorded.
     void SetUp() override {
+        engine::RenderSystem::instance().SetRecording(true);
         engine::Screen::Reset();
         auto* camGo = GameObject::Create("Main Camera");
         camGo->SetTag("MainCamera");
@@ -35,6 +39,7 @@ protected:
         world.Step();
         log.Clear();
     }
+    void TearDown() override { engine::RenderSystem::instance().SetRecording(false); }
     Vector2 Centre() const { return Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f); }
 
     engine::testing::TestWorld world;

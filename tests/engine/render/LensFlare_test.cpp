@@ -46,11 +46,15 @@ struct FlareScene {
 
 class LensFlareHeadless : public ::testing::Test {
 protected:
+    // The flare is placed while the main camera's list is built, which headless runs do only while
+    // frames are recorded.
     void SetUp() override {
+        RenderSystem::instance().SetRecording(true);
         Screen::Reset();
         RenderSettings::Reset();
         scene.Build();
     }
+    void TearDown() override { RenderSystem::instance().SetRecording(false); }
     engine::testing::TestWorld tw;
     FlareScene scene;
 };
