@@ -3,6 +3,7 @@
 // lobby after the boot. Each frame is the game's whole frame as the window runs it (events, the
 // world's step with its drawing, the present); the counters give the mean and the 99th percentile
 // in milliseconds, and the render size, which follows the window at the game's default quality.
+#include "BenchWindow.h"
 #include "support/RaceFixture.h"
 
 #include "content/audio/AudioControllerTemplate.h"
@@ -37,35 +38,9 @@
 #include <ctime>
 #include <functional>
 #include <numeric>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// Opens the game's window as the executable does: its default 1280 x 720, no resolution asked
-// for, so the render size is the game's own choice for that window.
-std::unique_ptr<engine::Window> OpenGameWindow(benchmark::State& state) {
-    std::string why;
-    if (!engine::Window::DisplayAvailable(&why)) {
-        state.SkipWithError(("no display: " + why).c_str());
-        return nullptr;
-    }
-    engine::WindowOptions o;
-    o.hidden = true;
-    std::string error;
-    auto window = engine::Window::Open(o, &error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return nullptr;
-    }
-    // llvmpipe's rasteriser threads: LP_NUM_THREADS, or by Mesa's default one per core up to 16.
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    const unsigned cores = std::thread::hardware_concurrency();
-    state.SetLabel(window->rendererName() + ", " +
-                   (threads ? std::string(threads) : std::to_string(std::min(cores, 16u))) + " raster threads");
-    return window;
-}
 
 double ProcessCpuMs() {
     timespec t{};
@@ -115,8 +90,7 @@ void BM_RaceWindow(benchmark::State& state) {
     o.screens = true;
     o.laps = 3;
     racefixture::RaceFixture race(o);
-    engine::Screen::Reset();
-    auto window = OpenGameWindow(state);
+    auto window = OpenBenchWindow(state, false);  // the game's own render size for its window
     if (!window) return;
     Vor::PlayerPrefs::Restart();
     GameSetting::instance()->Apply();  // the default quality and the render size for this window
@@ -141,8 +115,7 @@ BENCHMARK(BM_RaceWindow)->Unit(benchmark::kMillisecond)->Iterations(900)->UseRea
 // The boot from a fresh store to the lobby, then the lobby standing as a new player sees it.
 void BM_LobbyWindow(benchmark::State& state) {
     engine::testing::TestWorld world;
-    engine::Screen::Reset();
-    auto window = OpenGameWindow(state);
+    auto window = OpenBenchWindow(state, false);  // the game's own render size for its window
     if (!window) return;
     Vor::PlayerPrefs::Restart();
     platform::Reachability::Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);

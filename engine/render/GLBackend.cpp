@@ -218,21 +218,8 @@ public:
         skyHorizon_ = sky("uHorizon");
         skyGround_ = sky("uGround");
         BuildSkyGrid();
-        glGenVertexArrays(1, &particleVao_);
-        glGenBuffers(1, &particleVbo_);
-        glGenBuffers(1, &particleEbo_);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
-        SetAttributes();
-        glGenVertexArrays(1, &batchVao_);
-        glGenBuffers(1, &batchVbo_);
-        glGenBuffers(1, &batchEbo_);
-        glBindVertexArray(batchVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchEbo_);
-        SetAttributes();
-        glBindVertexArray(0);
+        MakeStreamBuffers(particleVao_, particleVbo_, particleEbo_);
+        MakeStreamBuffers(batchVao_, batchVbo_, batchEbo_);
         // Particles without a texture of their own are soft round dots rather than squares.
         std::vector<std::uint8_t> dot(64 * 64 * 4);
         for (int y = 0; y < 64; ++y)
@@ -394,6 +381,18 @@ private:
         glBlitFramebuffer(0, 0, imageW_, imageH_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    }
+
+    // A vertex array with its own buffers for vertices rewritten every frame.
+    static void MakeStreamBuffers(GLuint& vao, GLuint& vbo, GLuint& ebo) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ebo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        SetAttributes();
+        glBindVertexArray(0);
     }
 
     static void SetAttributes() {
