@@ -6,19 +6,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
-// A hidden 1280 x 720 window showing a 1280 x 720 screen, or none with the reason given to the
-// benchmark.
-inline std::unique_ptr<engine::Window> OpenBenchWindow(benchmark::State& state) {
+// A hidden 1280 x 720 window, or none with the reason given to the benchmark. With
+// `screen1280x720` the screen is asked for 1280 x 720; without, the screen is what the game makes
+// of that window. The label names the renderer and llvmpipe's rasteriser threads.
+inline std::unique_ptr<engine::Window> OpenBenchWindow(benchmark::State& state, bool screen1280x720 = true) {
     std::string why;
     if (!engine::Window::DisplayAvailable(&why)) {
         state.SkipWithError(("no display: " + why).c_str());
         return nullptr;
     }
     engine::Screen::Reset();
-    engine::Screen::SetResolution(1280, 720, false);
+    if (screen1280x720) engine::Screen::SetResolution(1280, 720, false);
     engine::WindowOptions o;
     o.width = 1280;
     o.height = 720;
@@ -29,6 +33,10 @@ inline std::unique_ptr<engine::Window> OpenBenchWindow(benchmark::State& state) 
         state.SkipWithError(error.c_str());
         return nullptr;
     }
-    state.SetLabel(window->rendererName());
+    // LP_NUM_THREADS, or by Mesa's default one a core up to 16.
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    const unsigned cores = std::thread::hardware_concurrency();
+    state.SetLabel(window->rendererName() + ", " +
+                   (threads ? std::string(threads) : std::to_string(std::min(cores, 16u))) + " raster threads");
     return window;
 }

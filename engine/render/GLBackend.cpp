@@ -219,14 +219,8 @@ public:
         skyHorizon_ = sky("uHorizon");
         skyGround_ = sky("uGround");
         BuildSkyGrid();
-        glGenVertexArrays(1, &particleVao_);
-        glGenBuffers(1, &particleVbo_);
-        glGenBuffers(1, &particleEbo_);
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
-        SetAttributes();
-        glBindVertexArray(0);
+        MakeStreamBuffers(particleVao_, particleVbo_, particleEbo_);
+        MakeStreamBuffers(batchVao_, batchVbo_, batchEbo_);
         // Particles without a texture of their own are soft round dots rather than squares.
         std::vector<std::uint8_t> dot(64 * 64 * 4);
         for (int y = 0; y < 64; ++y)
@@ -246,6 +240,15 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         renderer_ = r ? r : "?";
+        // The window's own framebuffer can take the image only with a depth buffer and one sample.
+        GLint depthBits = 0, samples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        while (glGetError() != GL_NO_ERROR) {
+            depthBits = 0;  // a context that cannot tell keeps the off-screen image
+        }
+        windowTakesImage_ = depthBits >= 16 && samples == 0;
         return true;
     }
 
@@ -264,6 +267,9 @@ public:
         glDeleteVertexArrays(1, &particleVao_);
         glDeleteBuffers(1, &particleVbo_);
         glDeleteBuffers(1, &particleEbo_);
+        glDeleteVertexArrays(1, &batchVao_);
+        glDeleteBuffers(1, &batchVbo_);
+        glDeleteBuffers(1, &batchEbo_);
     }
 
     const char* name() const override { return "opengl"; }
@@ -272,21 +278,31 @@ public:
         return it != targets_.end() ? it->second.color : 0;
     }
     std::string rendererName() const override { return renderer_; }
+    int lastDrawCount() const override { return drawCount_; }
 
     void Render(const FrameRecord& f) override {
-        SetupTarget(screen_, std::max(1, f.width), std::max(1, f.height));
+        const int w = std::max(1, f.width), h = std::max(1, f.height);
+        // An image the window shows unscaled is drawn straight into the window's back buffer: the
+        // copy that presenting it would take is a whole-screen pass on a software rasteriser.
+        direct_ = windowTakesImage_ && w == Screen::windowWidth() && h == Screen::windowHeight();
+        if (direct_) FreeTarget(screen_);
+        else SetupTarget(screen_, w, h);
+        imageW_ = w;
+        imageH_ = h;
+        presented_ = false;
+        drawCount_ = 0;
         frame_ = &f;
         for (auto& [id, m] : meshes_) m.used = false;
         for (auto& [id, t] : textures_) t.used = false;
         for (auto& [id, t] : targets_) t.used = false;
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
-        glViewport(0, 0, screen_.w, screen_.h);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo());
+        glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const CameraPass& p : f.passes) DrawPass(p);
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);  // the UI, over the scene
-        RunOverlayPass(screen_.w, screen_.h);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo());  // the UI, over the scene
+        RunOverlayPass(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindVertexArray(0);
         Sweep();
@@ -295,11 +311,11 @@ public:
     }
 
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
-        if (!hasImage_) return false;
-        w = screen_.w;
-        h = screen_.h;
+        if (!ImageReadable()) return false;
+        w = imageW_;
+        h = imageH_;
         rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFbo());
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -308,10 +324,13 @@ public:
         return true;
     }
 
-    void Present(int ww, int wh) override { PresentInto(0, ww, wh); }
+    void Present(int ww, int wh) override {
+        PresentInto(0, ww, wh);
+        presented_ = true;
+    }
 
     bool ReadWindowPixels(std::vector<std::uint8_t>& rgba, int ww, int wh) override {
-        if (!hasImage_ || ww <= 0 || wh <= 0) return false;
+        if (!ImageReadable() || ww <= 0 || wh <= 0) return false;
         // The same present as the window's, into an image of the window's size.
         GLuint fbo = 0, colour = 0;
         glGenFramebuffers(1, &fbo);
@@ -336,8 +355,23 @@ public:
     }
 
 private:
+    // The framebuffer the screen's image is drawn in this frame.
+    GLuint ScreenFbo() const { return direct_ ? 0 : screen_.fbo; }
+
+    // An image drawn in the window is gone once the window has shown it (the back buffer is the
+    // driver's after a swap); an off-screen one stays until the next frame.
+    bool ImageReadable() const {
+        if (!hasImage_) return false;
+        if (direct_ && presented_) {
+            Debug::LogWarning("Renderer: the last image went to the window when it was shown; read it before the present");
+            return false;
+        }
+        return true;
+    }
+
     // Draws the last image into a framebuffer of the window's size, letterboxed as PresentRect says.
     void PresentInto(GLuint drawFbo, int ww, int wh) {
+        if (direct_ && drawFbo == 0) return;  // already there
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
         glViewport(0, 0, ww, wh);
         glDisable(GL_SCISSOR_TEST);
@@ -348,10 +382,22 @@ private:
         // The present rectangle counts y from the top; GL counts from the bottom.
         GLint x0 = static_cast<GLint>(r.x), x1 = static_cast<GLint>(r.x + r.width);
         GLint y0 = static_cast<GLint>(static_cast<float>(wh) - (r.y + r.height)), y1 = static_cast<GLint>(static_cast<float>(wh) - r.y);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
-        glBlitFramebuffer(0, 0, screen_.w, screen_.h, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFbo());
+        glBlitFramebuffer(0, 0, imageW_, imageH_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    }
+
+    // A vertex array with its own buffers for vertices rewritten every frame.
+    static void MakeStreamBuffers(GLuint& vao, GLuint& vbo, GLuint& ebo) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ebo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+        SetAttributes();
+        glBindVertexArray(0);
     }
 
     static void SetAttributes() {
@@ -690,7 +736,7 @@ private:
             SetupTarget(t, std::max(1, p.target->width()), std::max(1, p.target->height()));
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo());
         }
         GLint x = static_cast<GLint>(p.pixelRect.x), y = static_cast<GLint>(p.pixelRect.y);
         GLsizei w = static_cast<GLsizei>(p.pixelRect.width), h = static_cast<GLsizei>(p.pixelRect.height);
@@ -726,6 +772,7 @@ private:
         }
 
         Matrix4x4 vp = p.projection * p.view;
+        PlanBatches(p);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -736,6 +783,8 @@ private:
             if (i == skyAt) DrawSky(p, vp);
             if (i == p.draws.size()) break;
             const DrawCall& d = p.draws[i];
+            const int batch = batchOf_[i];
+            if (batch >= 0 && batches_[static_cast<size_t>(batch)].members.front() != i) continue;  // drawn with its batch
             Material* m = d.material;
             const Shader& sh = m ? *m->shader() : *Shader::Default();
             const Material::Resolved& r = m ? m->resolved() : kPlain;
@@ -769,6 +818,17 @@ private:
                 DrawParticles(p, *d.particles, *pr);
                 continue;
             }
+            if (batch >= 0) {
+                const Batch& b = batches_[static_cast<size_t>(batch)];
+                static const Matrix4x4 kIdentity = Matrix4x4::identity();
+                static const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+                glUniformMatrix4fv(pr->uModel, 1, GL_FALSE, kIdentity.data());
+                if (key & kLit) glUniformMatrix3fv(pr->uNormalMat, 1, GL_FALSE, kIdentity3);
+                glBindVertexArray(batchVao_);
+                ++drawCount_;
+                glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(b.first * sizeof(std::uint32_t)));
+                continue;
+            }
             GpuMesh& g = Upload(*d.mesh);
             if (d.submesh >= static_cast<int>(g.ranges.size())) continue;
             auto [offset, count] = g.ranges[static_cast<size_t>(d.submesh)];
@@ -780,6 +840,7 @@ private:
                 glUniformMatrix3fv(pr->uNormalMat, 1, GL_FALSE, n3);
             }
             glBindVertexArray(g.vao);
+            ++drawCount_;
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset * sizeof(std::uint32_t)));
         }
         if (!p.flares.empty()) DrawFlares(p);
@@ -787,8 +848,78 @@ private:
         SetBlend(BlendMode::Opaque);
     }
 
+    // Small opaque meshes that share a material (a bike's and a rider's parts) are drawn as one:
+    // their vertices go up in world space once per pass, each batch as one draw where its first
+    // member stands in the list. The driver's cost per draw is what a software rasteriser's frame
+    // is made of; opaque draws under the depth test come out the same in any order.
+    struct Batch {
+        std::vector<size_t> members;
+        size_t first = 0;  // in indices
+        GLsizei count = 0;
+    };
+    static constexpr size_t kBatchVertices = 256;
+
+    static bool Batchable(const DrawCall& d) {
+        if (!d.mesh || d.particles || d.mesh->dynamic || d.queue > 2500) return false;
+        if (d.mesh->vertexCount() > static_cast<int>(kBatchVertices)) return false;
+        const Shader& sh = d.material ? *d.material->shader() : *Shader::Default();
+        return sh.blend == BlendMode::Opaque && sh.zWrite;
+    }
+
+    void PlanBatches(const CameraPass& p) {
+        batchOf_.assign(p.draws.size(), -1);
+        batches_.clear();
+        batchKeys_.clear();
+        for (size_t i = 0; i < p.draws.size(); ++i) {
+            const DrawCall& d = p.draws[i];
+            if (!Batchable(d)) continue;
+            auto [at, fresh] = batchKeys_.try_emplace(d.material, static_cast<int>(batches_.size()));
+            if (fresh) batches_.emplace_back();
+            batches_[static_cast<size_t>(at->second)].members.push_back(i);
+            batchOf_[i] = at->second;
+        }
+        scratch_.clear();
+        indices_.clear();
+        for (size_t b = 0; b < batches_.size(); ++b) {
+            Batch& batch = batches_[b];
+            if (batch.members.size() < 2) {
+                batchOf_[batch.members.front()] = -1;  // alone: drawn from its own buffers
+                continue;
+            }
+            batch.first = indices_.size();
+            for (size_t i : batch.members) {
+                const DrawCall& d = p.draws[i];
+                const Mesh& mesh = *d.mesh;
+                float n3[9];
+                NormalMatrix(d.model, n3);
+                const auto base = static_cast<std::uint32_t>(scratch_.size());
+                const size_t n = mesh.vertices.size();
+                for (size_t v = 0; v < n; ++v) {
+                    const Vector3 w = d.model.MultiplyPoint3x4(mesh.vertices[v]);
+                    const Vector3 nm = v < mesh.normals.size() ? mesh.normals[v] : Vector3::up();
+                    const Vector3 wn(n3[0] * nm.x + n3[3] * nm.y + n3[6] * nm.z, n3[1] * nm.x + n3[4] * nm.y + n3[7] * nm.z,
+                                     n3[2] * nm.x + n3[5] * nm.y + n3[8] * nm.z);
+                    const Color c = v < mesh.colors.size() ? mesh.colors[v] : Color::white();
+                    const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2::zero();
+                    scratch_.push_back(Vertex{{w.x, w.y, w.z}, {wn.x, wn.y, wn.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}});
+                }
+                const auto& sub = mesh.submeshes[static_cast<size_t>(d.submesh)];
+                const size_t whole = sub.size() / 3 * 3;
+                for (size_t k = 0; k < whole; ++k) indices_.push_back(base + (sub[k] < n ? sub[k] : 0));
+            }
+            batch.count = static_cast<GLsizei>(indices_.size() - batch.first);
+        }
+        if (indices_.empty()) return;
+        glBindVertexArray(batchVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+    }
+
     // The quads gathered in scratch_ and indices_, streamed through the particle buffers.
     void DrawScratch() {
+        ++drawCount_;
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STREAM_DRAW);
@@ -880,12 +1011,21 @@ private:
 
     GLuint sky_ = 0, softDot_ = 0, particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
+    GLuint batchVao_ = 0, batchVbo_ = 0, batchEbo_ = 0;
+    std::vector<Batch> batches_;
+    std::vector<int> batchOf_;  // per draw of the pass: its batch, or -1
+    std::unordered_map<const Material*, int> batchKeys_;
     GLsizei skyIndexCount_ = 0;
     GLint skyInvViewProj_ = -1, skyCamPos_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyGround_ = -1;
     Program programs_[kVariants];
     State state_;
     unsigned passStamp_ = 0;
     Target screen_;
+    bool windowTakesImage_ = false;
+    bool direct_ = false;     // this frame's image is in the window's back buffer, not in screen_
+    bool presented_ = false;  // the window has shown this frame's image
+    int imageW_ = 0, imageH_ = 0;
+    int drawCount_ = 0;
     std::unordered_map<int, GpuMesh> meshes_;
     std::unordered_map<int, GpuTexture> textures_;
     std::unordered_map<int, Target> targets_;

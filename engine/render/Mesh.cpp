@@ -4,6 +4,18 @@
 
 namespace engine {
 
+void Mesh::SetFarDetail(std::function<std::shared_ptr<Mesh>()> make) {
+    makeFarDetail_ = std::move(make);
+    farDetail_.reset();
+    farDetailVersion_ = version_;
+}
+
+Mesh* Mesh::FarDetail() {
+    if (!makeFarDetail_ || farDetailVersion_ != version_) return nullptr;
+    if (!farDetail_) farDetail_ = makeFarDetail_();
+    return farDetail_.get();
+}
+
 void Mesh::MarkChanged() {
     ++version_;
     wholeVersion_ = version_;

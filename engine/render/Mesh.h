@@ -7,6 +7,8 @@
 #include "engine/math/Geometry.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -52,6 +54,11 @@ public:
     // [start, end); false when something else changed since then and the whole mesh is new.
     bool ChangedVerticesSince(std::uint64_t version, int& start, int& end) const;
 
+    // A coarser stand-in (fewer sides to a round shape) the renderer may draw where the mesh shows
+    // only a few pixels high, made on first use; none once the mesh has changed since.
+    void SetFarDetail(std::function<std::shared_ptr<Mesh>()> make);
+    Mesh* FarDetail();
+
 private:
     struct VertexEdit {
         std::uint64_t version;
@@ -65,6 +72,9 @@ private:
     // In-place edits since the last whole change (at wholeVersion_), oldest first.
     std::vector<VertexEdit> edits_;
     std::uint64_t wholeVersion_ = 1;
+    std::function<std::shared_ptr<Mesh>()> makeFarDetail_;
+    std::shared_ptr<Mesh> farDetail_;
+    std::uint64_t farDetailVersion_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -112,6 +113,54 @@ std::shared_ptr<Mesh> Shared(const ShapeKey& key, Build build) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> BuildCylinder(float radius, float height, int segments) {
+    segments = std::max(3, segments);
+    Builder b("Cylinder");
+    float y = height * 0.5f;
+    Revolve(b, {{radius, -y, {1, 0}, 0}, {radius, y, {1, 0}, 1}}, segments);
+    Cap(b, radius, y, true, segments);
+    Cap(b, radius, -y, false, segments);
+    return b.Done();
+}
+
+std::shared_ptr<Mesh> BuildSphere(float radius, int segments, int rings) {
+    segments = std::max(3, segments);
+    rings = std::max(2, rings);
+    Builder b("Sphere");
+    std::vector<Profile> rows;
+    for (int r = 0; r <= rings; ++r) {
+        float t = static_cast<float>(r) / rings;
+        float phi = -Mathf::PI / 2 + Mathf::PI * t;
+        rows.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
+    }
+    Revolve(b, rows, segments);
+    return b.Done();
+}
+
+std::shared_ptr<Mesh> BuildCapsule(float radius, float height, int segments, int rings) {
+    segments = std::max(3, segments);
+    rings = std::max(1, rings);
+    Builder b("Capsule");
+    float half = std::max(0.0f, height * 0.5f - radius);
+    std::vector<Profile> rows;
+    float total = 2 * half + 2 * radius;
+    for (int r = 0; r <= rings; ++r) {  // bottom hemisphere
+        float phi = -Mathf::PI / 2 + Mathf::PI / 2 * static_cast<float>(r) / rings;
+        float y = -half + radius * std::sin(phi);
+        rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
+    }
+    for (int r = 0; r <= rings; ++r) {  // top hemisphere
+        float phi = Mathf::PI / 2 * static_cast<float>(r) / rings;
+        float y = half + radius * std::sin(phi);
+        rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
+    }
+    Revolve(b, rows, segments);
+    return b.Done();
+}
+
+// Round shapes keep half their sides (at least six) for when they show only a few pixels high.
+int FarSegments(int segments) { return std::max(6, segments / 2); }
+
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Box(Vector3 size) {
@@ -137,52 +186,29 @@ std::shared_ptr<Mesh> Primitives::Box(Vector3 size) {
 
 std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segments) {
     return Shared(ShapeKey{1, radius, height, 0, segments, 0}, [&] {
-        segments = std::max(3, segments);
-        Builder b("Cylinder");
-        float y = height * 0.5f;
-        Revolve(b, {{radius, -y, {1, 0}, 0}, {radius, y, {1, 0}, 1}}, segments);
-        Cap(b, radius, y, true, segments);
-        Cap(b, radius, -y, false, segments);
-        return b.Done();
+        auto mesh = BuildCylinder(radius, height, segments);
+        if (FarSegments(segments) < segments)
+            mesh->SetFarDetail([=] { return BuildCylinder(radius, height, FarSegments(segments)); });
+        return mesh;
     });
 }
 
 std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) {
     return Shared(ShapeKey{2, radius, 0, 0, segments, rings}, [&] {
-        segments = std::max(3, segments);
-        rings = std::max(2, rings);
-        Builder b("Sphere");
-        std::vector<Profile> rows;
-        for (int r = 0; r <= rings; ++r) {
-            float t = static_cast<float>(r) / rings;
-            float phi = -Mathf::PI / 2 + Mathf::PI * t;
-            rows.push_back({radius * std::cos(phi), radius * std::sin(phi), {std::cos(phi), std::sin(phi)}, t});
-        }
-        Revolve(b, rows, segments);
-        return b.Done();
+        auto mesh = BuildSphere(radius, segments, rings);
+        if (FarSegments(segments) < segments)
+            mesh->SetFarDetail([=] { return BuildSphere(radius, FarSegments(segments), std::max(4, rings / 2)); });
+        return mesh;
     });
 }
 
 std::shared_ptr<Mesh> Primitives::Capsule(float radius, float height, int segments, int rings) {
     return Shared(ShapeKey{3, radius, height, 0, segments, rings}, [&] {
-        segments = std::max(3, segments);
-        rings = std::max(1, rings);
-        Builder b("Capsule");
-        float half = std::max(0.0f, height * 0.5f - radius);
-        std::vector<Profile> rows;
-        float total = 2 * half + 2 * radius;
-        for (int r = 0; r <= rings; ++r) {  // bottom hemisphere
-            float phi = -Mathf::PI / 2 + Mathf::PI / 2 * static_cast<float>(r) / rings;
-            float y = -half + radius * std::sin(phi);
-            rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
-        }
-        for (int r = 0; r <= rings; ++r) {  // top hemisphere
-            float phi = Mathf::PI / 2 * static_cast<float>(r) / rings;
-            float y = half + radius * std::sin(phi);
-            rows.push_back({radius * std::cos(phi), y, {std::cos(phi), std::sin(phi)}, (y + total / 2) / total});
-        }
-        Revolve(b, rows, segments);
-        return b.Done();
+        auto mesh = BuildCapsule(radius, height, segments, rings);
+        if (FarSegments(segments) < segments)
+            mesh->SetFarDetail(
+                [=] { return BuildCapsule(radius, height, FarSegments(segments), std::max(2, rings / 2)); });
+        return mesh;
     });
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -20,6 +21,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
@@ -114,6 +116,12 @@ void RenderSystem::BuildPass(Camera* cam, CameraPass& pass, long long frame) {
     }
 
     const Camera::Culling culling = cam->MakeCulling();
+    // A part whose box shows under this many pixels high draws its mesh's coarser stand-in, if any
+    // (the quality's LOD bias keeps detail further out).
+    constexpr float kFarDetailPixels = 12;
+    const float pixelsAtUnitDistance =
+        cam->orthographic ? 0 : pass.pixelRect.height / (2 * std::tan(cam->fieldOfView() * Mathf::Deg2Rad * 0.5f));
+    const float farDetailBelow = kFarDetailPixels / std::max(0.01f, QualitySettings::lodBias());
     for (Renderer* r : Renderer::all()) {
         if (!r->isActiveAndEnabled()) continue;
         int layer = r->gameObject()->layer();
@@ -135,6 +143,8 @@ void RenderSystem::BuildPass(Camera* cam, CameraPass& pass, long long frame) {
         }
         r->MarkVisible(frame);
         float dist = Vector3::Distance(pass.position, b.center);
+        if (mesh && pixelsAtUnitDistance > 0 && b.extents.magnitude() * 2 * pixelsAtUnitDistance < farDetailBelow * dist)
+            if (Mesh* coarse = mesh->FarDetail()) mesh = coarse;
         Matrix4x4 model = r->transform()->localToWorldMatrix();
         auto& mats = r->sharedMaterials();
         if (ps) {

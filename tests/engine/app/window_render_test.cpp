@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/devtools/DemoScenes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLBackend.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -287,3 +288,120 @@ TEST_F(WindowRender, DynamicMeshRewrittenInPlaceDrawsItsNewVertices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene whose picture is known: a red box before a blue background, with a render texture pass
+// drawn too, so the screen's framebuffer is bound back after another one.
+void BoxBeforeBlue() {
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 1, 1);
+    cam->transform()->SetPosition({0, 0, -5});
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    auto* side = GameObject::Create("side cam")->AddComponent<Camera>();
+    side->targetTexture = target;
+    side->clearFlags = CameraClearFlags::SolidColor;
+    auto* box = Primitives::CreatePrimitive(PrimitiveType::Cube);
+    auto red = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    red->SetColor(Color::red());
+    box->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+}
+
+}  // namespace
+
+// The window's own size, the default when the game asks for no resolution: the image goes straight
+// into the window, and reads the same as an off-screen one until the window shows it.
+TEST_F(WindowRender, AnImageOfTheWindowsSizeReadsTheSameAsAnOffScreenOne) {
+    BoxBeforeBlue();
+    auto sample = [](const Image& img) {
+        return std::vector<Color>{img.At({320, 180, 0}), img.At({20, 20, 0}), img.At({620, 340, 0})};
+    };
+    // Off screen first: a resolution of another size than the window's.
+    Screen::SetResolution(1280, 720, false);
+    tw.Step();
+    Image scaled = Shoot();
+    ASSERT_EQ(scaled.w, 1280);
+    // Then the window's size.
+    Screen::ClearResolution();
+    tw.Step();
+    Image direct = Shoot();
+    ASSERT_EQ(direct.w, 640);
+    ASSERT_EQ(direct.h, 360);
+    EXPECT_GT(direct.At({320, 180, 0}).r, 0.9f) << "the box in the middle";
+    EXPECT_GT(direct.At({20, 20, 0}).b, 0.9f) << "the background at the corner";
+    const std::vector<Color> expected{scaled.At({640, 360, 0}), scaled.At({40, 40, 0}), scaled.At({1240, 680, 0})};
+    const std::vector<Color> got = sample(direct);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].r, expected[i].r, 0.02f) << i;
+        EXPECT_NEAR(got[i].b, expected[i].b, 0.02f) << i;
+    }
+    // What the window shows is that image.
+    ASSERT_TRUE(RenderSystem::instance().SaveWindowScreenshot(dir.path() + "/window.png"));
+    auto shown = Texture::Load(dir.path() + "/window.png");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(shown->GetPixel(320, 180).r, 0.9f);
+    EXPECT_GT(shown->GetPixel(20, 20).b, 0.9f);
+
+    // Once shown, the window's image is the driver's: the read is refused and says why.
+    window->Present();
+    engine::testing::LogCapture log;
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_FALSE(RenderSystem::instance().backend().ReadPixels(px, w, h));
+    EXPECT_TRUE(log.Contains("read it before the present"));
+    // The next frame can be read again.
+    tw.Step();
+    EXPECT_TRUE(RenderSystem::instance().backend().ReadPixels(px, w, h));
+    EXPECT_EQ(w, 640);
+}
+
+// Small parts sharing a material go to the driver as one draw, and look as they would alone: each
+// where its own transform puts it, lit by its own turned normals.
+TEST_F(WindowRender, PartsSharingAMaterialDrawAsOneAndLookAsAlone) {
+    Screen::SetResolution(320, 180, false);
+    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    auto* sun = GameObject::Create("sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->transform()->SetRotation(Quaternion::Euler(30, 60, 0));
+    auto shared = std::make_shared<Material>(Shader::Find("Standard"));
+    shared->SetColor(Color(0.9f, 0.5f, 0.2f));
+    auto part = [&](Vector3 at, Vector3 euler, Vector3 scale, std::shared_ptr<Material> m) {
+        auto* go = Primitives::CreatePrimitive(PrimitiveType::Cube);
+        go->transform()->SetPositionAndRotation(at, Quaternion::Euler(euler.x, euler.y, euler.z));
+        go->transform()->SetLocalScale(scale);
+        go->GetComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
+        return go;
+    };
+    // Three parts of one material (one of them mirrored), and below the first and the mirrored
+    // one the same parts with materials of their own, drawn alone.
+    part({-2.5f, 0.8f, 10}, {20, 35, 0}, {1, 1, 1}, shared);
+    part({0, 0.8f, 10}, {0, 0, 0}, {1.2f, 0.6f, 1}, shared);
+    part({2.5f, 0.8f, 10}, {20, 35, 0}, {-1, 1, 1}, shared);
+    auto lone = std::make_shared<Material>(Shader::Find("Standard"));
+    lone->SetColor(shared->color());
+    part({-2.5f, -1.2f, 10}, {20, 35, 0}, {1, 1, 1}, lone);
+    auto loneMirrored = std::make_shared<Material>(Shader::Find("Standard"));
+    loneMirrored->SetColor(shared->color());
+    part({2.5f, -1.2f, 10}, {20, 35, 0}, {-1, 1, 1}, loneMirrored);
+    tw.Step();
+    auto* gl = dynamic_cast<GLRenderBackend*>(&RenderSystem::instance().backend());
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(RenderSystem::instance().lastFrame().drawCallCount(), 5);
+    EXPECT_EQ(gl->lastDrawCount(), 3) << "the three sharing a material in one draw";
+    Image img = Shoot();
+    auto at = [&](Vector3 world) { return img.At(cam->WorldToScreenPoint(world)); };
+    const Color batched = at({-2.5f, 0.8f, 9.5f}), alone = at({-2.5f, -1.2f, 9.5f});
+    EXPECT_GT(batched.r, 0.2f) << "the batched part is drawn where it stands";
+    EXPECT_NEAR(batched.r, alone.r, 0.02f) << "and lit as the same part drawn alone";
+    EXPECT_NEAR(batched.g, alone.g, 0.02f);
+    EXPECT_NEAR(batched.b, alone.b, 0.02f);
+    EXPECT_GT(at({0, 0.8f, 9.5f}).r, 0.2f);
+    const Color mirrored = at({2.5f, 0.8f, 9.5f}), mirroredAlone = at({2.5f, -1.2f, 9.5f});
+    EXPECT_GT(mirrored.r, 0.1f) << "the mirrored part";
+    EXPECT_NEAR(mirrored.r, mirroredAlone.r, 0.02f);
+    EXPECT_NEAR(mirrored.g, mirroredAlone.g, 0.02f);
+    EXPECT_LT(at({0, 3, 10}).r, 0.05f) << "nothing where no part is";
+}

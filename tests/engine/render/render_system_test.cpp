@@ -497,3 +497,45 @@ TEST_F(RenderRecording, ClonedObjectsKeepTheirRenderingComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// A round primitive only a few pixels high draws its coarser stand-in; up close, or once its mesh
+// was edited, its own mesh; a higher quality's LOD bias keeps the detail further out.
+TEST_F(RenderRecording, AFarRoundPartDrawsItsCoarserStandIn) {
+    auto ball = [](const char* name, Vector3 at) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Primitives::Sphere(0.15f, 16, 10));
+        return go->AddComponent<MeshRenderer>();
+    };
+    MeshRenderer* nearBall = ball("near", {0, 0, 5});
+    MeshRenderer* farBall = ball("far", {0, 0, 60});
+    auto drawnMesh = [&](const Renderer* r) -> const Mesh* {
+        for (const DrawCall& d : Pass().draws)
+            if (d.renderer == r) return d.mesh;
+        return nullptr;
+    };
+    tw.Step();
+    const Mesh* own = farBall->GetComponent<MeshFilter>()->sharedMesh().get();
+    ASSERT_NE(drawnMesh(farBall), nullptr);
+    EXPECT_EQ(drawnMesh(nearBall), nearBall->GetComponent<MeshFilter>()->sharedMesh().get());
+    EXPECT_NE(drawnMesh(farBall), own);
+    EXPECT_LT(drawnMesh(farBall)->triangleCount(), own->triangleCount() / 2);
+    EXPECT_NEAR(drawnMesh(farBall)->bounds().extents.magnitude(), own->bounds().extents.magnitude(), 0.01f);
+
+    // The far ball at a quality that keeps detail four times as far.
+    QualitySettings::SetLodBias(4);
+    tw.Step();
+    EXPECT_EQ(drawnMesh(farBall), own);
+    QualitySettings::SetLodBias(1);
+
+    // An edited mesh has no stand-in any more: it might no longer be a ball.
+    Mesh* edited = farBall->GetComponent<MeshFilter>()->sharedMesh().get();
+    edited->vertices[0] = Vector3(0, 1, 0);
+    edited->MarkChanged();
+    tw.Step();
+    EXPECT_EQ(drawnMesh(farBall), edited);
+}
+
+}  // namespace
