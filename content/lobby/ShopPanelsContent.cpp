@@ -138,7 +138,7 @@ MotorbikeGarageItem* BuildBikeTile(Transform* content, int index) {
     GameObject* lock = Group("Lock", t, UIPlace::Fill());
     Picture("Shade", lock->transform(), UIPlace::Fill(), kLock);
     tile->lockIcon = Picture("Lock Icon", lock->transform(), UIPlace::At({1, 1}, {-26, -26}, {32, 32}), Color(0.8f, 0.8f, 0.85f, 1));
-    Caption("Padlock", tile->lockIcon->transform(), UIPlace::Fill(), "L", 22, Color(0.1f, 0.1f, 0.12f, 1));
+    tile->lockIcon->sprite = PadlockIcon();
     tile->lockGO = lock;
     tile->selectGO = Frame("Selected", t, kGold);
     tile->selectGO->SetActive(false);
@@ -358,7 +358,7 @@ engine::GameObject* BuildDecalPanel(engine::Transform* parent) {
         Caption("Number", t, UIPlace::At({0.5f, 0}, {0, 20}, {180, 30}), i == 0 ? "STOCK" : "DECAL " + std::to_string(i), 22);
         GameObject* lock = Group("Lock", t, UIPlace::Fill());
         Picture("Shade", lock->transform(), UIPlace::Fill(), kLock);
-        Caption("Padlock", lock->transform(), UIPlace::At({1, 1}, {-24, -24}, {30, 30}), "L", 22);
+        Picture("Padlock", lock->transform(), UIPlace::At({1, 1}, {-24, -24}, {30, 30}))->sprite = PadlockIcon();
         tile->lockGO = lock;
         tile->selectedGO = Frame("Selected", t, kGold);
         tile->selectedLockGO = Frame("Selected Lock", t, Color(0.4f, 0.8f, 1, 1));

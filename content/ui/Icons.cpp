@@ -122,6 +122,22 @@ std::shared_ptr<engine::Sprite> HandIcon() {
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> PadlockIcon() {
+    static const std::shared_ptr<engine::Sprite> sprite = Shape("icon_padlock", [](float u, float v, Color& c) {
+        c = Color::white();
+        const float dx = u - 0.5f, dy = v - 0.36f;
+        const bool keyhole = dx * dx + dy * dy <= 0.07f * 0.07f || (std::fabs(dx) <= 0.03f && v >= 0.16f && v <= 0.36f);
+        if (InRoundRect(u, v, 0.16f, 0.04f, 0.84f, 0.56f, 0.08f)) return !keyhole;
+        // The shackle: a half ring over the body, its legs running down into it.
+        const float sx = u - 0.5f, sy = v - 0.62f;
+        const float d2 = sx * sx + sy * sy;
+        const bool band = d2 <= 0.27f * 0.27f && d2 >= 0.17f * 0.17f;
+        if (v >= 0.62f) return band && v <= 0.96f;
+        return std::fabs(sx) >= 0.17f && std::fabs(sx) <= 0.27f && v >= 0.5f;
+    });
+    return sprite;
+}
+
 std::shared_ptr<engine::Sprite> DiscIcon() {
     static const std::shared_ptr<engine::Sprite> sprite = Shape("icon_disc", [](float u, float v, Color& c) {
         c = Color::white();

@@ -1,6 +1,6 @@
 #pragma once
-// Small pictures the screens share, painted once at start-up: a five-pointed star, a coin and a
-// pointing hand, each white-on-clear where the image's colour should tint it, smoothed at the edge.
+// Small pictures the screens share, painted once at start-up: a five-pointed star, a coin, a
+// pointing hand and a padlock, each white-on-clear where the image's colour should tint it, smoothed at the edge.
 #include "engine/math/Color.h"
 
 #include <functional>
@@ -23,6 +23,9 @@ std::shared_ptr<engine::Sprite> StarIcon();
 std::shared_ptr<engine::Sprite> CoinIcon();
 // A hand pointing up with its index finger, in skin tone with a dark edge (use a white image).
 std::shared_ptr<engine::Sprite> HandIcon();
+
+// A white padlock (shackle over a body with a keyhole cut out), to be tinted.
+std::shared_ptr<engine::Sprite> PadlockIcon();
 
 // A white disc and a white ring (a quarter of the radius wide), to be tinted: a gauge's face and
 // its radial fill.

@@ -12,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "lobby/MotorbikeGarageItem.h"
 #include "lobby/ui_upgrade_panel.h"
 #include "vehicle/MotorbikeController.h"
 
@@ -72,6 +74,23 @@ TEST_F(LobbyPictures, TheUpgradeCardShowsTheBikeAndTheIconsArePictures) {
     engine::Image* hand = ImageAt("UpgradePanel/Body/Upgrade Hint/Hand");
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->sprite, content::HandIcon());
+}
+
+TEST_F(LobbyPictures, TheGaragesLockedTilesShowAPadlock) {
+    Boot();
+    if (HasFatalFailure()) return;
+    Press("LobbyPanel/Bottom/GARAGE");
+    world.StepSeconds(0.5f);
+    int locked = 0;
+    for (MotorbikeGarageItem* tile : engine::FindObjectsOfType<MotorbikeGarageItem>()) {
+        if (!tile->lockGO || !tile->lockGO->activeInHierarchy()) continue;
+        ++locked;
+        ASSERT_TRUE(tile->lockIcon);
+        EXPECT_EQ(tile->lockIcon->sprite, content::PadlockIcon());
+        for (engine::Text* text : tile->lockGO->GetComponentsInChildren<engine::Text>())
+            EXPECT_NE(text->text, "L") << "a letter stands in for the padlock";
+    }
+    EXPECT_GT(locked, 0) << "a fresh player owns only the first bike";
 }
 
 TEST_F(LobbyPictures, TheTeaserButtonsKeepTheirLookAfterAPress) {
