@@ -12,6 +12,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 namespace engine {
 namespace {
 
@@ -31,6 +35,15 @@ bool InitSdl(std::string* why) {
 
 void QuitSdl() {
     if (--g_sdlUsers == 0) SDL_Quit();
+}
+
+// Without a display SDL falls back to its offscreen or dummy driver: a window nobody can see. Only
+// a run that asks for that driver by name gets it.
+bool OnUnaskedFallbackDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+           !(asked && SDL_strcmp(asked, driver) == 0);
 }
 
 KeyCode MapKey(SDL_Keycode k) {
@@ -148,12 +161,7 @@ bool Window::DisplayAvailable(std::string* why) {
     if (!InitSdl(why)) return false;
     bool ok = SDL_GetNumVideoDisplays() > 0;
     if (!ok && why) *why = SDL_GetError();
-    // Without a display SDL falls back to its offscreen driver: a window nobody can see. Only a run
-    // that asks for that driver by name gets it.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (ok && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
-        !(asked && SDL_strcmp(asked, driver) == 0)) {
+    if (ok && OnUnaskedFallbackDriver()) {
         ok = false;
         if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY names a display (run under a desktop or xvfb-run, or use --headless)";
     }
@@ -163,9 +171,21 @@ bool Window::DisplayAvailable(std::string* why) {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error) {
     std::string why;
-    if (!InitSdl(&why)) {
-        if (error) *error = "no display: " + why;
-        return nullptr;
+    // A display that was there a moment ago can refuse a connection (a busy X server); SDL would then
+    // fall back to an invisible window, so the connection is tried again and then refused.
+    for (int attempt = 0;; ++attempt) {
+        if (!InitSdl(&why)) {
+            if (error) *error = "no display: " + why;
+            return nullptr;
+        }
+        if (!OnUnaskedFallbackDriver()) break;
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        QuitSdl();
+        if (attempt == 2) {
+            if (error) *error = "the display refused the connection (SDL fell back to its " + driver + " driver)";
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     std::unique_ptr<Window> w(new Window());
     Impl& im = *w->impl_;
