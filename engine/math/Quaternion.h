@@ -40,4 +40,18 @@ struct Quaternion {
     std::string ToString() const;
 };
 
+// Inline: the rider pose calls these per bone per frame, and an out-of-line call passes the
+// quaternion through memory in a way that stalls the load.
+inline Quaternion Quaternion::Normalize(Quaternion q) {
+    float m = std::sqrt(Dot(q, q));
+    if (m < 1e-12f) return identity();
+    return {q.x / m, q.y / m, q.z / m, q.w / m};
+}
+
+inline Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    t = Mathf::Clamp01(t);
+    if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+}
+
 }  // namespace engine
