@@ -2,6 +2,7 @@
 // of season buttons, the season map with its level buttons, and the level-group map.
 #include "content/lobby/LobbyPanels.h"
 #include "content/ui/Icons.h"
+#include "content/ui/UiBits.h"
 
 #include "content/lobby/LevelGroupPanelContent.h"
 #include "content/lobby/MapBannerPictures.h"
@@ -52,26 +53,11 @@ GameObject* Node(const std::string& name, Transform* parent, const UIPlace& plac
     return UIFactory::NewNode(name, parent, place)->gameObject();
 }
 
-Text* Label(const std::string& name, Transform* parent, const UIPlace& place, const std::string& text, float size,
-            Color color = Color::white(), engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
-    Text* t = UIFactory::NewText(name, parent, place, text, size, color);
-    t->alignment = anchor;
-    t->raycastTarget = false;
-    return t;
-}
-
-// A picture that takes no presses (the button under it does).
-engine::Image* Picture(const std::string& name, Transform* parent, const UIPlace& place, Color color) {
-    engine::Image* image = UIFactory::NewImage(name, parent, place, color);
-    image->raycastTarget = false;
-    return image;
-}
-
 // A marker: a coloured tag with a word on it, hidden until its button shows it.
 GameObject* Marker(const std::string& name, Transform* parent, const UIPlace& place, Color color, const std::string& word,
                    float size = 26) {
     engine::Image* tag = Picture(name, parent, place, color);
-    if (!word.empty()) Label("Text", tag->transform(), UIPlace::Fill(), word, size);
+    if (!word.empty()) Caption("Text", tag->transform(), UIPlace::Fill(), word, size);
     tag->gameObject()->SetActive(false);
     return tag->gameObject();
 }
@@ -82,7 +68,7 @@ engine::Button* PlainButton(const std::string& name, Transform* parent, const UI
     engine::Image* image = UIFactory::NewImage(name, parent, place, color);
     auto* button = image->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = image;
-    if (!label.empty()) Label("Label", image->transform(), UIPlace::Fill(), label, size);
+    if (!label.empty()) Caption("Label", image->transform(), UIPlace::Fill(), label, size);
     return button;
 }
 
@@ -159,8 +145,8 @@ void BuildChapterButton(ChapterPanel& panel, int index, Transform* parent) {
     chapter->titleRT = title;
     chapter->unlockTitleAnchoredPosition = Vector2(0, -20);
     chapter->lockTitleAnchoredPosition = Vector2(0, 30);
-    chapter->titleText = Label("Title", title->transform(), UIPlace::Fill(), "", 36, kAccent);
-    chapter->progressText = Label("Progress", main->transform(), UIPlace::At({0.5f, 0.5f}, {0, -90}, {300, 50}), "0%", 34);
+    chapter->titleText = Caption("Title", title->transform(), UIPlace::Fill(), "", 36, kAccent);
+    chapter->progressText = Caption("Progress", main->transform(), UIPlace::At({0.5f, 0.5f}, {0, -90}, {300, 50}), "0%", 34);
     chapter->lockGO = Marker("Lock", main->transform(), UIPlace::At({0.5f, 1}, {0, -150}, {440, 220}), kLock, "LOCKED", 44);
     chapter->completeGO = Marker("Complete", main->transform(), UIPlace::At({0.5f, 0.5f}, {0, -140}, {300, 46}), Color(0.1f, 0.55f, 0.2f, 1), "COMPLETED");
     chapter->currentChapterGO = Marker("Current", main->transform(), UIPlace::At({0.5f, 0.5f}, {0, -140}, {300, 46}), Color(0.9f, 0.45f, 0.1f, 1), "CURRENT");
@@ -168,18 +154,18 @@ void BuildChapterButton(ChapterPanel& panel, int index, Transform* parent) {
 
     GameObject* notComplete = Node("RewardOpen", main->transform(), UIPlace::At({0.5f, 0}, {0, 70}, {440, 70}));
     chapter->notCompleteRewardContent = notComplete;
-    Label("Win", notComplete->transform(), UIPlace::At({0, 0.5f}, {90, 0}, {170, 60}), "WIN", 32);
+    Caption("Win", notComplete->transform(), UIPlace::At({0, 0.5f}, {90, 0}, {170, 60}), "WIN", 32);
     RectTransform* rewardFrame = UIFactory::NewNode("RewardFrame", notComplete->transform(), UIPlace::At({0.5f, 0.5f}, {60, 0}, {160, 60}));
     Picture("Back", rewardFrame->transform(), UIPlace::Fill(), kGold);
     chapter->rewardFrame = rewardFrame;
-    chapter->rewardText = Label("RewardText", rewardFrame->transform(), UIPlace::Fill(), "CASH", 32, Color(0.1f, 0.1f, 0.1f, 1));
+    chapter->rewardText = Caption("RewardText", rewardFrame->transform(), UIPlace::Fill(), "CASH", 32, Color(0.1f, 0.1f, 0.1f, 1));
     GameObject* complete = Node("RewardDone", main->transform(), UIPlace::At({0.5f, 0}, {0, 70}, {440, 70}));
     chapter->completeRewardContent = complete;
-    Label("Done", complete->transform(), UIPlace::Fill(), "REWARD CLAIMED", 30);
+    Caption("Done", complete->transform(), UIPlace::Fill(), "REWARD CLAIMED", 30);
     complete->SetActive(false);
 
     GameObject* soon = Node("ComingSoon", card, UIPlace::Fill());
-    Label("Text", soon->transform(), UIPlace::Fill(), "COMING SOON", 48);
+    Caption("Text", soon->transform(), UIPlace::Fill(), "COMING SOON", 48);
     soon->SetActive(false);
     chapter->comingSoonGO = soon;
 
@@ -198,17 +184,17 @@ void FillLevelButton(MapButtonV2& level, engine::Button* button) {
     engine::Image* banner = Picture("Banner", card, UIPlace::At({0.5f, 1}, {0, -110}, {300, 120}), Color::white());
     banner->preserveAspect = true;
     level.mapBanner = banner;
-    level.levelText = Label("Level", card, UIPlace::At({0.5f, 0}, {0, 100}, {320, 50}), "LEVEL", 36);
+    level.levelText = Caption("Level", card, UIPlace::At({0.5f, 0}, {0, 100}, {320, 50}), "LEVEL", 36);
     GameObject* cash = Node("Cash", card, UIPlace::At({0.5f, 0}, {0, 45}, {320, 44}));
     Picture("Coin", cash->transform(), UIPlace::At({0, 0.5f}, {70, 0}, {36, 36}), Color::white())->sprite = CoinIcon();
-    level.cashText = Label("Amount", cash->transform(), UIPlace::At({0.5f, 0.5f}, {20, 0}, {220, 44}), "0", 32, kGold);
+    level.cashText = Caption("Amount", cash->transform(), UIPlace::At({0.5f, 0.5f}, {20, 0}, {220, 44}), "0", 32, kGold);
     const UIPlace badge = UIPlace::At({0.5f, 1}, {0, -26}, {200, 40});
     level.currentLevelGO = Marker("Current", card, badge, Color(0.9f, 0.45f, 0.1f, 1), "PLAY", 26);
     level.completeGO = Marker("Complete", card, UIPlace::At({1, 1}, {-36, -26}, {52, 40}), Color(0.1f, 0.75f, 0.25f, 1), "OK", 22);
     // A locked level is dimmed, its badge where PLAY would be.
     GameObject* lock = Marker("Lock", card, UIPlace::Fill(), Color(0.02f, 0.03f, 0.05f, 0.55f), "");
     engine::Image* lockBadge = Picture("Badge", lock->transform(), badge, kLock);
-    Label("Text", lockBadge->transform(), UIPlace::Fill(), "LOCKED", 26);
+    Caption("Text", lockBadge->transform(), UIPlace::Fill(), "LOCKED", 26);
     level.lockGO = lock;
 }
 
@@ -230,11 +216,11 @@ void BuildLevelButton(MapPanelV2& panel, int slot, Transform* parent) {
         finale->lockPosition = Vector2(0, -22);
         RectTransform* contentFrame = UIFactory::NewNode("ContentFrame", frame->transform(), UIPlace::At({0.5f, 1}, {0, -16}, {330, 32}));
         finale->contentFrame = contentFrame;
-        finale->contentText = Label("ContentText", contentFrame->transform(), UIPlace::Fill(), "", 22);
+        finale->contentText = Caption("ContentText", contentFrame->transform(), UIPlace::Fill(), "", 22);
         RectTransform* rewardFrame = UIFactory::NewNode("RewardFrame", frame->transform(), UIPlace::At({0.5f, 0}, {0, 18}, {160, 34}));
         Picture("Back", rewardFrame->transform(), UIPlace::Fill(), kGold);
         finale->rewardFrame = rewardFrame;
-        finale->rewardText = Label("RewardText", rewardFrame->transform(), UIPlace::Fill(), "", 26, Color(0.1f, 0.1f, 0.1f, 1));
+        finale->rewardText = Caption("RewardText", rewardFrame->transform(), UIPlace::Fill(), "", 26, Color(0.1f, 0.1f, 0.1f, 1));
         finale->tickGO = Marker("Tick", button->transform(), UIPlace::At({0, 1}, {36, -26}, {52, 40}), kAccent, "OK", 22);
         level = finale;
     } else {
@@ -252,7 +238,7 @@ engine::GameObject* BuildModePanel(engine::Transform* parent) {
     root->SetActive(false);
     Picture("Back", root->transform(), UIPlace::Fill(), kPanelBack);
     auto* panel = root->AddComponent<RacePanel>();
-    Label("Title", root->transform(), UIPlace::At({0.5f, 1}, {0, -80}, {900, 90}), "SELECT MODE", 60);
+    Caption("Title", root->transform(), UIPlace::At({0.5f, 1}, {0, -80}, {900, 90}), "SELECT MODE", 60);
     Transform* tabs = Node("Tabs", root->transform(), UIPlace::At({0.5f, 1}, {0, -200}, {1000, 120}))->transform();
     Transform* contents = Node("Modes", root->transform(), UIPlace::At({0.5f, 0.5f}, {0, -90}, {1600, 640}))->transform();
 
@@ -285,7 +271,7 @@ engine::GameObject* BuildChapterPanel(engine::Transform* parent) {
     Picture("Back", root->transform(), UIPlace::Fill(), kPanelBack);
     auto* panel = root->AddComponent<ChapterPanel>();
     Transform* content = Node("Content", root->transform(), UIPlace::Fill())->transform();
-    Label("Title", content, UIPlace::At({0.5f, 1}, {0, -80}, {900, 90}), "SEASONS", 60);
+    Caption("Title", content, UIPlace::At({0.5f, 1}, {0, -80}, {900, 90}), "SEASONS", 60);
     for (int i = 0; i < ChapterPanel::CHAPTERS_PER_PANEL; ++i) BuildChapterButton(*panel, i, content);
     PageArrows arrows = BuildPageArrows(root->transform());
     panel->prevSegment = arrows.prevButton;
@@ -304,7 +290,7 @@ engine::GameObject* BuildMapPanel(engine::Transform* parent) {
     Picture("Back", root->transform(), UIPlace::Fill(), kPanelBack);
     auto* panel = root->AddComponent<MapPanelV2>();
     Transform* content = Node("Content", root->transform(), UIPlace::Fill())->transform();
-    panel->chapterName = Label("ChapterName", content, UIPlace::At({0.5f, 1}, {0, -80}, {1000, 90}), "", 60, kAccent);
+    panel->chapterName = Caption("ChapterName", content, UIPlace::At({0.5f, 1}, {0, -80}, {1000, 90}), "", 60, kAccent);
     Transform* levels = Node("Levels", content, UIPlace::At({0.5f, 0.5f}, {0, -60}, {1560, 800}))->transform();
     // Seven levels to a season, the seventh its finale; the last season's map also holds level 50.
     for (int slot = 0; slot < 8; ++slot) BuildLevelButton(*panel, slot, levels);
@@ -332,9 +318,9 @@ MapButton* BuildGroupLevelTemplate(Transform* parent) {
     engine::Image* banner = Picture("Banner", card, UIPlace::At({0, 0.5f}, {180, 0}, {320, 160}), Color::white());
     banner->preserveAspect = true;
     level->mapBanner = banner;
-    level->mapName = Label("MapName", card, UIPlace::At({0.5f, 0.5f}, {60, 40}, {560, 60}), "", 38, Color::white(),
+    level->mapName = Caption("MapName", card, UIPlace::At({0.5f, 0.5f}, {60, 40}, {560, 60}), "", 38, Color::white(),
                            engine::TextAnchor::MiddleLeft);
-    level->mapLevel = Label("MapLevel", card, UIPlace::At({0.5f, 0.5f}, {60, -30}, {560, 50}), "", 32, kAccent,
+    level->mapLevel = Caption("MapLevel", card, UIPlace::At({0.5f, 0.5f}, {60, -30}, {560, 50}), "", 32, kAccent,
                             engine::TextAnchor::MiddleLeft);
     GameObject* unlocked = Node("Unlocked", card, UIPlace::Fill());
     level->unlockedGO = unlocked;
@@ -364,9 +350,9 @@ engine::GameObject* BuildLevelGroupPanel(engine::Transform* parent, bool creativ
         go->SetActive(false);
         auto* tab = go->AddComponent<MapGroupButton>();
         tab->button = button;
-        tab->nonSelectGO = Label("Name", button->transform(), UIPlace::Fill(), "GROUP " + std::to_string(i + 1), 32)->gameObject();
+        tab->nonSelectGO = Caption("Name", button->transform(), UIPlace::Fill(), "GROUP " + std::to_string(i + 1), 32)->gameObject();
         engine::Image* selected = Picture("Selected", button->transform(), UIPlace::Fill(), kAccent);
-        Label("Name", selected->transform(), UIPlace::Fill(), "GROUP " + std::to_string(i + 1), 32, Color(0.1f, 0.1f, 0.1f, 1));
+        Caption("Name", selected->transform(), UIPlace::Fill(), "GROUP " + std::to_string(i + 1), 32, Color(0.1f, 0.1f, 0.1f, 1));
         selected->gameObject()->SetActive(false);
         tab->selectGO = selected->gameObject();
         go->SetActive(true);

@@ -48,12 +48,6 @@ GameObject* Group(const std::string& name, Transform* parent, const UIPlace& pla
     return UIFactory::NewNode(name, parent, place)->gameObject();
 }
 
-engine::Image* Picture(const std::string& name, Transform* parent, const UIPlace& place, Color color = Color::white()) {
-    engine::Image* image = UIFactory::NewImage(name, parent, place, color);
-    image->raycastTarget = false;
-    return image;
-}
-
 // The card picture of the item the tile names, rendered from the item's model, on `image`.
 void ShowCard(engine::Image* image, std::function<bool(CardView::Item&)> item, int width, int height) {
     auto* view = image->gameObject()->AddComponent<CardView>();

@@ -42,16 +42,10 @@ GameObject* Node(const std::string& name, Transform* parent, const UIPlace& plac
     return UIFactory::NewNode(name, parent, place)->gameObject();
 }
 
-engine::Image* Plate(const std::string& name, Transform* parent, const UIPlace& place, Color color) {
-    engine::Image* image = UIFactory::NewImage(name, parent, place, color);
-    image->raycastTarget = false;
-    return image;
-}
-
 // A tag: a coloured plate with a word on it.
 GameObject* Tag(const std::string& name, Transform* parent, const UIPlace& place, Color color, const std::string& word,
                 float size, Color textColor = Color::white()) {
-    engine::Image* tag = Plate(name, parent, place, color);
+    engine::Image* tag = Picture(name, parent, place, color);
     Caption("Text", tag->transform(), UIPlace::Fill(), word, size, textColor);
     return tag->gameObject();
 }
@@ -241,8 +235,8 @@ TournamentItemRewardPopup* BuildTournamentItemRewardPopup(Transform* parent) {
     popup->canvasGroup = group;
     popup->iconFor = TournamentItemIcon;
     Caption("Title", frame, UIPlace::At({0.5f, 1}, {0, -60}, {800, 70}), "ROUND REWARD", 52, kGold);
-    Plate("IconBack", frame, UIPlace::At({0.5f, 0.5f}, {0, 90}, {340, 340}), Color(0.16f, 0.18f, 0.26f, 1));
-    engine::Image* icon = Plate("ItemIcon", frame, UIPlace::At({0.5f, 0.5f}, {0, 90}, popup->suitIconSize), Color::white());
+    Picture("IconBack", frame, UIPlace::At({0.5f, 0.5f}, {0, 90}, {340, 340}), Color(0.16f, 0.18f, 0.26f, 1));
+    engine::Image* icon = Picture("ItemIcon", frame, UIPlace::At({0.5f, 0.5f}, {0, 90}, popup->suitIconSize), Color::white());
     icon->preserveAspect = true;
     popup->itemIcon = icon;
     popup->itemName = Caption("ItemName", frame, UIPlace::At({0.5f, 0.5f}, {0, -125}, {600, 60}), "", 44);
@@ -271,7 +265,7 @@ void BuildTournamentTutorial(Transform* parent) {
         const int riders = round ? std::clamp(round->playerCount, 2, 12) : 10 - 2 * i;
         const int advance = round ? std::clamp(round->minPositionToAdvance < 0 ? riders : round->minPositionToAdvance, 1, riders)
                                   : 5 - 2 * i;
-        engine::Image* card = Plate("Round" + std::to_string(i + 1), back->transform(), UIPlace::At({0.5f, 0.5f}, {}, {1200, 560}),
+        engine::Image* card = Picture("Round" + std::to_string(i + 1), back->transform(), UIPlace::At({0.5f, 0.5f}, {}, {1200, 560}),
                                     kPopupFrame);
         Transform* at = card->transform();
         Caption("Title", at, UIPlace::At({0.5f, 1}, {0, -60}, {1100, 70}),

@@ -35,12 +35,6 @@ const Color kGold(1.0f, 0.8f, 0.2f, 1);
 const Color kAd(0.55f, 0.3f, 0.85f, 1);
 const Color kWood(0.5f, 0.3f, 0.14f, 1);
 
-engine::Image* Plate(const std::string& name, engine::Transform* parent, const UIPlace& place, Color color) {
-    engine::Image* image = UIFactory::NewImage(name, parent, place, color);
-    image->raycastTarget = false;
-    return image;
-}
-
 engine::Button* BigButton(const char* name, engine::Transform* parent, UIPlace place, const char* label, Color color) {
     engine::Button* button = UIFactory::NewButton(name, parent, place, label, color);
     if (auto* text = button->GetComponentInChildren<engine::Text>(true)) text->fontSize = 36;
@@ -51,7 +45,7 @@ engine::Button* BigButton(const char* name, engine::Transform* parent, UIPlace p
 engine::Image* CashFrame(engine::Transform* parent, engine::Text*& counter, engine::Transform*& coin) {
     engine::Image* frame = UIFactory::NewImage("CashFrame", parent, UIPlace::At({0.5f, 1}, {0, 120}, {420, 90}), kPopupFrame);
     frame->raycastTarget = false;
-    engine::Image* icon = Plate("Coin", frame->transform(), UIPlace::At({0, 0.5f}, {55, 0}, {64, 64}), kGold);
+    engine::Image* icon = Picture("Coin", frame->transform(), UIPlace::At({0, 0.5f}, {55, 0}, {64, 64}), kGold);
     icon->sprite = RewardPicture("cash");
     coin = icon->transform();
     counter = Caption("CashText", frame->transform(), UIPlace::At({0.5f, 0.5f}, {30, 0}, {300, 70}), "0", 46, kGold);
@@ -81,19 +75,19 @@ LuckyCard* BuildCard(int index, engine::Transform* parent, float x) {
     card->scaler = scaler;
     engine::Transform* t = root->transform();
 
-    engine::Image* back = Plate("Back", t, UIPlace::Fill(), kCardBack);
-    Plate("Inlay", back->transform(), UIPlace::Fill(18), Color(0.7f, 0.18f, 0.22f, 1));
+    engine::Image* back = Picture("Back", t, UIPlace::Fill(), kCardBack);
+    Picture("Inlay", back->transform(), UIPlace::Fill(18), Color(0.7f, 0.18f, 0.22f, 1));
     Caption("Mark", back->transform(), UIPlace::Fill(), "?", 150, kGold);
     controller->backFaceGO = back->gameObject();
 
-    engine::Image* front = Plate("Front", t, UIPlace::Fill(), kCardFace);
+    engine::Image* front = Picture("Front", t, UIPlace::Fill(), kCardFace);
     controller->frontFaceGO = Hidden(front->gameObject());
     engine::Transform* f = front->transform();
     engine::GameObject* faceGO = nullptr;
 
     auto* cash = CardFace<CashCard>("CashCard", f, faceGO, "CASH");
     card->cashCardGO = faceGO;
-    engine::Image* coin = Plate("Coin", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, 70}, {130, 130}), kGold);
+    engine::Image* coin = Picture("Coin", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, 70}, {130, 130}), kGold);
     coin->sprite = RewardPicture("cash");
     cash->cashText = Caption("CashText", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, -50}, {280, 80}), "0", 60,
                              Color(0.75f, 0.5f, 0.05f, 1));
@@ -102,23 +96,23 @@ LuckyCard* BuildCard(int index, engine::Transform* parent, float x) {
 
     auto* decal = CardFace<DecalCard>("DecalCard", f, faceGO, "NEW DECAL");
     card->decalCardGO = faceGO;
-    decal->decalBanner = Plate("DecalBanner", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, 30}, {260, 130}), Color::white());
+    decal->decalBanner = Picture("DecalBanner", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, 30}, {260, 130}), Color::white());
     decal->greyableGraphics.emplace_back(decal->decalBanner);
     card->decalCard = decal;
 
     auto* suit = CardFace<SuitCard>("SuitCard", f, faceGO, "NEW SUIT");
     card->suitCardGO = faceGO;
-    suit->suitIcon = Plate("SuitIcon", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, 30}, {200, 200}), Color::white());
+    suit->suitIcon = Picture("SuitIcon", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, 30}, {200, 200}), Color::white());
     suit->greyableGraphics.emplace_back(suit->suitIcon);
     card->suitCard = suit;
 
     auto* helmet = CardFace<HelmetCard>("HelmetCard", f, faceGO, "NEW HELMET");
     card->helmetCardGO = faceGO;
-    helmet->helmetIcon = Plate("HelmetIcon", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, 30}, {200, 200}), Color::white());
+    helmet->helmetIcon = Picture("HelmetIcon", faceGO->transform(), UIPlace::At({0.5f, 0.5f}, {0, 30}, {200, 200}), Color::white());
     helmet->greyableGraphics.emplace_back(helmet->helmetIcon);
     card->helmetCard = helmet;
 
-    engine::Image* tick = Plate("Check", t, UIPlace::At({1, 1}, {-30, -30}, {64, 64}), kGoButton);
+    engine::Image* tick = Picture("Check", t, UIPlace::At({1, 1}, {-30, -30}, {64, 64}), kGoButton);
     Caption("Text", tick->transform(), UIPlace::Fill(), "OK", 28);
     card->checkGO = Hidden(tick->gameObject());
 
@@ -129,10 +123,10 @@ LuckyCard* BuildCard(int index, engine::Transform* parent, float x) {
     auto* button = tap->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = tap;
     card->cardButton = button;
-    engine::Image* freeFace = Plate("Free", buttons->transform(), UIPlace::At({0.5f, 0}, {0, -40}, {220, 70}), kGoButton);
+    engine::Image* freeFace = Picture("Free", buttons->transform(), UIPlace::At({0.5f, 0}, {0, -40}, {220, 70}), kGoButton);
     Caption("Text", freeFace->transform(), UIPlace::Fill(), "FREE", 36);
     card->freeButtonGO = freeFace->gameObject();
-    engine::Image* adFace = Plate("Ad", buttons->transform(), UIPlace::At({0.5f, 0}, {0, -40}, {220, 70}), kAd);
+    engine::Image* adFace = Picture("Ad", buttons->transform(), UIPlace::At({0.5f, 0}, {0, -40}, {220, 70}), kAd);
     Caption("Text", adFace->transform(), UIPlace::Fill(), "AD", 36);
     card->adsButtonGO = Hidden(adFace->gameObject());
     return card;
@@ -167,10 +161,10 @@ LootBoxUI* BuildChest(int index, engine::Transform* parent, float x) {
 
     engine::RectTransform* body = UIFactory::NewNode("Graphic", t, UIPlace::At({0.5f, 0.5f}, {0, 40}, {260, 220}));
     chest->chestGO = body->gameObject();
-    Plate("Base", body->transform(), UIPlace::At({0.5f, 0}, {0, 65}, {260, 130}), kWood);
-    Plate("Band", body->transform(), UIPlace::At({0.5f, 0}, {0, 90}, {260, 16}), kGold);
-    engine::Image* lid = Plate("Lid", body->transform(), UIPlace::At({0.5f, 0}, {0, 160}, {270, 70}), Color(0.6f, 0.36f, 0.16f, 1));
-    Plate("Lock", lid->transform(), UIPlace::At({0.5f, 0}, {0, 6}, {34, 34}), kGold);
+    Picture("Base", body->transform(), UIPlace::At({0.5f, 0}, {0, 65}, {260, 130}), kWood);
+    Picture("Band", body->transform(), UIPlace::At({0.5f, 0}, {0, 90}, {260, 16}), kGold);
+    engine::Image* lid = Picture("Lid", body->transform(), UIPlace::At({0.5f, 0}, {0, 160}, {270, 70}), Color(0.6f, 0.36f, 0.16f, 1));
+    Picture("Lock", lid->transform(), UIPlace::At({0.5f, 0}, {0, 6}, {34, 34}), kGold);
     engine::RectTransform* center = UIFactory::NewNode("Center", body->transform(), UIPlace::At({0.5f, 0}, {0, 120}, {10, 10}));
     chest->center = center;
     auto* skeleton = body->gameObject()->AddComponent<engine::SkeletonAnimation>();
@@ -182,10 +176,10 @@ LootBoxUI* BuildChest(int index, engine::Transform* parent, float x) {
         ChestClip("end", "Lid", engine::ClipProperty::LocalPosition, {0, 0.4f}, {V(0, 10, 0, 0), V(0, 60, 0, 0)})};
     chest->skeletonAnimation = skeleton;
 
-    engine::Image* tick = Plate("Check", t, UIPlace::At({1, 1}, {-40, -40}, {60, 60}), kGoButton);
+    engine::Image* tick = Picture("Check", t, UIPlace::At({1, 1}, {-40, -40}, {60, 60}), kGoButton);
     Caption("Text", tick->transform(), UIPlace::Fill(), "OK", 26);
     chest->checkGO = Hidden(tick->gameObject());
-    engine::Image* cash = Plate("Cash", t, UIPlace::At({0.5f, 1}, {0, -40}, {260, 70}), Color(0, 0, 0, 0));
+    engine::Image* cash = Picture("Cash", t, UIPlace::At({0.5f, 1}, {0, -40}, {260, 70}), Color(0, 0, 0, 0));
     chest->cashText = Caption("Text", cash->transform(), UIPlace::Fill(), "+0", 52, kGold);
     chest->cashGO = Hidden(cash->gameObject());
 
@@ -205,10 +199,10 @@ LootBoxUI* BuildChest(int index, engine::Transform* parent, float x) {
     chest->buttonAPAnim = rise;
     engine::Button* open = UIFactory::NewButton("Open", buttonRoot->transform(), UIPlace::Fill(), "", kGoButton);
     chest->openBtn = open;
-    engine::Image* freeFace = Plate("Free", open->transform(), UIPlace::Fill(), kGoButton);
+    engine::Image* freeFace = Picture("Free", open->transform(), UIPlace::Fill(), kGoButton);
     Caption("Text", freeFace->transform(), UIPlace::Fill(), "FREE", 38);
     chest->freeBtnGO = freeFace->gameObject();
-    engine::Image* adFace = Plate("Ad", open->transform(), UIPlace::Fill(), kAd);
+    engine::Image* adFace = Picture("Ad", open->transform(), UIPlace::Fill(), kAd);
     Caption("Text", adFace->transform(), UIPlace::Fill(), "AD", 38);
     chest->adsBtnGO = Hidden(adFace->gameObject());
     return chest;
@@ -282,7 +276,7 @@ engine::GameObject* BuildLootBoxPanel(engine::Transform* parent) {
     holder->raycastTarget = false;
     panel->rewardItemCG = holder->gameObject()->AddComponent<engine::CanvasGroup>();
     Caption("Title", holder->transform(), UIPlace::At({0.5f, 0.5f}, {0, 250}, {900, 80}), "NEW DECAL!", 64, kGold);
-    engine::Image* banner = Plate("RewardImage", holder->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {520, 260}), Color::white());
+    engine::Image* banner = Picture("RewardImage", holder->transform(), UIPlace::At({0.5f, 0.5f}, {0, 0}, {520, 260}), Color::white());
     panel->rewardImage = banner;
     panel->rewardImageGO = banner->gameObject();
     panel->rewardItemGO = Hidden(holder->gameObject());

@@ -48,9 +48,8 @@ Transform* Node(const std::string& name, Transform* parent, const UIPlace& place
 }
 
 engine::Image* Picture(const std::string& name, Transform* parent, const UIPlace& place, std::shared_ptr<engine::Sprite> sprite) {
-    engine::Image* image = UIFactory::NewImage(name, parent, place);
+    engine::Image* image = content::Picture(name, parent, place);
     image->sprite = std::move(sprite);
-    image->raycastTarget = false;
     return image;
 }
 

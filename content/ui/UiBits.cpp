@@ -1,6 +1,7 @@
 #include "content/ui/UiBits.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
 namespace content {
@@ -17,6 +18,12 @@ engine::Text* Caption(const std::string& name, engine::Transform* parent, const 
     engine::Text* label = Label(name, parent, place, text, size, color, align);
     label->raycastTarget = false;
     return label;
+}
+
+engine::Image* Picture(const std::string& name, engine::Transform* parent, const UIPlace& place, Color color) {
+    engine::Image* image = UIFactory::NewImage(name, parent, place, color);
+    image->raycastTarget = false;
+    return image;
 }
 
 engine::Button* ActionButton(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,

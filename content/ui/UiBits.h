@@ -12,6 +12,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 }
 
 namespace content {
@@ -38,6 +39,10 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const UI
 engine::Text* Caption(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
                       float size, Color color = Color::white(),
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+
+// A picture that only shows: presses go through it to what lies under it.
+engine::Image* Picture(const std::string& name, engine::Transform* parent, const UIPlace& place,
+                       Color color = Color::white());
 
 // A button with its label that runs `onClick` when pressed.
 engine::Button* ActionButton(const std::string& name, engine::Transform* parent, const UIPlace& place, const std::string& text,
